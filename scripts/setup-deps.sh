@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Gallopex needs, when any of them is missing.
+#   scripts/setup-deps.sh          what building and running the program needs
+#   scripts/setup-deps.sh --test   that, and what the tests need
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation
+)
+if [ "${1:-}" = "--test" ]; then
+  # The real-window walk-through runs under a virtual X server and takes screenshots.
+  packages+=(xvfb xauth xdotool imagemagick poppler-utils)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing Debian packages: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

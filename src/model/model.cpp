@@ -1,0 +1,35 @@
+#include "model/model.h"
+
+namespace gallopex {
+
+void clear_runner(Runner& runner) {
+    runner = Runner{};
+}
+
+void clear_position(Position& position) {
+    position = Position{};
+}
+
+void make_fresh_runner(Runner& runner, int16_t slot) {
+    runner = Runner{};
+    runner.horseno = slot;
+    runner.name = NO_NAME;
+}
+
+void make_fresh_race(Position& position) {
+    for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot)
+        make_fresh_runner(position.runners[slot], slot);
+    position.actuals = ActualResults{};
+}
+
+void reset_model(Model& model) {
+    std::string help_file = model.state.help_file;
+    for (Position& position : model.list)
+        clear_position(position);
+    model.prediction = PredictionList{};
+    model.settings = Settings{};
+    model.state = AppState{};
+    model.state.help_file = help_file;
+}
+
+} // namespace gallopex
