@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -89,7 +90,18 @@ constexpr int gap = 10;
 constexpr int label_height = 18;
 constexpr int min_sheet_width = 1280;
 
+QString label_of(const Cell& cell) {
+    return QStringLiteral("%1  %2x%3  (1x, 2x%4)")
+        .arg(cell.name)
+        .arg(cell.one.width())
+        .arg(cell.one.height())
+        .arg(cell.zoom.isNull() ? QString() : QStringLiteral(", 1x \u00d74"));
+}
+
 int make_sheet(const QString& out_path) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
     std::vector<Cell> cells;
     for (const QString& name : picture_names()) {
         const QSize logical = gallopex::ui::picture_size(name);
@@ -106,7 +118,7 @@ int make_sheet(const QString& out_path) {
             w += gap + cell.zoom.width();
             h = std::max(h, cell.zoom.height());
         }
-        cell.size = QSize(std::max(w, 170), label_height + h);
+        cell.size = QSize(std::max(w, metrics.horizontalAdvance(label_of(cell))), label_height + h);
         cells.push_back(cell);
     }
     int sheet_width = min_sheet_width;
@@ -131,20 +143,13 @@ int make_sheet(const QString& out_path) {
     QImage sheet(sheet_width, height, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(250, 250, 250));
     QPainter painter(&sheet);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
     painter.setFont(font);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
         const QPoint at = places[i];
         painter.setPen(QColor(43, 43, 43));
         painter.drawText(QRect(at, QSize(cell.size.width(), label_height)),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("%1  %2x%3  (1x, 2x%4)")
-                             .arg(cell.name)
-                             .arg(cell.one.width())
-                             .arg(cell.one.height())
-                             .arg(cell.zoom.isNull() ? QString() : QStringLiteral(", 1x \u00d74")));
+                         Qt::AlignLeft | Qt::AlignTop, label_of(cell));
         const QPoint one_at = at + QPoint(0, label_height);
         const QPoint two_at = one_at + QPoint(cell.one.width() + gap, 0);
         draw_backdrop(painter, QRect(one_at, cell.one.size()));
