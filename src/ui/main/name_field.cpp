@@ -53,6 +53,12 @@ void NameField::open_with(const QString& text) {
 void NameField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        // Accepting a completion offered while typing takes the course's own spelling.
+        if (lineEdit()->hasSelectedText()) {
+            const int course = findText(currentText(), Qt::MatchFixedString);
+            if (course >= 0)
+                setEditText(itemText(course));
+        }
         emit enter_pressed();
         return;
     }

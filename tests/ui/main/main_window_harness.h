@@ -112,7 +112,12 @@ struct Harness {
     }
 
     void click_row(int row) { QTest::mouseClick(caption(row), Qt::LeftButton); }
-    void double_click_row(int row) { QTest::mouseDClick(caption(row), Qt::LeftButton); }
+    // The events of a real double-click: a click, then the double-click and its release.
+    void double_click_row(int row) {
+        QTest::mouseClick(caption(row), Qt::LeftButton);
+        QTest::mouseDClick(caption(row), Qt::LeftButton);
+        QTest::mouseRelease(caption(row), Qt::LeftButton);
+    }
     void choose(int choice) {
         QTest::mouseClick(find<QLabel>(QStringLiteral("newitem%1").arg(choice)), Qt::LeftButton);
     }
