@@ -1,0 +1,155 @@
+// Reading and writing a full database (180 entries, 20 named and rated runners in every
+// race) beside the plain reading of the same bytes into memory, which is the floor any
+// reader stands on. After the run the times are printed as multiples of the plain read.
+#include "model/entry_list.h"
+#include "storage/database_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace gallopex;
+
+namespace {
+
+std::unique_ptr<Model> full_model() {
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    std::string meeting;
+    for (int p = 1; p <= MAX_ENTRIES; ++p) {
+        Position& position = model->list[p];
+        if (p % 10 == 1) {
+            meeting = "Meeting " + std::to_string(p);
+            position.entry = Entry{EntryKind::Meeting, meeting, "16 Dec, 2026", 0};
+            position.details.meetname = meeting;
+            continue;
+        }
+        const std::string time = std::to_string(p % 12 + 1) + ":" + std::to_string(10 + p % 50);
+        position.details = RaceDetails{meeting, time, MAX_RUNNERS, 150.5};
+        position.entry =
+            Entry{EntryKind::Race, race_caption(model->settings, time, MAX_RUNNERS, 150.5),
+                  "16 Dec, 2026", 0};
+        for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot) {
+            Runner& runner = position.runners[slot];
+            runner.horseno = slot;
+            runner.name = "Runner " + std::to_string(p) + "-" + std::to_string(slot);
+            for (int figure = 1; figure <= FORM_FIGURES; ++figure)
+                runner.form[figure] = static_cast<int16_t>((slot + figure) % 9 + 1);
+            runner.weight = 120 + slot * 1.5;
+            runner.betting_pos = slot;
+            runner.age = static_cast<int16_t>(2 + slot % 7);
+            runner.rating = static_cast<int16_t>(1000 + slot * 37);
+        }
+        for (int place = 1; place <= PLACES; ++place)
+            position.actuals.place[place] = static_cast<int16_t>(place);
+    }
+    model->state.next_free = MAX_ENTRIES + 1;
+    return model;
+}
+
+const std::string& database_path() {
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("gallopex-bench-" + std::to_string(::getpid()) + ".gxd"))
+                                     .string();
+        if (write_database_file(file, *full_model()))
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    const std::string& path = database_path();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::string bytes(std::filesystem::file_size(path), '\0');
+        const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadDatabase(benchmark::State& state) {
+    const std::string& path = database_path();
+    for (auto _ : state) {
+        auto image = std::make_unique<DatabaseImage>();
+        const DatabaseRead read = read_database_file(path, *image);
+        if (read.outcome != ReadOutcome::Loaded)
+            state.SkipWithError("the database did not load");
+        benchmark::DoNotOptimize(image.get());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMicrosecond);
+
+// Save Database as the program does it: a temporary file, flushed to the disk, renamed.
+void BM_WriteDatabase(benchmark::State& state) {
+    const auto model = full_model();
+    const std::string path = database_path() + ".out";
+    for (auto _ : state)
+        if (write_database_file(path, *model))
+            state.SkipWithError("the database could not be written");
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteDatabase)->Unit(benchmark::kMicrosecond);
+
+// The formatting alone: the same records into a stream that discards them.
+void BM_FormatDatabase(benchmark::State& state) {
+    const auto model = full_model();
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    for (auto _ : state)
+        write_database(sink, model->settings.metricset, model->list);
+    std::fclose(sink);
+}
+BENCHMARK(BM_FormatDatabase)->Unit(benchmark::kMicrosecond);
+
+// Collects each benchmark's time so that the ratios can follow the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds_[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    void print_ratios() const {
+        const auto plain = seconds_.find("BM_PlainRead");
+        if (plain == seconds_.end() || plain->second <= 0)
+            return;
+        std::printf("\nTime as a multiple of the plain read of the same bytes (%.1f us):\n",
+                    plain->second * 1e6);
+        for (const auto& [name, seconds] : seconds_)
+            if (name != plain->first)
+                std::printf("  %-20s %8.1f us  %6.1fx\n", name.c_str(), seconds * 1e6,
+                            seconds / plain->second);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    std::filesystem::remove(database_path());
+    return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build-fuzz/ and runs each one, one after the
+# other, for SECONDS seconds (default 60), starting from the seed corpora in fuzz/corpus/.
+# New inputs the fuzzer finds go to build-fuzz/corpus/<target>/; a crashing input goes to
+# build-fuzz/artifacts/ and ends the script with a failure.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+if [ ! -f build-fuzz/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGALLOPEX_CORE_ONLY=ON -DGALLOPEX_BUILD_FUZZERS=ON \
+    -DGALLOPEX_BUILD_TESTS=OFF -DGALLOPEX_BUILD_BENCHMARKS=OFF
+fi
+cmake --build build-fuzz --parallel 2
+
+status=0
+for target in database options course_file; do
+  seeds=fuzz/corpus/${target/course_file/courses}
+  work=build-fuzz/corpus/$target
+  mkdir -p "$work" build-fuzz/artifacts
+  echo "== fuzz_$target for ${seconds}s =="
+  if ! build-fuzz/bin/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" \
+      -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix=build-fuzz/artifacts/"$target"- 2>build-fuzz/fuzz_$target.log; then
+    status=1
+  fi
+  grep -E '^(stat::|Done|==[0-9]+==|SUMMARY|artifact_prefix)' build-fuzz/fuzz_$target.log | grep -v '^==.*INFO' || true
+  grep -E 'DONE|Test unit written' build-fuzz/fuzz_$target.log | tail -n 2 || true
+done
+exit $status

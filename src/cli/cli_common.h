@@ -1,0 +1,42 @@
+// What the subcommands share: exit statuses, loading a database as Open Database does,
+// and writing the program's messages to the terminal.
+#pragma once
+
+#include "model/model.h"
+#include "platform/message.h"
+
+#include <QCommandLineParser>
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace gallopex::cli {
+
+enum ExitStatus : int {
+    EXIT_LOADED = 0,         // the database loaded (also with the "only loaded" notice)
+    EXIT_NOT_RECOGNISED = 1, // not a database of ours
+    EXIT_FILE_ERROR = 2,     // a File Error while reading or writing
+    EXIT_USAGE = 64,         // bad arguments
+};
+
+// Paths cross as the bytes the file system uses.
+std::string path_argument(const QString& argument);
+
+// Writes a message's text, bytes unchanged, and a line end.
+void print_message(std::FILE* stream, const Message& message);
+
+// Prints "gallopex-cli <command>: <problem>" and the command's help on stderr.
+int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem);
+
+struct LoadedDatabase {
+    int status = EXIT_FILE_ERROR;
+    std::unique_ptr<Model> model; // set when status is EXIT_LOADED
+};
+
+// Reads `path` as Open Database does. Errors go to `error_stream`, the "only loaded the
+// first" notice always to stderr.
+LoadedDatabase load_database(const std::string& path, std::FILE* error_stream);
+
+} // namespace gallopex::cli

@@ -1,0 +1,103 @@
+#include "storage/atomic_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gallopex {
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the content really goes: through a symbolic link to the file it names.
+std::string resolved_target(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return path; // a dangling link: replace the link itself
+    return resolved;
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // best effort: the rename is already done
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::optional<FileError> write_file_atomically(const std::string& path,
+                                               const std::function<void(std::FILE*)>& write) {
+    if (path.empty())
+        return file_error(file_errors::PATH_NOT_FOUND);
+    const std::string target = resolved_target(path);
+    const std::string folder = folder_of(target);
+    std::string temporary = folder + "/." + name_of(target) + ".XXXXXX";
+
+    errno = 0;
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return file_error_for_path(errno, target);
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return file_error_from_errno(error);
+    }
+
+    auto fail = [&](int error) -> std::optional<FileError> {
+        if (stream != nullptr)
+            std::fclose(stream);
+        ::unlink(temporary.c_str());
+        return file_error_for_path(error != 0 ? error : EIO, target);
+    };
+
+    errno = 0;
+    write(stream);
+    if (std::fflush(stream) != 0 || std::ferror(stream))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+
+    struct stat earlier {};
+    const bool replacing = ::stat(target.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    const mode_t mode = replacing ? (earlier.st_mode & 07777) : new_file_mode();
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+
+    const int closed = std::fclose(stream);
+    stream = nullptr;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail(errno);
+    sync_folder(folder);
+    return std::nullopt;
+}
+
+} // namespace gallopex

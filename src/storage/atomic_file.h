@@ -1,0 +1,22 @@
+// Replacing a file so that a failed write never damages the file already there: the new
+// content goes to a temporary file in the same folder, which is flushed to the disk and
+// only then renamed over the target. The replacement keeps the earlier file's permissions.
+#pragma once
+
+#include "storage/file_error.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace gallopex {
+
+// Calls `write` with a stream for the new content (write errors are picked up from the
+// stream afterwards) and puts the result in place of `path`. Returns the error, if any;
+// on error the file at `path` is as it was and no temporary file is left behind.
+// A symbolic link at `path` is followed: the file it points to is replaced.
+std::optional<FileError> write_file_atomically(const std::string& path,
+                                               const std::function<void(std::FILE*)>& write);
+
+} // namespace gallopex

@@ -1,0 +1,82 @@
+#include "storage/course_names.h"
+
+#include "storage/record_reader.h"
+
+namespace gallopex {
+
+const std::array<std::string_view, 77> BUILT_IN_COURSES = {
+    "Aintree",        "Ascot",         "Auteuil",      "Ayr",
+    "Bangor",         "Bath",          "Beverley",     "Brighton",
+    "Carlisle",       "The Curragh",   "Cartmel",      "Cheltenham",
+    "Chantilly",      "Catterick",     "Chepstow",     "Chester",
+    "Devon & Exeter", "Deauville",     "Doncaster",    "Edinburgh",
+    "Epsom",          "Evry",          "Exeter",       "Fairyhouse",
+    "Fakenham",       "Folkestone",    "Fontwell",     "Goodwood",
+    "Galway",         "Hamilton",      "Haydock",      "Hereford",
+    "Hexham",         "Huntingdon",    "Kelso",        "Kempton",
+    "Leicester",      "Leopardstown",  "Lingfield",    "Liverpool",
+    "Longchamp",      "Ludlow",        "Market Rasen", "Maisons-Laffitte",
+    "Musselburgh",    "Naas",          "Navan",        "Newmarket",
+    "Newbury",        "Newcastle",     "Newton Abbot", "Nottingham",
+    "Perth",          "Plumpton",      "Pontefract",   "Pheonix Park",
+    "Punchestown",    "Redcar",        "Ripon",        "Saint-Cloud",
+    "Salisbury",      "Sandown",       "Sedgefield",   "Southwell",
+    "Stratford",      "Taunton",       "Thirsk",       "Towcester",
+    "Uttoxeter",      "Warwick",       "Wetherby",     "Wincanton",
+    "Windsor",        "Wolverhampton", "Worcester",    "Yarmouth",
+    "York",
+};
+
+std::vector<std::string> add_courses() {
+    return std::vector<std::string>(BUILT_IN_COURSES.begin(), BUILT_IN_COURSES.end());
+}
+
+CourseFileRead read_course_file(std::FILE* file) {
+    CourseFileRead result;
+    RecordReader lines(file, LineEnds::AnyNewline);
+    std::string line;
+    // The first line is read before the end is tested: an empty file is a read error.
+    do {
+        const RecordStatus status = lines.next(line);
+        if (status != RecordStatus::Record) {
+            result.error = lines.error_for(status);
+            break;
+        }
+        if (line.find('#') == std::string::npos)
+            result.names.push_back(line);
+    } while (!lines.at_end());
+    return result;
+}
+
+CourseNames add_file_courses(const std::string& path) {
+    CourseNames result;
+    std::optional<FileError> error;
+    FileError open_error;
+    if (FileHandle file = open_for_reading(path, open_error)) {
+        CourseFileRead read = read_course_file(file.get());
+        result.names = std::move(read.names);
+        error = read.error;
+    } else {
+        error = open_error;
+    }
+    if (error)
+        result.message =
+            Message{MessageIcon::Exclamation, "Options Error",
+                    "Gallopex encountered an error while reading the course name database.\n\n" +
+                        error->description};
+    return result;
+}
+
+CourseNames fill_course_list(const Settings& settings) {
+    CourseNames result;
+    if (settings.meetdata == 0) {
+        result.names = add_courses();
+    } else if (settings.meetdata == 1) {
+        result = add_file_courses(settings.datafilename);
+        if (result.names.empty())
+            result.names = add_courses();
+    }
+    return result;
+}
+
+} // namespace gallopex

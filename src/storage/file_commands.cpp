@@ -1,0 +1,171 @@
+#include "storage/file_commands.h"
+
+#include "model/text.h"
+#include "storage/database_file.h"
+
+#include <memory>
+
+namespace gallopex {
+
+namespace {
+
+constexpr const char* DATABASE_FILTER = "Gallopex Database (*.gxd)|*.gxd";
+constexpr const char* DATABASE_EXTENSION = ".gxd";
+
+} // namespace
+
+ScrollRange scroll_range_for(int16_t next_free) {
+    if (next_free >= VISIBLE_ROWS + 1)
+        return ScrollRange{true, 1, static_cast<int16_t>(next_free - VISIBLE_ROWS)};
+    return ScrollRange{false, 1, 1};
+}
+
+Message not_recognised_message() {
+    return Message{MessageIcon::Error, "File Error",
+                   "The file you are trying to open is not recognised as a valid\n"
+                   "Gallopex Database, or it is not compatible with this\n"
+                   "version of the software."};
+}
+
+Message only_loaded_first_message() {
+    return Message{MessageIcon::Information, "File Open",
+                   "Gallopex has only loaded the first" + signed_num_text(MAX_ENTRIES) +
+                       " race entries in this Database."};
+}
+
+Message file_error_message(const FileError& error, std::string_view verb_phrase,
+                           const std::string& file_name) {
+    std::string text = "Gallopex incurred a File Error (" + num_text(error.number) + ")\n";
+    text += verb_phrase;
+    text += "\"" + file_name + "\".\n\n" + error.description;
+    return Message{MessageIcon::Error, "File Error", text};
+}
+
+void new_database(Model& model) {
+    model.state.window_level = 0;
+    model.state.next_free = 1;
+    model.state.top_row = 1;
+    for (Position& position : model.list)
+        clear_position(position);
+    model.state.db_file_name.clear();
+}
+
+OpenResult open_database_file(Model& model, const std::string& file_name) {
+    OpenResult result;
+    auto image = std::make_unique<DatabaseImage>();
+    const DatabaseRead read = read_database_file(file_name, *image);
+    switch (read.outcome) {
+    case ReadOutcome::NotRecognised:
+        result.not_recognised = true;
+        result.message = not_recognised_message();
+        return result;
+    case ReadOutcome::Failed:
+        result.message = file_error_message(read.error, WHILE_OPENING, file_name);
+        return result;
+    case ReadOutcome::Loaded:
+        break;
+    }
+
+    model.list = std::move(image->list);
+    model.settings.metricset = image->metricset;
+    model.state.window_level = 0;
+    model.state.top_row = 1;
+    model.state.db_file_name = file_name;
+    int16_t used = 0;
+    for (int p = 1; p <= MAX_ENTRIES; ++p)
+        if (model.list[p].entry.kind != EntryKind::Empty)
+            ++used;
+    model.state.next_free = static_cast<int16_t>(used + 1);
+
+    result.loaded = true;
+    if (read.more_data)
+        result.message = only_loaded_first_message();
+    result.scroll = scroll_range_for(model.state.next_free);
+    return result;
+}
+
+SaveResult save_database_file(Model& model) {
+    SaveResult result;
+    if (model.state.db_file_name.empty()) {
+        result.needs_name = true;
+        return result;
+    }
+    if (auto error = write_database_file(model.state.db_file_name, model))
+        result.message = file_error_message(*error, WHILE_WRITING, model.state.db_file_name);
+    return result;
+}
+
+SaveResult save_database_as_file(Model& model, const std::string& chosen_path) {
+    SaveResult result;
+    model.state.db_file_name = chosen_path;
+    if (auto error = write_database_file(chosen_path, model))
+        result.message = file_error_message(*error, WHILE_OPENING, chosen_path);
+    return result;
+}
+
+OpenResult open_database(Model& model, Platform& platform) {
+    if (model.state.window_level > 0 || model.state.tutorial_mode == 1)
+        return {};
+    const FileDialogResult chosen =
+        platform.open_file_dialog(open_database_request(platform.program_folder()));
+    if (chosen.outcome != DialogOutcome::Accepted)
+        return {};
+    return open_database_file(model, chosen.path);
+}
+
+SaveResult save_database(Model& model, Platform& platform) {
+    if (model.state.window_level > 0)
+        return {};
+    SaveResult result = save_database_file(model);
+    if (result.needs_name)
+        return save_database_as(model, platform);
+    return result;
+}
+
+SaveResult save_database_as(Model& model, Platform& platform) {
+    if (model.state.window_level > 0)
+        return {};
+    const FileDialogResult chosen = platform.save_file_dialog(
+        save_database_request(platform.program_folder(), platform.today()));
+    if (chosen.outcome != DialogOutcome::Accepted)
+        return {};
+    return save_database_as_file(model, chosen.path);
+}
+
+FileDialogRequest open_database_request(const std::string& program_folder) {
+    FileDialogRequest request;
+    request.title = "Open Database...";
+    request.filter = DATABASE_FILTER;
+    request.default_extension = DATABASE_EXTENSION;
+    request.initial_name = program_folder + "/*.gxd";
+    request.overwrite_prompt = false;
+    request.hide_read_only = true;
+    return request;
+}
+
+FileDialogRequest save_database_request(const std::string& program_folder, const Date& today) {
+    FileDialogRequest request;
+    request.title = "Save Database...";
+    request.filter = DATABASE_FILTER;
+    request.default_extension = DATABASE_EXTENSION;
+    request.initial_name = program_folder + "/Races - " + std::to_string(today.day) + " " +
+                           std::string(month_abbreviation(today.month)) + " " +
+                           std::to_string(today.year) + DATABASE_EXTENSION;
+    request.overwrite_prompt = true;
+    request.hide_read_only = false;
+    return request;
+}
+
+std::string clean_command_line(std::string_view command_line) {
+    std::string cleaned(command_line);
+    for (char& c : cleaned)
+        if (c == '"')
+            c = ' ';
+    const auto first = cleaned.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = cleaned.find_last_not_of(' ');
+    return cleaned.substr(first, last - first + 1);
+}
+
+} // namespace gallopex

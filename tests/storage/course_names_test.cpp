@@ -1,0 +1,100 @@
+#include "files.h"
+
+#include "storage/course_names.h"
+
+#include <gtest/gtest.h>
+
+using namespace gallopex;
+using namespace gallopex::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string READ_ERROR =
+    "Gallopex encountered an error while reading the course name database.\n\n";
+
+Message options_error(const std::string& description) {
+    return Message{MessageIcon::Exclamation, "Options Error", READ_ERROR + description};
+}
+
+} // namespace
+
+TEST(BuiltInCourses, SeventySevenInTheirOrder) {
+    const Names names = add_courses();
+    ASSERT_EQ(names.size(), 77u);
+    EXPECT_EQ(names.front(), "Aintree");
+    EXPECT_EQ(names.back(), "York");
+    EXPECT_EQ(names[9], "The Curragh");
+    EXPECT_EQ(names[16], "Devon & Exeter");
+    EXPECT_EQ(names[55], "Pheonix Park");
+}
+
+TEST(CourseFile, ReadsNamesAndSkipsComments) {
+    struct Case {
+        const char* name;
+        std::string file;
+        Names names;
+    };
+    for (const Case& c : {
+             Case{"comments", "# my courses\r\nAscot\r\nNewbury #1\r\n", {"Ascot"}},
+             Case{"blank_line", "Ascot\r\n\r\nYork\r\n", {"Ascot", "", "York"}},
+             Case{"cr_only", "Ascot\rYork\r", {"Ascot", "York"}},
+             Case{"lf_only", "Ascot\nYork\n", {"Ascot", "York"}},
+             Case{"no_final_line_end", "Ascot\r\nYork", {"Ascot", "York"}},
+             Case{"kept_whole", " Market Rasen  \r\n", {" Market Rasen  "}},
+             Case{"only_comments", "#a\r\n##\r\n", {}},
+             Case{"latin1", "Saint-Cloud \xE9t\xE9\r\n", {"Saint-Cloud \xE9t\xE9"}},
+         }) {
+        TempDir dir;
+        write_bytes(dir / "courses.txt", c.file);
+        const CourseNames read = add_file_courses(dir / "courses.txt");
+        EXPECT_EQ(read.names, c.names) << c.name;
+        EXPECT_EQ(read.message, std::nullopt) << c.name;
+    }
+}
+
+TEST(CourseFile, ErrorsAreReportedAndKeepWhatWasRead) {
+    TempDir dir;
+    write_bytes(dir / "empty.txt", "");
+    write_bytes(dir / "long.txt", "Ascot\r\n" + std::string(200000, 'x') + "\r\nYork\r\n");
+    struct Case {
+        std::string path;
+        Names names;
+        std::string description;
+    };
+    for (const Case& c :
+         {Case{dir / "empty.txt", {}, "Input past end of file"},
+          Case{dir / "missing.txt", {}, "File not found"}, Case{"", {}, "File not found"},
+          Case{dir.path(), {}, "Path/File access error"},
+          Case{dir / "long.txt", {"Ascot"}, "Overflow"}}) {
+        const CourseNames read = add_file_courses(c.path);
+        EXPECT_EQ(read.names, c.names) << c.path;
+        EXPECT_EQ(read.message, options_error(c.description)) << c.path;
+    }
+}
+
+TEST(CourseList, FillRule) {
+    TempDir dir;
+    write_bytes(dir / "mine.txt", "Ascot\r\n");
+    write_bytes(dir / "comments.txt", "# nothing yet\r\n");
+    write_bytes(dir / "empty.txt", "");
+    struct Case {
+        int16_t meetdata;
+        std::string file;
+        size_t count;
+        bool message;
+    };
+    for (const Case& c :
+         {Case{0, dir / "mine.txt", 77, false}, Case{1, dir / "mine.txt", 1, false},
+          Case{1, dir / "comments.txt", 77, false}, Case{1, dir / "empty.txt", 77, true},
+          Case{1, dir / "missing.txt", 77, true}, Case{2, dir / "mine.txt", 0, false},
+          Case{-1, dir / "mine.txt", 0, false}}) {
+        Settings settings;
+        settings.meetdata = c.meetdata;
+        settings.datafilename = c.file;
+        const CourseNames list = fill_course_list(settings);
+        EXPECT_EQ(list.names.size(), c.count) << c.meetdata << " " << c.file;
+        EXPECT_EQ(list.message.has_value(), c.message) << c.meetdata << " " << c.file;
+    }
+}

@@ -1,0 +1,411 @@
+#include "files.h"
+#include "sample_models.h"
+
+#include "storage/database_file.h"
+#include "storage/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace gallopex;
+using namespace gallopex::testing;
+
+namespace {
+
+struct Record {
+    std::string text;
+    std::string end; // "\r\n" or "\r", or "" for an unterminated last record
+};
+
+std::vector<Record> split_records(const std::string& bytes) {
+    std::vector<Record> records;
+    Record current;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            current.text.push_back(bytes[i]);
+            continue;
+        }
+        current.end = "\r";
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            current.end = "\r\n";
+            ++i;
+        }
+        records.push_back(current);
+        current = Record{};
+    }
+    if (!current.text.empty())
+        records.push_back(current);
+    return records;
+}
+
+std::string written(const Model& model) {
+    TempDir dir;
+    EXPECT_EQ(write_database_file(dir / "db.gxd", model), std::nullopt);
+    return read_bytes(dir / "db.gxd");
+}
+
+std::unique_ptr<DatabaseImage> read_bytes_as_database(const std::string& bytes,
+                                                      DatabaseRead& read) {
+    TempDir dir;
+    write_bytes(dir / "db.gxd", bytes);
+    auto image = std::make_unique<DatabaseImage>();
+    read = read_database_file(dir / "db.gxd", *image);
+    return image;
+}
+
+} // namespace
+
+// --- Writing -----------------------------------------------------------------------------
+
+TEST(DatabaseWriter, MatchesTheFixturesByteForByte) {
+    auto empty = std::make_unique<Model>();
+    reset_model(*empty);
+    EXPECT_EQ(first_difference(fixture("empty.gxd"), written(*empty)), "equal");
+    EXPECT_EQ(first_difference(fixture("example.gxd"), written(*example_model())), "equal");
+}
+
+TEST(DatabaseWriter, ExampleRecordsAndTerminators) {
+    const std::vector<Record> records = split_records(written(*example_model()));
+    ASSERT_EQ(records.size(), 45362u);
+    const std::vector<std::string> expected_1_to_26 = {
+        "GLPX_7592631v11", " 0 ",
+        // the meeting
+        "1", "Ascot", "5 Jan, 2003", "False", "Ascot", "", "0", "0", "0", "0", "0", "0",
+        // its selected race
+        "2", "2:30 (Runners: 12 - Top Weight: 10st 0lb)", "5 Jan, 2003", "True", "Ascot", "2:30",
+        "140", "12", "0", "0", "0", "0"};
+    for (size_t i = 0; i < expected_1_to_26.size(); ++i)
+        EXPECT_EQ(records[i].text, expected_1_to_26[i]) << "record " << i + 1;
+    const std::vector<std::string> empty_entry = {"0", "",  "",  "False", "",  "",
+                                                  "0", "0", "0", "0",     "0", "0"};
+    for (size_t i = 26; i < 2162; ++i)
+        ASSERT_EQ(records[i].text, empty_entry[(i - 26) % 12]) << "record " << i + 1;
+    const std::vector<std::string> empty_runner = {"0", "0", "0", "0", "0", "0",
+                                                   "",  "0", "0", "0", "0", "0"};
+    for (size_t i = 2162; i < 2402; ++i)
+        ASSERT_EQ(records[i].text, empty_runner[(i - 2162) % 12]) << "record " << i + 1;
+    const std::vector<std::string> first_race_slot = {"0",         "0", "0", "0", "0", "0",
+                                                      "<No Name>", "1", "0", "0", "0", "0"};
+    for (size_t i = 2402; i < 2414; ++i)
+        EXPECT_EQ(records[i].text, first_race_slot[i - 2402]) << "record " << i + 1;
+
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_EQ(records[i].end, i < 2 ? "\r\n" : "\r") << "terminator of record " << i + 1;
+}
+
+TEST(DatabaseWriter, MetricSetAndNumbersAreWrittenPlainly) {
+    auto model = example_model();
+    model->settings.metricset = 1;
+    at(*model, 2).details.top_weight = 139.92;
+    at(*model, 2).runners[3].weight = 0.5;
+    at(*model, 2).runners[3].rating = -1234;
+    const std::vector<Record> records = split_records(written(*model));
+    EXPECT_EQ(records[1].text, " 1 ");
+    EXPECT_EQ(records[20].text, "139.92");
+    const size_t slot_3 = 2402 + 2 * 12;
+    EXPECT_EQ(records[slot_3 + 10].text, "0.5");
+    EXPECT_EQ(records[slot_3 + 11].text, "-1234");
+}
+
+// --- Reading -----------------------------------------------------------------------------
+
+TEST(DatabaseReader, ReadsTheExampleWithNothingSelected) {
+    DatabaseRead read;
+    auto image = read_bytes_as_database(fixture("example.gxd"), read);
+    ASSERT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_FALSE(read.more_data);
+    EXPECT_EQ(image->metricset, 0);
+    const Position& meeting = image->list[1];
+    EXPECT_EQ(meeting.entry.kind, EntryKind::Meeting);
+    EXPECT_EQ(meeting.entry.caption, "Ascot");
+    EXPECT_EQ(meeting.entry.datecreate, "5 Jan, 2003");
+    EXPECT_EQ(meeting.runners[20].name, "");
+    const Position& race = image->list[2];
+    EXPECT_EQ(race.entry.kind, EntryKind::Race);
+    EXPECT_EQ(race.entry.caption, "2:30 (Runners: 12 - Top Weight: 10st 0lb)");
+    EXPECT_EQ(race.entry.selected, 0) << "a selection saved as True is not restored";
+    EXPECT_EQ(race.details.racetime, "2:30");
+    EXPECT_EQ(race.details.tot_runners, 12);
+    EXPECT_EQ(race.details.top_weight, 140);
+    for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot) {
+        EXPECT_EQ(race.runners[slot].horseno, slot);
+        EXPECT_EQ(race.runners[slot].name, "<No Name>");
+    }
+    EXPECT_EQ(image->list[3].entry.kind, EntryKind::Empty);
+}
+
+TEST(DatabaseReader, RoundTripKeepsEveryFieldAndByte) {
+    auto model = varied_model(MAX_ENTRIES);
+    const std::string first = written(*model);
+    DatabaseRead read;
+    auto image = read_bytes_as_database(first, read);
+    ASSERT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_EQ(image->metricset, 1);
+    for (int p = 1; p <= MAX_ENTRIES; ++p) {
+        const Position& expected = model->list[p];
+        const Position& actual = image->list[p];
+        ASSERT_EQ(actual.entry.kind, expected.entry.kind) << p;
+        ASSERT_EQ(actual.entry.caption, expected.entry.caption) << p;
+        ASSERT_EQ(actual.details.meetname, expected.details.meetname) << p;
+        ASSERT_DOUBLE_EQ(actual.details.top_weight, expected.details.top_weight) << p;
+        ASSERT_EQ(actual.actuals.place, expected.actuals.place) << p;
+        for (int slot = 1; slot <= MAX_RUNNERS; ++slot) {
+            const Runner& want = expected.runners[slot];
+            const Runner& got = actual.runners[slot];
+            ASSERT_EQ(got.name, want.name) << p << "/" << slot;
+            ASSERT_EQ(got.form, want.form) << p << "/" << slot;
+            // The file keeps 15 significant digits: 63.6 kg read back is 63.6 * 2.2 to that.
+            ASSERT_DOUBLE_EQ(got.weight, want.weight) << p << "/" << slot;
+            ASSERT_EQ(got.rating, want.rating) << p << "/" << slot;
+            ASSERT_EQ(got.horseno, want.horseno) << p << "/" << slot;
+            ASSERT_EQ(got.age, want.age) << p << "/" << slot;
+            ASSERT_EQ(got.betting_pos, want.betting_pos) << p << "/" << slot;
+        }
+    }
+    // And written again, byte for byte the same file.
+    Model again;
+    again.list = image->list;
+    again.settings.metricset = image->metricset;
+    EXPECT_EQ(first_difference(first, written(again)), "equal");
+}
+
+TEST(DatabaseReader, AcceptsCrLfAfterEveryRecordAndAnUnendedLastRecord) {
+    const std::string example = fixture("example.gxd");
+    std::string crlf;
+    for (const Record& record : split_records(example))
+        crlf += record.text + "\r\n";
+    for (const std::string& bytes : {crlf, example.substr(0, example.size() - 1)}) {
+        DatabaseRead read;
+        auto image = read_bytes_as_database(bytes, read);
+        EXPECT_EQ(read.outcome, ReadOutcome::Loaded);
+        EXPECT_FALSE(read.more_data);
+        EXPECT_EQ(image->list[2].runners[20].name, "<No Name>");
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::string()> bytes;
+    ReadOutcome outcome;
+    int error; // for Failed
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class DatabaseReaderRefuses : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(DatabaseReaderRefuses, WithTheRightOutcome) {
+    DatabaseRead read;
+    read_bytes_as_database(GetParam().bytes(), read);
+    EXPECT_EQ(read.outcome, GetParam().outcome);
+    if (GetParam().outcome == ReadOutcome::Failed) {
+        EXPECT_EQ(read.error.number, GetParam().error);
+        EXPECT_FALSE(read.error.description.empty());
+    }
+}
+
+std::string example_with_record(size_t number, const std::string& text) {
+    const std::string example = fixture("example.gxd");
+    std::vector<Record> records = split_records(example);
+    records.at(number - 1).text = text;
+    std::string bytes;
+    for (const Record& record : records)
+        bytes += record.text + record.end;
+    return bytes;
+}
+
+std::string example_cut_after_record(size_t count) {
+    const std::vector<Record> records = split_records(fixture("example.gxd"));
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes += records[i].text + records[i].end;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DatabaseReaderRefuses,
+    ::testing::Values(
+        BadFile{"any_text_file", [] { return std::string("Dear diary,\r\ntoday...\r\n"); },
+                ReadOutcome::NotRecognised, 0},
+        BadFile{"signature_one_character_off",
+                [] { return "GLPX_7592631v12" + fixture("example.gxd").substr(15); },
+                ReadOutcome::NotRecognised, 0},
+        BadFile{"signature_with_more_after_it",
+                [] { return "GLPX_7592631v11x" + fixture("example.gxd").substr(15); },
+                ReadOutcome::NotRecognised, 0},
+        BadFile{"binary_without_any_carriage_return", [] { return std::string(200000, '\x01'); },
+                ReadOutcome::NotRecognised, 0},
+        BadFile{"empty_file", [] { return std::string(); }, ReadOutcome::Failed, 62},
+        BadFile{"options_file",
+                [] { return std::string("GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n"); },
+                ReadOutcome::Failed, 62},
+        BadFile{"cut_at_a_record_boundary", [] { return example_cut_after_record(2414); },
+                ReadOutcome::Failed, 62},
+        BadFile{"cut_inside_a_record", [] { return example_cut_after_record(2408) + "<No Na"; },
+                ReadOutcome::Failed, 62},
+        BadFile{"kind_too_big_for_16_bits", [] { return example_with_record(3, "32768"); },
+                ReadOutcome::Failed, 6},
+        BadFile{"rating_too_small_for_16_bits", [] { return example_with_record(45362, "-40000"); },
+                ReadOutcome::Failed, 6},
+        BadFile{"weight_too_big_for_a_number", [] { return example_with_record(2413, "1e999"); },
+                ReadOutcome::Failed, 6},
+        BadFile{"record_longer_than_the_limit",
+                [] { return example_with_record(4, std::string(MAX_RECORD_LENGTH + 1, 'A')); },
+                ReadOutcome::Failed, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DatabaseReader, ARecordAtTheLengthLimitIsRead) {
+    DatabaseRead read;
+    auto image =
+        read_bytes_as_database(example_with_record(4, std::string(MAX_RECORD_LENGTH, 'A')), read);
+    ASSERT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_EQ(image->list[1].entry.caption.size(), MAX_RECORD_LENGTH);
+}
+
+TEST(DatabaseReader, NumbersReadLeniently) {
+    // Halves go to the even neighbour; blanks are skipped; text after the number is ignored.
+    struct Case {
+        const char* text;
+        int16_t value;
+    };
+    for (const Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{" 1 2 ", 12}, Case{"7abc", 7},
+                         Case{"", 0}, Case{"-32768", -32768}, Case{"32767.4", 32767}}) {
+        DatabaseRead read;
+        auto image = read_bytes_as_database(example_with_record(45362, c.text), read);
+        ASSERT_EQ(read.outcome, ReadOutcome::Loaded) << c.text;
+        EXPECT_EQ(image->list[180].runners[20].rating, c.value) << c.text;
+    }
+}
+
+TEST(DatabaseReader, NoticesAnythingAfterTheLastRecord) {
+    for (const std::string& extra : {std::string("x"), std::string("\r"), std::string(5000, ' ')}) {
+        DatabaseRead read;
+        auto image = read_bytes_as_database(fixture("example.gxd") + extra, read);
+        EXPECT_EQ(read.outcome, ReadOutcome::Loaded);
+        EXPECT_TRUE(read.more_data);
+        EXPECT_EQ(image->list[1].entry.caption, "Ascot") << "what was read stays loaded";
+    }
+}
+
+// A gigabyte file costs nothing on disk when it is sparse: its unwritten part reads as
+// zero bytes. Only the first 16 bytes, or one byte after the last record, need reading.
+TEST(DatabaseReader, HugeFilesAreJudgedWithoutReadingThemWhole) {
+    constexpr off_t GIGABYTE = off_t{1} << 30;
+    TempDir dir;
+    const std::string junk = dir / "junk.gxd";
+    write_bytes(junk, "");
+    ASSERT_EQ(::truncate(junk.c_str(), GIGABYTE), 0);
+    auto image = std::make_unique<DatabaseImage>();
+    EXPECT_EQ(read_database_file(junk, *image).outcome, ReadOutcome::NotRecognised);
+
+    const std::string padded = dir / "padded.gxd";
+    write_bytes(padded, fixture("example.gxd"));
+    ASSERT_EQ(::truncate(padded.c_str(), GIGABYTE), 0);
+    const DatabaseRead read = read_database_file(padded, *image);
+    EXPECT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_TRUE(read.more_data);
+}
+
+TEST(DatabaseReader, FilesThatCannotBeOpened) {
+    TempDir dir;
+    auto image = std::make_unique<DatabaseImage>();
+    std::filesystem::create_directory(dir / "folder.gxd");
+    struct Case {
+        std::string path;
+        int error;
+    };
+    for (const Case& c : {Case{dir / "missing.gxd", 53}, Case{dir / "no/such/folder.gxd", 76},
+                          Case{dir / "folder.gxd", 75}}) {
+        const DatabaseRead read = read_database_file(c.path, *image);
+        EXPECT_EQ(read.outcome, ReadOutcome::Failed) << c.path;
+        EXPECT_EQ(read.error.number, c.error) << c.path;
+    }
+}
+
+TEST(DatabaseReader, UnreadableFileIsPermissionDenied) {
+    TempDir dir;
+    const std::string path = dir / "locked.gxd";
+    write_bytes(path, fixture("example.gxd"));
+    ::chmod(path.c_str(), 0);
+    const int error = run_in_child(
+        [&] {
+            auto image = std::make_unique<DatabaseImage>();
+            return read_database_file(path, *image).error.number;
+        },
+        /*unprivileged=*/true);
+    EXPECT_EQ(error, 70);
+}
+
+// --- Writing over an earlier file ----------------------------------------------------------
+
+TEST(DatabaseWriter, ReplacesTheEarlierFileKeepingItsPermissions) {
+    TempDir dir;
+    const std::string path = dir / "db.gxd";
+    write_bytes(path, "earlier");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(write_database_file(path, *example_model()), std::nullopt);
+    EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(path)), "equal");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.listing(), "db.gxd\n") << "no temporary file left behind";
+}
+
+TEST(DatabaseWriter, WritesThroughASymbolicLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    write_bytes(dir / "real/db.gxd", "earlier");
+    std::filesystem::create_symlink("real/db.gxd", dir / "link.gxd");
+    ASSERT_EQ(write_database_file(dir / "link.gxd", *example_model()), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.gxd"));
+    EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(dir / "real/db.gxd")), "equal");
+}
+
+TEST(DatabaseWriter, FailedWritesLeaveTheEarlierFileIntact) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.gxd");
+    EXPECT_EQ(write_database_file(dir / "folder.gxd", *example_model())->number, 75);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.gxd"));
+    EXPECT_EQ(write_database_file(dir / "no/such/db.gxd", *example_model())->number, 76);
+    EXPECT_EQ(dir.listing(), "folder.gxd\n");
+}
+
+TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "ro");
+    const std::string path = dir / "ro/db.gxd";
+    write_bytes(path, "earlier file\r");
+    ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+    const int error = run_in_child(
+        [&] {
+            auto result = write_database_file(path, *example_model());
+            return result ? result->number : 0;
+        },
+        /*unprivileged=*/true);
+    EXPECT_EQ(error, 70);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+}
+
+TEST(DatabaseWriter, FullDiskLeavesTheEarlierFileIntact) {
+    TempDir dir;
+    const std::string path = dir / "db.gxd";
+    write_bytes(path, "earlier file\r");
+    // The child may write no more than 10000 bytes per file, as if the disk filled up.
+    const int error = run_in_child(
+        [&] {
+            auto result = write_database_file(path, *example_model());
+            return result ? result->number : 0;
+        },
+        /*unprivileged=*/false, /*file_size_limit=*/10000);
+    EXPECT_EQ(error, 61);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+    EXPECT_EQ(dir.listing(), "db.gxd\n");
+}
