@@ -8,6 +8,7 @@
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/main/ui_fonts.h"
+#include "ui/wizards/add_race_wizard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -246,6 +247,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The windows opened from here close first, as their Cancel does; nothing is saved.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    }
     platform_.quit_help();
     event->accept();
     emit closed();
@@ -731,10 +737,9 @@ void MainWindow::fill_course_list() {}
 
 // --- Windows of the next steps --------------------------------------------------------
 
-void MainWindow::open_add_race_wizard(int16_t) {
-    // The add-race wizard is not part of the program yet: nothing opens, so the main
-    // window is free again at once.
-    child_window_closed();
+void MainWindow::open_add_race_wizard(int16_t meeting) {
+    auto* wizard = new AddRaceWizard(*this, meeting, at(model_, meeting).entry.caption);
+    wizard->show();
 }
 
 void MainWindow::open_race_editor(int16_t, bool) {
