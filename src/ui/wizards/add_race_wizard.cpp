@@ -64,6 +64,16 @@ double value_in(const QLineEdit* box) {
     return value_of(text_of(box));
 }
 
+// The caption in front of a step's first box. The captions share one width, so the boxes of
+// the three steps line up.
+QLabel* box_label(const QString& text, QLineEdit* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    const int widest = label->fontMetrics().horizontalAdvance(QStringLiteral("No of Runners:"));
+    label->setMinimumWidth(widest + 10);
+    return label;
+}
+
 // A step's heading: "Step n - " in bold, then what to do, wrapped beside it.
 QWidget* step_heading(int step, const char* instruction) {
     auto* heading = new QWidget;
@@ -192,9 +202,9 @@ QLineEdit* AddRaceWizard::entry_box(const char* name, int max_length, int width)
 
 QWidget* AddRaceWizard::build_step_1() {
     racetime_ = entry_box("racetime", 0, 70);
-    auto* label = text_label(QStringLiteral("Race Time:"));
-    label->setBuddy(racetime_);
+    auto* label = box_label(QStringLiteral("Race Time:"), racetime_);
     auto* boxes = new QHBoxLayout;
+    boxes->setSpacing(0);
     boxes->addWidget(label);
     boxes->addWidget(racetime_);
     boxes->addStretch(1);
@@ -206,9 +216,9 @@ QWidget* AddRaceWizard::build_step_1() {
 
 QWidget* AddRaceWizard::build_step_2() {
     tot_runners_ = entry_box("tot_runners", 2, 40);
-    auto* label = new QLabel(QStringLiteral("N&o of Runners:"));
-    label->setBuddy(tot_runners_);
+    auto* label = box_label(QStringLiteral("N&o of Runners:"), tot_runners_);
     auto* boxes = new QHBoxLayout;
+    boxes->setSpacing(0);
     boxes->addWidget(label);
     boxes->addWidget(tot_runners_);
     boxes->addStretch(1);
@@ -224,10 +234,7 @@ QWidget* AddRaceWizard::build_step_3() {
     imperial_row->setSpacing(0);
     tw_stones_ = entry_box("tw_stones", 2, 40);
     tw_pounds_ = entry_box("tw_pounds", 0, 40);
-    auto* imperial_label = text_label(QStringLiteral("Top Weight:"));
-    imperial_label->setBuddy(tw_stones_);
-    imperial_row->addWidget(imperial_label);
-    imperial_row->addSpacing(6);
+    imperial_row->addWidget(box_label(QStringLiteral("Top Weight:"), tw_stones_));
     imperial_row->addWidget(tw_stones_);
     imperial_row->addWidget(text_label(QStringLiteral(" st")));
     imperial_row->addSpacing(8);
@@ -241,10 +248,7 @@ QWidget* AddRaceWizard::build_step_3() {
     metric_row->setContentsMargins(0, 0, 0, 0);
     metric_row->setSpacing(0);
     tw_kgs_ = entry_box("tw_kgs", 0, 60);
-    auto* metric_label = text_label(QStringLiteral("Top Weight:"));
-    metric_label->setBuddy(tw_kgs_);
-    metric_row->addWidget(metric_label);
-    metric_row->addSpacing(6);
+    metric_row->addWidget(box_label(QStringLiteral("Top Weight:"), tw_kgs_));
     metric_row->addWidget(tw_kgs_);
     metric_row->addWidget(text_label(QStringLiteral(" kg")));
     metric_row->addStretch(1);
