@@ -26,6 +26,9 @@ namespace {
 constexpr int STRIP_WIDTH = 110;
 constexpr int WINDOW_HEIGHT = 300;
 constexpr int WINDOW_WIDTH = STRIP_WIDTH + 380;
+constexpr int LEFT_MARGIN = 16;
+constexpr int RIGHT_MARGIN = 14;
+constexpr int CONTENT_WIDTH = WINDOW_WIDTH - STRIP_WIDTH - LEFT_MARGIN - RIGHT_MARGIN;
 constexpr int LAST_STEP = 3;
 constexpr int NEWSPAPER_HELP_TOPIC = 15;
 
@@ -120,8 +123,15 @@ AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::str
     title->setFont(sans_font(20, true));
     auto* intro = named(
         text_label(QStringLiteral("This wizard will add a new race to the meeting...")), "Label2");
-    meetname_label_ = named(text_label(to_qt(meetname_)), "meetname");
+    meetname_label_ = named(text_label(QString()), "meetname");
     meetname_label_->setFont(sans_font(15, true));
+    // A long name is shortened to the window's width; the whole name is its tool tip.
+    const QString name = to_qt(meetname_);
+    const QString shown =
+        meetname_label_->fontMetrics().elidedText(name, Qt::ElideRight, CONTENT_WIDTH);
+    meetname_label_->setText(shown);
+    if (shown != name)
+        meetname_label_->setToolTip(name);
     QPalette green = meetname_label_->palette();
     green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
     meetname_label_->setPalette(green);
@@ -155,7 +165,7 @@ AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::str
     rule_below->setFrameShadow(QFrame::Sunken);
 
     auto* content = new QVBoxLayout;
-    content->setContentsMargins(16, 12, 14, 12);
+    content->setContentsMargins(LEFT_MARGIN, 12, RIGHT_MARGIN, 12);
     content->setSpacing(4);
     content->addWidget(title);
     content->addSpacing(4);

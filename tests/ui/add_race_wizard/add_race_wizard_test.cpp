@@ -51,6 +51,7 @@ private slots:
     void opensForTheMeetingOfTheSelection_data();
     void opensForTheMeetingOfTheSelection();
     void windowTextsAndFrame();
+    void aLongMeetingNameIsShortenedOnlyOnScreen();
     void stepsCaptionsAndButtons();
     void raceTimeChecks_data();
     void raceTimeChecks();
@@ -165,6 +166,25 @@ void AddRaceWizardTest::windowTextsAndFrame() {
     QCOMPARE(h.wizard->parentWidget(), h.window.get()); // not a task-bar window of its own
     QCOMPARE(h.button("ctxthelpbut")->toolTip(),
              QStringLiteral("Where do I find this Information in my Newspaper?"));
+}
+
+void AddRaceWizardTest::aLongMeetingNameIsShortenedOnlyOnScreen() {
+    WizardHarness h;
+    const std::string name = "Royal Ascot Summer Festival Evening Meeting on the Heath";
+    h.add_meeting(name);
+    h.open_from_row(1);
+    QLabel* shown = h.part<QLabel>("meetname");
+    QVERIFY(shown->text().endsWith(QChar(0x2026)));
+    QVERIFY(shown->sizeHint().width() <= h.wizard->width());
+    QCOMPARE(shown->toolTip(), QString::fromStdString(name));
+
+    h.type("racetime", QStringLiteral("2:30"));
+    h.next();
+    h.type("tot_runners", QStringLiteral("12"));
+    h.next();
+    h.type("tw_stones", QStringLiteral("10"));
+    h.next();
+    QCOMPARE(h.model->list[2].details.meetname, name);
 }
 
 void AddRaceWizardTest::stepsCaptionsAndButtons() {
