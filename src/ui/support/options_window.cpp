@@ -1,6 +1,8 @@
 #include "ui/support/options_window.h"
 
 #include "platform/qt/latin1.h"
+#include "storage/options_file.h"
+#include "storage/record_reader.h"
 #include "ui/common/pictures.h"
 #include "ui/support/window_placement.h"
 
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace gallopex::ui {
 
@@ -166,12 +171,56 @@ void OptionsWindow::choose_course_file() {
         datafilename_->setText(path_to_qt(result.path));
 }
 
+namespace {
+
+// Why the file at `path` cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const std::string& path) {
+    FileError error;
+    FileHandle file = open_for_reading(path, error);
+    if (!file)
+        return error.description;
+    // Opening a folder succeeds; reading from it does not.
+    errno = 0;
+    std::fgetc(file.get());
+    if (std::ferror(file.get()))
+        return file_error_from_errno(errno != 0 ? errno : EIO).description;
+    return std::nullopt;
+}
+
+} // namespace
+
 void OptionsWindow::edit_course_file() {
-    // Filled in with the course-file checks.
+    const QString path = datafilename_->text();
+    std::optional<std::string> failure = unreadable(path_from_qt(path));
+    if (!failure)
+        failure = platform_.start_text_editor(path_from_qt(path));
+    if (!failure)
+        return;
+    platform_.show_message(Message{MessageIcon::Exclamation, "Options Error",
+                                   "Gallopex encountered an error while attempting to edit\n"
+                                   "the file \"" +
+                                       from_qt(path) + "\".\n\n" + *failure});
 }
 
 void OptionsWindow::save() {
-    // Filled in with the options-file writer.
+    Settings chosen;
+    chosen.metricset = metricset_[1]->isChecked() ? 1 : 0;
+    chosen.soundon = soundon_->isChecked() ? 1 : 0;
+    chosen.meetdata = meetdata_[1]->isChecked() ? 1 : 0;
+    chosen.datafilename = path_from_qt(datafilename_->text());
+    chosen.poundsonly = poundsonly_->isChecked() ? 1 : 0;
+
+    const std::string path = platform_.options_file_path();
+    if (const std::optional<Message> failure = save_options(path, chosen, model_.settings)) {
+        platform_.show_message(*failure); // the window stays open
+        return;
+    }
+    // The settings in use are the ones the file gives back.
+    if (const std::optional<Message> problem = load_options(path, model_.settings, model_.state))
+        platform_.show_message(*problem);
+    if (on_saved)
+        on_saved();
+    accept();
 }
 
 } // namespace gallopex::ui
