@@ -105,6 +105,7 @@ HelpWindow::HelpWindow(const HelpFile* file, QString data_folder, QWidget* paren
     browser_->setObjectName(QStringLiteral("help_page"));
     contents_ = new QListWidget;
     contents_->setObjectName(QStringLiteral("help_contents"));
+    contents_->setSpacing(2);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(contents_);
@@ -194,10 +195,12 @@ HelpPopup::HelpPopup(const HelpFile* file, const QString& data_folder, int numbe
 
     // Lay the text out at a comfortable reading width and fit the pop-up around it.
     const int text_width = 340;
+    browser_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    browser_->setLineWrapColumnOrWidth(text_width);
     QTextDocument* document = browser_->document();
     document->setTextWidth(text_width);
     const int text_height = qMin(420, qCeil(document->size().height()));
-    browser_->setFixedSize(text_width + 2, text_height + 2);
+    browser_->setFixedSize(text_width, text_height);
     adjustSize();
 
     // Just below the mouse pointer, kept on the screen.
