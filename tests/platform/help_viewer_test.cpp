@@ -240,9 +240,12 @@ void HelpViewerTest::popup_shows_topic_and_closes_on_escape() {
     QVERIFY(popup->isVisible());
     QVERIFY(popup->windowFlags().testFlag(Qt::Popup));
     QVERIFY(page_text(popup->browser()).contains("The weight is printed beside the age."));
-    // Small: the short text fits without scrolling in a narrow box.
+    // Small and snug: the text fits without scrolling, with no empty space below it.
+    const QSizeF text = popup->browser()->document()->size();
     QVERIFY(popup->width() < 420);
-    QVERIFY(popup->height() < 200);
+    QVERIFY(text.width() <= popup->browser()->width());
+    QVERIFY(text.height() <= popup->browser()->height());
+    QVERIFY(popup->height() < text.height() + 40);
     QTest::keyClick(popup, Qt::Key_Escape);
     QTRY_VERIFY(!popup);
 

@@ -39,8 +39,8 @@ void write_wave(const QString& path) {
     out.writeRawData("RIFF", 4);
     out << quint32(36 + data_size);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100)
-        << quint16(2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+        << quint16(16);
     out.writeRawData("data", 4);
     out << data_size;
     bytes.append(QByteArray(data_size, '\0'));

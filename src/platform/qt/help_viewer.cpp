@@ -201,7 +201,8 @@ HelpPopup::HelpPopup(const HelpFile* file, const QString& data_folder, int numbe
     document->setTextWidth(text_width);
     const int text_height = qMin(420, qCeil(document->size().height()));
     browser_->setFixedSize(text_width, text_height);
-    adjustSize();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
 
     // Just below the mouse pointer, kept on the screen.
     QPoint place = QCursor::pos() + QPoint(-width() / 2, 18);
