@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,10 +44,24 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     set_fixed_dialog_frame(this, true);
     setModal(true);
 
+    // The strip runs the full height of the window: should the controls need more room
+    // than the picture has (large fonts), its bottom colour carries on below it.
     auto* strip = named(new QLabel, "options_strip");
-    strip->setPixmap(picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
-    strip->setFixedSize(STRIP_WIDTH, STRIP_HEIGHT);
+    const QPixmap strip_picture =
+        picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT));
+    strip->setPixmap(strip_picture);
+    strip->setFixedWidth(STRIP_WIDTH);
+    strip->setMinimumHeight(STRIP_HEIGHT);
     strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage strip_image = strip_picture.toImage();
+    const QColor strip_bottom =
+        strip_image.pixelColor(strip_image.width() / 2, strip_image.height() - 1);
+    if (strip_bottom.alpha() == 255) {
+        QPalette strip_colours = strip->palette();
+        strip_colours.setColor(QPalette::Window, strip_bottom);
+        strip->setPalette(strip_colours);
+        strip->setAutoFillBackground(true);
+    }
 
     // Weight measurement
     auto* weight = named(new QGroupBox(QStringLiteral(" Weight Measurement ")), "weight_frame");
@@ -58,6 +73,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     metricset_[1] =
         named(new QRadioButton(QStringLiteral("Metric (Kilograms \"kg\")")), "metricset1");
     auto* weight_layout = new QGridLayout(weight);
+    weight_layout->setVerticalSpacing(4);
     weight_layout->addWidget(metricset_[0], 0, 0, 1, 2);
     weight_layout->setColumnMinimumWidth(0, 20);
     weight_layout->addWidget(poundsonly_, 1, 1);
@@ -81,6 +97,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     editbut_ = named(new QPushButton(QStringLiteral("Edit Database")), "editbut");
     editbut_->setToolTip(QStringLiteral("Open the course name file in a text editor"));
     auto* course_layout = new QGridLayout(courses);
+    course_layout->setVerticalSpacing(4);
     course_layout->addWidget(meetdata_[0], 0, 0, 1, 3);
     course_layout->addWidget(meetdata_[1], 1, 0);
     course_layout->addWidget(datafilename_, 1, 1);
@@ -100,8 +117,8 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     buttons->addWidget(cancelbut_);
 
     auto* controls = new QVBoxLayout;
-    controls->setContentsMargins(12, 10, 12, 12);
-    controls->setSpacing(8);
+    controls->setContentsMargins(12, 6, 12, 10);
+    controls->setSpacing(4);
     controls->addWidget(weight);
     controls->addWidget(multimedia);
     controls->addWidget(courses);
@@ -111,7 +128,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(strip, 0, Qt::AlignTop);
+    layout->addWidget(strip);
     layout->addLayout(controls, 1);
 
     connect(metricset_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);

@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     Model model;
     reset_model(model);
     model.settings.meetdata = 1;
-    model.settings.datafilename = platform.program_folder() + "/Courses/Irish courses.txt";
+    // A typical user's course file (the screenshots should not show the build folder).
+    model.settings.datafilename = "/home/sam/Documents/Gallopex/Courses/irish.txt";
     model.settings.soundon = 1;
 
     if (which == QLatin1String("options")) {
