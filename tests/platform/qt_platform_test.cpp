@@ -323,16 +323,30 @@ void QtPlatformTest::page_tab_moves_to_next_stop() {
     QTemporaryDir folder;
     auto page = QtPageOutput::to_pdf(folder.filePath("tabs.pdf"));
     page->set_font("Arial", 14, true);
-    page->set_x(150);
-    page->print("Meeting:\t", false);
-    QCOMPARE(page->x(), 1440.0);
-    page->set_bold(false);
-    page->print("Ascot", true);
-    QVERIFY(page->y() > 0);
+    const double zone = page->tab_stop_width();
+    // About an inch and a half at 14 points, like fourteen characters.
+    QVERIFY2(zone > 1800 && zone < 3000, qPrintable(QString::number(zone)));
+
+    // Labels of different lengths put their values in one column.
+    QList<double> value_columns;
+    for (const char* label : {"Meeting:\t", "Race Time:\t", "Runners:\t", "Top Weight:\t"}) {
+        page->set_x(150);
+        page->set_bold(true);
+        page->print(label, false);
+        value_columns << page->x();
+        page->set_bold(false);
+        page->print("Ascot", true);
+    }
+    QCOMPARE(value_columns, QList<double>(4, zone));
+
     // Text that ends just short of a stop still gets a visible gap.
-    page->set_x(1440 - 5);
+    const double regular_zone = page->tab_stop_width();
+    page->set_x(regular_zone - 5);
     page->print("\tx", false);
-    QVERIFY(page->x() > 2880);
+    QVERIFY(page->x() > 2 * regular_zone);
+    // Measuring follows the same rule from the cursor.
+    page->set_x(150);
+    QCOMPARE(page->text_width("Meeting:\t"), regular_zone - 150);
     page->end_document();
 }
 

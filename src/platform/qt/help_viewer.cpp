@@ -111,7 +111,7 @@ HelpWindow::HelpWindow(const HelpFile* file, QString data_folder, QWidget* paren
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({210, 690});
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
@@ -138,7 +138,7 @@ HelpWindow::HelpWindow(const HelpFile* file, QString data_folder, QWidget* paren
             [this](QListWidgetItem* item) { show_topic(item->data(Qt::UserRole).toInt()); });
 
     refill_contents();
-    resize(820, 580);
+    resize(900, 620);
 }
 
 void HelpWindow::refill_contents() {
