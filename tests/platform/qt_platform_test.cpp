@@ -286,6 +286,8 @@ void QtPlatformTest::page_prints_to_pdf() {
     }
     QVERIFY(QFileInfo(path).size() > 1000);
     QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+    // The picture is stored exactly: photo compression would blur the graph's cells.
+    QVERIFY(!file_start(path, 1 << 20).contains("/DCTDecode"));
 }
 
 void QtPlatformTest::page_measures_and_moves_cursor() {
