@@ -204,9 +204,16 @@ HelpPopup::HelpPopup(const HelpFile* file, const QString& data_folder, int numbe
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
 
-    // Just below the mouse pointer, kept on the screen.
-    QPoint place = QCursor::pos() + QPoint(-width() / 2, 18);
-    if (QScreen* screen = QApplication::screenAt(QCursor::pos())) {
+    // Just below the mouse pointer (which is on the "?" button that asked for it); when the
+    // pointer is elsewhere, over the middle of the calling window. Always on the screen.
+    const QPoint pointer = QCursor::pos();
+    QPoint place = pointer + QPoint(-width() / 2, 18);
+    if (owner && !owner->frameGeometry().contains(pointer)) {
+        const QRect frame = owner->frameGeometry();
+        place = QPoint(frame.center().x() - width() / 2, frame.top() + frame.height() / 3);
+    }
+    QScreen* screen = owner ? owner->screen() : QApplication::screenAt(pointer);
+    if (screen) {
         const QRect area = screen->availableGeometry();
         place.setX(qBound(area.left(), place.x(), area.right() - width()));
         place.setY(qBound(area.top(), place.y(), area.bottom() - height()));
