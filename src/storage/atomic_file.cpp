@@ -56,6 +56,9 @@ std::optional<FileError> write_file_atomically(const std::string& path,
         return file_error(file_errors::PATH_NOT_FOUND);
     const std::string target = resolved_target(path);
     const std::string folder = folder_of(target);
+    // A file the user may not write stays protected, although renaming over it would work.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return file_error_from_errno(errno);
     std::string temporary = folder + "/." + name_of(target) + ".XXXXXX";
 
     errno = 0;

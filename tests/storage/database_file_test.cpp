@@ -394,6 +394,23 @@ TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
 
+TEST(DatabaseWriter, AReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "open");
+    ASSERT_EQ(::chmod((dir / "open").c_str(), 0777), 0); // anyone may add files here
+    const std::string path = dir / "open/db.gxd";
+    write_bytes(path, "earlier file\r");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const int error = run_in_child(
+        [&] {
+            auto result = write_database_file(path, *example_model());
+            return result ? result->number : 0;
+        },
+        /*unprivileged=*/true);
+    EXPECT_EQ(error, 70);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+}
+
 TEST(DatabaseWriter, FullDiskLeavesTheEarlierFileIntact) {
     TempDir dir;
     const std::string path = dir / "db.gxd";
