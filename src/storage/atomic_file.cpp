@@ -90,6 +90,10 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     struct stat earlier {};
     const bool replacing = ::stat(target.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
     const mode_t mode = replacing ? (earlier.st_mode & 07777) : new_file_mode();
+    if (replacing) {
+        // Keeps the owner where the system allows it (as it does for an administrator).
+        [[maybe_unused]] const int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
+    }
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
 

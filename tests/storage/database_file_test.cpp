@@ -359,6 +359,20 @@ TEST(DatabaseWriter, ReplacesTheEarlierFileKeepingItsPermissions) {
     EXPECT_EQ(dir.listing(), "db.gxd\n") << "no temporary file left behind";
 }
 
+TEST(DatabaseWriter, AnAdministratorSavingKeepsTheFilesOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only an administrator can save another user's file";
+    TempDir dir;
+    const std::string path = dir / "db.gxd";
+    write_bytes(path, "earlier");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(write_database_file(path, *example_model()), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST(DatabaseWriter, WritesThroughASymbolicLink) {
     TempDir dir;
     std::filesystem::create_directory(dir / "real");
