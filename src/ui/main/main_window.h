@@ -1,0 +1,163 @@
+// The main window `main`: the program's home. Its upper half (the Create panel) creates,
+// edits and deletes entries; its lower half lists the database as ten rows of meetings and
+// races that hang together like a tree. It owns the File, Graph and Help menus and leads a
+// first-run user through the tutorial.
+//
+// The window is the EntriesView of the list operations in model/entry_list.h: the other
+// windows change the list with `menu_insertitem(model, main_window, ...)` and friends,
+// which redraw it. Windows it opens without blocking it (the add-race wizard, the race
+// editor, the graph) find `window_level` at 1 and the entry commands off; when they close
+// they call `child_window_closed()`.
+#pragma once
+
+#include "model/entries_view.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "ui/main/new_choice.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QScrollBar;
+
+namespace gallopex::ui {
+
+class EntriesPanel;
+class NameField;
+class PictureButton;
+
+// The tutorial's speech bubbles.
+enum class Pointer { StartHere, NameField, NewRace, Go, NewHorse };
+
+class MainWindow : public QMainWindow, public EntriesView {
+    Q_OBJECT
+public:
+    static constexpr int NEW_MEETING = 1;
+    static constexpr int NEW_RACE = 2;
+    static constexpr int NEW_HORSE = 3;
+
+    MainWindow(Model& model, Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Model& model() { return model_; }
+    Platform& platform() { return platform_; }
+
+    // Everything before the window is first shown: a fresh model, the options, the course
+    // list, then either the welcome window and the first pointer (first run) or the
+    // database named by `command_line` (all program arguments joined by blanks).
+    void start_up(const std::string& command_line);
+
+    // --- The entries window ------------------------------------------------------------
+    // Rows 1..10 from list positions top_row..top_row + 9.
+    void menu_redraw() override;
+    void set_scroll_range(bool enabled, int16_t minimum, int16_t maximum) override;
+    void set_scroll_value(int16_t value) override;
+    void drop_row_highlights() override;
+    // Blanks all ten rows.
+    void clear_rows();
+    // Makes the entry on row r (1..10) the selected one and updates the New choices.
+    void select_row(int row);
+    // Draws row r without its highlight; the entry stays selected.
+    void unhighlight_row(int row);
+    // Scrolls so that position p is on screen and returns its row; 11 when p is on screen
+    // but no row shows the highlight.
+    int bring_into_view(int16_t position);
+    // Edit, Delete and "Analyse Actual Results" on or off together.
+    void set_entry_commands(bool on);
+    bool entry_commands_on() const;
+
+    // --- For the windows this one opens -------------------------------------------------
+    // A race was added: New Horse becomes available and, in the tutorial, its pointer shows.
+    void make_new_horse_available();
+    // Commands that add an entry ask this first: when the list already holds the most
+    // entries it can, it shows the "Create Error" message and returns true.
+    bool refuse_if_list_full();
+    // A window opened from here has closed: `window_level` back to 0, entry commands on.
+    void child_window_closed();
+
+    // Fills the name field's course list from the settings (start-up and options Save).
+    void fill_course_list();
+
+    // --- Commands ----------------------------------------------------------------------
+    void create();
+    void choose_new(int choice);
+    void name_meeting();
+    void edit();
+    void delete_selected();
+    void analyse();
+    void show_options();
+    void show_about();
+    void help_contents();
+
+    // --- State, for the windows that follow this one and for tests ----------------------
+    ChoiceState choice_state(int choice) const;
+    bool pointer_shown(Pointer pointer) const;
+    EntriesPanel* panel() const { return panel_; }
+    NameField* name_field() const;
+    QScrollBar* scroller() const { return scroller_; }
+
+signals:
+    // The window was closed (Exit or its close box): the program ends.
+    void closed();
+
+protected:
+    // Hooks that open the windows of the next steps of the work. The command has already
+    // set `window_level` to 1 and turned the entry commands off; the window opened here
+    // calls `child_window_closed()` when it closes.
+    virtual void open_add_race_wizard(int16_t meeting);
+    // `new_horse`: open the horse wizard for a new runner at once (slot 0).
+    virtual void open_race_editor(int16_t race, bool new_horse);
+    virtual void open_graph(int16_t meeting, int16_t races);
+
+    // The modal windows; each returns when the window is closed.
+    virtual void exec_options_window();
+    virtual void exec_about_window();
+    virtual void exec_welcome_window();
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build_menus();
+    void build_create_panel(QWidget* central);
+    void build_entries(QWidget* central);
+    QLabel* make_pointer(const QString& name, QWidget* parent, QPoint position);
+
+    void on_row_clicked(int row);
+    void on_row_double_clicked(int row);
+    void on_scrolled(int value);
+    void on_name_field_left();
+    void set_pointer(Pointer pointer, bool shown);
+    // The command controls as after start-up, New Database and Open Database.
+    void reset_command_controls();
+    void set_choice(int choice, ChoiceState state);
+    int chosen_choice() const;
+    std::string today_text();
+    int16_t position_of_row(int row) const;
+
+    Model& model_;
+    Platform& platform_;
+
+    QFrame* top_frame_ = nullptr;
+    std::array<NewChoice*, 4> choices_{}; // 1..3
+    PictureButton* gobut_ = nullptr;
+    PictureButton* openbut_ = nullptr;
+    PictureButton* delbut_ = nullptr;
+    EntriesPanel* panel_ = nullptr;
+    QScrollBar* scroller_ = nullptr;
+    QLabel* starthere_ = nullptr;
+    QLabel* starthere3_ = nullptr;
+    QLabel* starthere33_ = nullptr;
+    QLabel* starthere4_ = nullptr;
+    QLabel* starthere5_ = nullptr;
+
+    QAction* graph_actual_menu_ = nullptr;
+    bool centred_ = false;
+};
+
+} // namespace gallopex::ui

@@ -1,0 +1,75 @@
+#include "ui/main/name_field.h"
+
+#include "platform/qt/latin1.h"
+
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace gallopex::ui {
+
+NameField::NameField(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    // Enter names the meeting; it must not also add the typed text to the course list.
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(12);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    completer()->setCompletionMode(QCompleter::InlineCompletion);
+}
+
+void NameField::set_courses(const std::vector<std::string>& names) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names)
+        items.append(to_qt(name));
+    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    const QString text = currentText();
+    clear();
+    addItems(items);
+    setEditText(text);
+}
+
+std::vector<std::string> NameField::courses() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < count(); ++i)
+        names.push_back(from_qt(itemText(i)));
+    return names;
+}
+
+void NameField::open_with(const QString& text) {
+    setEditText(text);
+    show();
+    raise();
+    lineEdit()->selectAll();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void NameField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        // Accepting a completion offered while typing takes the course's own spelling.
+        if (lineEdit()->hasSelectedText()) {
+            const int course = findText(currentText(), Qt::MatchFixedString);
+            if (course >= 0)
+                setEditText(itemText(course));
+        }
+        emit enter_pressed();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void NameField::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // Opening the field's own list moves the focus into the list; that is not leaving.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit focus_lost();
+}
+
+} // namespace gallopex::ui
