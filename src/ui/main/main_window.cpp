@@ -4,6 +4,7 @@
 #include "model/text.h"
 #include "platform/qt/latin1.h"
 #include "ui/common/pictures.h"
+#include "ui/graph/graph_window.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
@@ -742,9 +743,13 @@ void MainWindow::open_race_editor(int16_t, bool) {
     child_window_closed();
 }
 
-void MainWindow::open_graph(int16_t, int16_t) {
-    // The graph window is not part of the program yet.
-    child_window_closed();
+void MainWindow::open_graph(int16_t meeting, int16_t races) {
+    auto* graph = new GraphWindow(model_, platform_, *this);
+    graph->set_insertpos(meeting);
+    graph->set_insertnum(races);
+    graph->set_meetname(at(model_, meeting).details.meetname);
+    graph->show();
+    graph->update_graph();
 }
 
 void MainWindow::exec_options_window() {}
