@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <vector>
 
 namespace gallopex {
 
@@ -16,6 +18,11 @@ namespace {
 constexpr double LEFT = 150;
 constexpr double RATING_DIVISOR = 2.46; // ratings of the left column and of the ranking
 constexpr double RIGHT_RATING_DIVISOR = 1.11;
+// The page's text size, and the smallest a section of long names may shrink to.
+constexpr double PAGE_SIZE = 14;
+constexpr double MIN_SIZE = 8;
+// The least room between a name and the rating after it.
+constexpr double GAP = 100;
 
 bool accepted_count(double runners) {
     return runners >= 2 && runners <= MAX_RUNNERS;
@@ -58,23 +65,82 @@ void print_section_break(PageOutput& page) {
     page.end_line();
 }
 
+// Whether `text`, printed from `x` in the given weight at the current size, ends before
+// `limit`.
+bool ends_before(PageOutput& page, double x, bool bold, const std::string& text, double limit) {
+    page.set_x(x);
+    page.set_bold(bold);
+    return x + page.text_width(text) <= limit;
+}
+
+// The size for a section of the page: the page's size when `fits` holds at it, otherwise
+// the largest half-point size down to MIN_SIZE at which it does. Names of up to 20
+// characters then never run into the ratings beside them.
+double fitting_size(PageOutput& page, const std::function<bool()>& fits) {
+    double size = PAGE_SIZE;
+    for (;; size -= 0.5) {
+        page.set_font_size(size);
+        if (size <= MIN_SIZE || fits())
+            break;
+    }
+    page.set_x(0);
+    return size;
+}
+
+double left_of(bool left_column, double width) {
+    return left_column ? LEFT : width / 2;
+}
+
+double rating_of(bool left_column, double width) {
+    return width / (left_column ? RATING_DIVISOR : RIGHT_RATING_DIVISOR);
+}
+
 void print_runner_block(PageOutput& page, const Position& race, int count, double width) {
+    // The tab after a name leads to the rating, whose place is set anyway: only the name
+    // has to fit before it.
+    page.set_font_size(fitting_size(page, [&] {
+        for (int i = 1; i <= count; ++i) {
+            const bool left = i % 2 == 1;
+            if (!ends_before(page, left_of(left, width), true, horse_text(race, i),
+                             rating_of(left, width) - GAP))
+                return false;
+        }
+        return true;
+    }));
+
     for (int i = 1; i <= count; ++i) {
         const bool left = i % 2 == 1;
-        page.set_x(left ? LEFT : width / 2);
+        page.set_x(left_of(left, width));
         page.set_bold(true);
         page.print(horse_text(race, i) + "\t", false);
-        page.set_x(width / (left ? RATING_DIVISOR : RIGHT_RATING_DIVISOR));
+        page.set_x(rating_of(left, width));
         page.set_bold(false);
         page.print(signed_num_text(race.runners[i].rating) + " ", !left);
     }
     page.end_line();
     if (count % 2 == 1)
         page.end_line();
+    page.set_font_size(PAGE_SIZE);
 }
 
 void print_ranking(PageOutput& page, const Position& race, const PredictionList& ranking, int count,
                    double width) {
+    const double rating_x = width / RATING_DIVISOR;
+    // Each entry: the bold rank, then the horse from wherever the tab after it leads.
+    page.set_font_size(fitting_size(page, [&] {
+        for (int i = 1; i <= count; ++i) {
+            if (ranking[i].horseno == 0)
+                continue;
+            page.set_x(LEFT);
+            page.set_bold(true);
+            const double after_rank = LEFT + page.text_width(num_text(i));
+            if (!ends_before(page, after_rank, false, "\t" + horse_text(race, ranking[i].horseno),
+                             rating_x - GAP))
+                return false;
+        }
+        return true;
+    }));
+
     const SuggestedBet bet = suggested_bet(ranking);
     for (int i = 1; i <= count; ++i) {
         const PredictionItem& item = ranking[i];
@@ -85,7 +151,7 @@ void print_ranking(PageOutput& page, const Position& race, const PredictionList&
         page.print(num_text(i), false);
         page.set_bold(false);
         page.print("\t" + horse_text(race, item.horseno), false);
-        page.set_x(width / RATING_DIVISOR);
+        page.set_x(rating_x);
         const std::string rating = signed_num_text(item.rating);
 
         const char* marker = nullptr;
@@ -101,6 +167,7 @@ void print_ranking(PageOutput& page, const Position& race, const PredictionList&
         page.set_x(width / 2);
         page.print(marker, true);
     }
+    page.set_font_size(PAGE_SIZE);
 }
 
 } // namespace
@@ -126,7 +193,7 @@ void print_prediction_page(PageOutput& page, const Model& model, int16_t insertp
 
     page.set_font("Arial", 24, true);
     print_centred(page, "Gallopex");
-    page.set_font_size(14); // for the rest of the page
+    page.set_font_size(PAGE_SIZE); // for the rest of the page
     page.set_bold(false);
     print_centred(page, "Prediction Results");
     print_section_break(page);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,44 @@ TEST_F(PredictionPrintout, FontsAndColumns) {
         }
     }
     EXPECT_EQ(rules, 4);
+}
+
+TEST_F(PredictionPrintout, LongNamesShrinkTheirSectionToFitBesideTheRatings) {
+    // Twenty characters, the most a name can have.
+    at(*model, 2).runners[3].name = "Harbour Lights Again";
+    at(*model, 2).runners[10].name = "Westminster Princess";
+    set_runners("12", "12");
+    rate({101, 102, 303, 104, 105, 106, 107, 108, 109, 210, 111, 112});
+    print();
+
+    std::set<double> runner_sizes;
+    std::set<double> ranking_sizes;
+    for (const auto& line : page.lines()) {
+        const auto& texts = line.texts;
+        for (size_t i = 0; i + 1 < texts.size(); ++i) {
+            const std::string& text = texts[i].text;
+            const bool runner = text.rfind("Horse", 0) == 0;
+            const bool ranked = text.rfind("\tHorse", 0) == 0;
+            if (!runner && !ranked)
+                continue;
+            (runner ? runner_sizes : ranking_sizes).insert(texts[i].font_size);
+            // The trailing tab of a runner leads to the rating and does not count.
+            const size_t drawn = runner ? text.size() - 1 : text.size();
+            const double end = texts[i].x + drawn * texts[i].font_size * 10;
+            EXPECT_LE(end + 100, texts[i + 1].x) << text;
+            EXPECT_EQ(texts[i + 1].font_size, texts[i].font_size) << text;
+        }
+    }
+    // One size for each section, smaller than the page's; the rest stays at 14 points.
+    ASSERT_EQ(runner_sizes.size(), 1u);
+    ASSERT_EQ(ranking_sizes.size(), 1u);
+    EXPECT_LT(*runner_sizes.begin(), 14);
+    EXPECT_GE(*runner_sizes.begin(), 8);
+    EXPECT_LT(*ranking_sizes.begin(), 14);
+    for (const char* plain : {"Prediction Results", "Ascot", "Ratings Analysis:"})
+        for (const auto& op : page.operations)
+            if (op.text == plain)
+                EXPECT_EQ(op.font_size, 14) << plain;
 }
 
 struct BlockCase {

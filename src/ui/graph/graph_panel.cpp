@@ -96,8 +96,11 @@ void GraphPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     for (int n = 0; n <= GRAPH_COLUMNS; ++n)
         painter.drawRect(column_x(n), 0, COLUMN_WIDTH, CELL_HEIGHT - 1);
+    // A size smaller, so the caption fits its 56 pixels with room at the sides.
+    painter.setFont(sans_font(10, false));
     painter.drawText(QRect(0, 0, COLUMN_WIDTH, CELL_HEIGHT), Qt::AlignCenter,
                      QStringLiteral("Race Time"));
+    painter.setFont(font());
 
     // The twenty rows: the label, then ten grey cells (the race cells cover theirs).
     const QColor empty = qt_colour(EMPTY_CELL);
