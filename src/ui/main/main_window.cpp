@@ -8,6 +8,7 @@
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/main/ui_fonts.h"
+#include "ui/race_editor/race_editor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -246,6 +247,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends: an open race editor goes first, storing nothing.
+    for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
+        editor->abandon();
     platform_.quit_help();
     event->accept();
     emit closed();
@@ -734,11 +738,6 @@ void MainWindow::fill_course_list() {}
 void MainWindow::open_add_race_wizard(int16_t) {
     // The add-race wizard is not part of the program yet: nothing opens, so the main
     // window is free again at once.
-    child_window_closed();
-}
-
-void MainWindow::open_race_editor(int16_t, bool) {
-    // The race editor is not part of the program yet.
     child_window_closed();
 }
 
