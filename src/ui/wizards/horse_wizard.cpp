@@ -304,6 +304,9 @@ void HorseWizard::open_for(int16_t slot) {
             sp_->setText(to_qt(num_text(runner.betting_pos)));
     }
     show();
+    // Typing goes on in the wizard at once, beside the race editor that opened it.
+    raise();
+    activateWindow();
     check_position();
 }
 
