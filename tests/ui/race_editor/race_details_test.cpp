@@ -39,6 +39,7 @@ private slots:
     void fewerRunnersAskBeforeErasing_data();
     void fewerRunnersAskBeforeErasing();
     void moreRunnersAskNothing();
+    void anUnchangedRunnerCountTouchesNothing();
     void unusableRunnerCountsReturnSilently_data();
     void unusableRunnerCountsReturnSilently();
     void topWeightWarning_data();
@@ -184,6 +185,24 @@ void RaceDetailsTest::moreRunnersAskNothing() {
     QCOMPARE(h.model->list[race].details.tot_runners, 12);
     QCOMPARE(h.model->list[race].entry.caption,
              std::string("2:30 (Runners: 12 - Top Weight: 10st 0lb)"));
+}
+
+void RaceDetailsTest::anUnchangedRunnerCountTouchesNothing() {
+    // A file may hold data above the race's count; passing through the box keeps it, and
+    // the selection with it.
+    EditorHarness h;
+    const int16_t race = h.ascot(8);
+    h.enter_runner(race, 10, "Above The Count", 180);
+    h.enter_runner(race, 3, "Selected", 200);
+    h.open(race);
+    h.click_box(3);
+    FieldBox* runners = h.field("tot_runners");
+    h.retype(runners, QStringLiteral("8"));
+    h.leave(runners);
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(h.model->list[race].runners[10].name, std::string("Above The Count"));
+    QCOMPARE(h.box(3)->picture_name(), RunnerBox::SELECTED);
+    QVERIFY(h.action("edit_delete_menu")->isEnabled());
 }
 
 void RaceDetailsTest::unusableRunnerCountsReturnSilently_data() {
