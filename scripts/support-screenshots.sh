@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the options, about and welcome windows (docs/screenshots/) on a
+# virtual X server. Needs a built tree (scripts/build.sh) and the --test packages of
+# scripts/setup-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preview=build/bin/preview_support_windows
+out=${1:-docs/screenshots}
+mkdir -p "$out"
+
+shoot() { # window-name title-pattern
+  local name=$1 title=$2 id
+  "$preview" "$name" &
+  local pid=$!
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  import -window "$id" "$out/$name.png"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+shoot options "^Gallopex Options$"
+shoot about "^About Gallopex$"
+shoot welcome "^Welcome to Gallopex$"
+echo "Screenshots written to $out"

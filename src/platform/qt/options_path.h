@@ -1,0 +1,27 @@
+// Where the options file lives. A build tree or a portable copy keeps glpx.ini beside the
+// program; an installed program, whose folder the user cannot write, keeps it in the
+// user's configuration folder.
+#pragma once
+
+#include <string>
+
+namespace gallopex {
+
+struct OptionsFileFacts {
+    std::string program_folder;     // the executable's folder
+    bool in_program_folder = false; // glpx.ini exists there
+    bool program_folder_writable = false;
+    std::string config_folder;     // see options_config_folder()
+    bool in_config_folder = false; // glpx.ini exists there
+};
+
+// The options file to read and write: the one beside the program when it exists there,
+// else the one in the configuration folder when it exists there; on a first run (neither
+// exists) beside the program when that folder is writable, else in the configuration folder.
+std::string options_file_path_for(const OptionsFileFacts& facts);
+
+// $XDG_CONFIG_HOME/gallopex, or ~/.config/gallopex when XDG_CONFIG_HOME is unset, empty or
+// not an absolute path (as the XDG rules say such a value is to be ignored).
+std::string options_config_folder(const std::string& xdg_config_home, const std::string& home);
+
+} // namespace gallopex

@@ -1,0 +1,256 @@
+#include "platform/qt/qt_platform.h"
+
+#include "platform/qt/file_dialog_helpers.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/latin1.h"
+#include "platform/qt/options_path.h"
+#include "platform/qt/qt_page_output.h"
+#include "platform/qt/sound_player.h"
+#include "platform/qt/text_editor.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace gallopex {
+
+namespace {
+
+QMessageBox::Icon qt_icon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool folder_writable(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+QString executable_folder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
+// --- Dialogs ---------------------------------------------------------------------------
+
+MessageAnswer QtPlatform::show_message(const Message& message) {
+    const bool question = message.buttons == MessageButtons::YesNo;
+    QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text),
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    calling_window());
+    // Messages quote names such as "<No Name>", which must not be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    const int answer = box.exec();
+    if (!question)
+        return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+FileDialogResult QtPlatform::file_dialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(calling_window(), to_qt(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qt_name_filters(to_qt(request.filter));
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    QString suffix = to_qt(request.default_extension);
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);
+
+    const InitialLocation start = initial_location(path_to_qt(request.initial_name));
+    QString folder = start.folder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(folder);
+    if (!start.file_name.isEmpty())
+        dialog.selectFile(start.file_name);
+
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        result.outcome = DialogOutcome::Cancelled;
+        return result;
+    }
+    QString path = dialog.selectedFiles().constFirst();
+    // A platform dialog may hand back the name as typed.
+    const QString completed = with_default_extension(path, suffix);
+    if (save && completed != path) {
+        path = completed;
+        if (request.overwrite_prompt && QFileInfo::exists(path)) {
+            QMessageBox box(QMessageBox::Warning, to_qt(request.title),
+                            QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                .arg(QFileInfo(path).fileName()),
+                            QMessageBox::Yes | QMessageBox::No, calling_window());
+            box.setTextFormat(Qt::PlainText);
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() != QMessageBox::Yes) {
+                result.outcome = DialogOutcome::Cancelled;
+                return result;
+            }
+        }
+    } else if (!save && !QFileInfo::exists(path) && QFileInfo::exists(completed)) {
+        path = completed;
+    }
+    result.outcome = DialogOutcome::Accepted;
+    result.path = path_from_qt(path);
+    return result;
+}
+
+FileDialogResult QtPlatform::open_file_dialog(const FileDialogRequest& request) {
+    return file_dialog(request, false);
+}
+
+FileDialogResult QtPlatform::save_file_dialog(const FileDialogRequest& request) {
+    return file_dialog(request, true);
+}
+
+PrinterChoice QtPlatform::choose_printer() {
+    PrinterChoice choice;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), calling_window());
+    // One page is printed whole: no page range, current page or selection. Printing to a
+    // PDF file stays, as Qt's dialog offers it among the printers.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted) {
+        choice.outcome = DialogOutcome::Cancelled;
+        return choice;
+    }
+    if (!printer->isValid()) {
+        choice.outcome = DialogOutcome::Failed;
+        choice.error = from_qt(
+            QStringLiteral("The printer \"%1\" is not available.").arg(printer->printerName()));
+        return choice;
+    }
+    choice.outcome = DialogOutcome::Accepted;
+    choice.page = std::make_unique<QtPageOutput>(std::move(printer));
+    return choice;
+}
+
+// --- Help ------------------------------------------------------------------------------
+
+HelpViewer& QtPlatform::help() {
+    if (!help_) {
+        const QString folder = path_to_qt(data_folder());
+        help_ =
+            std::make_unique<HelpViewer>(QDir(folder).filePath(QStringLiteral("glpx.hlp")), folder);
+    }
+    return *help_;
+}
+
+void QtPlatform::show_help_topic(int topic) {
+    help().show_topic(topic);
+}
+
+void QtPlatform::show_help_popup(int topic) {
+    help().show_popup(topic);
+}
+
+void QtPlatform::quit_help() {
+    if (help_)
+        help_->quit();
+}
+
+// --- Other programs and media ----------------------------------------------------------
+
+void QtPlatform::play_sound(const std::string& path) {
+    if (!sound_)
+        sound_ = std::make_unique<SoundPlayer>();
+    sound_->play(path_to_qt(path));
+}
+
+void QtPlatform::open_web_address(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(to_qt(address)));
+}
+
+std::optional<std::string> QtPlatform::start_text_editor(const std::string& path) {
+    const std::optional<QString> failure = start_text_editor_with(
+        path_to_qt(path), [](const QString& name) { return QStandardPaths::findExecutable(name); },
+        [](const QString& program, const QStringList& arguments) {
+            return QProcess::startDetached(program, arguments);
+        });
+    if (failure)
+        return from_qt(*failure);
+    return std::nullopt;
+}
+
+// --- Where things are ------------------------------------------------------------------
+
+std::string QtPlatform::program_folder() {
+    const QString folder = executable_folder();
+    if (folder_writable(folder))
+        return path_from_qt(folder);
+    return path_from_qt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+std::string QtPlatform::data_folder() {
+    const QString folder = executable_folder();
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("glpx.hlp"))))
+        return path_from_qt(folder);
+    return path_from_qt(QDir::cleanPath(folder + QStringLiteral("/../share/gallopex")));
+}
+
+std::string QtPlatform::options_file_path() {
+    const QString name = QStringLiteral("glpx.ini");
+    OptionsFileFacts facts;
+    const QString program = executable_folder();
+    facts.program_folder = path_from_qt(program);
+    facts.in_program_folder = QFileInfo::exists(QDir(program).filePath(name));
+    facts.program_folder_writable = folder_writable(program);
+    const QString config = path_to_qt(options_config_folder(
+        path_from_qt(qEnvironmentVariable("XDG_CONFIG_HOME")), path_from_qt(QDir::homePath())));
+    facts.config_folder = path_from_qt(config);
+    facts.in_config_folder = QFileInfo::exists(QDir(config).filePath(name));
+
+    const std::string path = options_file_path_for(facts);
+    if (!facts.in_program_folder && !facts.in_config_folder && !facts.program_folder_writable)
+        QDir().mkpath(config); // first run of an installed program
+    return path;
+}
+
+// --- Time and chance -------------------------------------------------------------------
+
+Date QtPlatform::today() {
+    const QDate date = QDate::currentDate();
+    return Date{date.year(), date.month(), date.day()};
+}
+
+int QtPlatform::random_variant() {
+    return QRandomGenerator::global()->bounded(1, 3);
+}
+
+void QtPlatform::single_shot(int milliseconds, std::function<void()> action) {
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(action));
+}
+
+} // namespace gallopex

@@ -1,0 +1,177 @@
+#include "ui/support/options_window.h"
+
+#include "platform/qt/latin1.h"
+#include "ui/common/pictures.h"
+#include "ui/support/window_placement.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gallopex::ui {
+
+namespace {
+
+constexpr int STRIP_WIDTH = 100;
+constexpr int STRIP_HEIGHT = 330;
+
+// Help topic of this window.
+constexpr int OPTIONS_HELP_TOPIC = 10;
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
+    : QDialog(parent), model_(model), platform_(platform) {
+    setObjectName(QStringLiteral("options"));
+    setWindowTitle(QStringLiteral("Gallopex Options"));
+    set_fixed_dialog_frame(this, true);
+    setModal(true);
+
+    auto* strip = named(new QLabel, "options_strip");
+    strip->setPixmap(picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
+    strip->setFixedSize(STRIP_WIDTH, STRIP_HEIGHT);
+    strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Weight measurement
+    auto* weight = named(new QGroupBox(QStringLiteral(" Weight Measurement ")), "weight_frame");
+    metricset_[0] =
+        named(new QRadioButton(QStringLiteral("Imperial (Stones \"st\" and Pounds \"lb\")")),
+              "metricset0");
+    poundsonly_ =
+        named(new QCheckBox(QStringLiteral("Use Pounds Only (US Residents)")), "poundsonly");
+    metricset_[1] =
+        named(new QRadioButton(QStringLiteral("Metric (Kilograms \"kg\")")), "metricset1");
+    auto* weight_layout = new QGridLayout(weight);
+    weight_layout->addWidget(metricset_[0], 0, 0, 1, 2);
+    weight_layout->setColumnMinimumWidth(0, 20);
+    weight_layout->addWidget(poundsonly_, 1, 1);
+    weight_layout->addWidget(metricset_[1], 2, 0, 1, 2);
+
+    // Multimedia
+    auto* multimedia = named(new QGroupBox(QStringLiteral(" Multimedia ")), "multimedia_frame");
+    soundon_ = named(new QCheckBox(QStringLiteral("Commentary On")), "soundon");
+    auto* multimedia_layout = new QVBoxLayout(multimedia);
+    multimedia_layout->addWidget(soundon_);
+
+    // Course name database
+    auto* courses = named(new QGroupBox(QStringLiteral(" Course Name Database ")), "course_frame");
+    meetdata_[0] =
+        named(new QRadioButton(QStringLiteral("Use Default (UK Meetings)")), "meetdata0");
+    meetdata_[1] = named(new QRadioButton(QStringLiteral("Use:")), "meetdata1");
+    datafilename_ = named(new QLineEdit, "datafilename");
+    browsebut_ = named(new QPushButton(QStringLiteral("...")), "browsebut");
+    browsebut_->setFixedWidth(32);
+    browsebut_->setToolTip(QStringLiteral("Choose the course name file"));
+    editbut_ = named(new QPushButton(QStringLiteral("Edit Database")), "editbut");
+    editbut_->setToolTip(QStringLiteral("Open the course name file in a text editor"));
+    auto* course_layout = new QGridLayout(courses);
+    course_layout->addWidget(meetdata_[0], 0, 0, 1, 3);
+    course_layout->addWidget(meetdata_[1], 1, 0);
+    course_layout->addWidget(datafilename_, 1, 1);
+    course_layout->addWidget(browsebut_, 1, 2);
+    course_layout->addWidget(editbut_, 2, 1, 1, 2, Qt::AlignRight);
+    course_layout->setColumnStretch(1, 1);
+
+    // Buttons
+    savebut_ = named(new QPushButton(QStringLiteral("Save")), "savebut");
+    cancelbut_ = named(new QPushButton(QStringLiteral("Cancel")), "cancelbut");
+    helpbut_ = named(new QPushButton(QStringLiteral("Help")), "helpbut");
+    savebut_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpbut_);
+    buttons->addStretch(1);
+    buttons->addWidget(savebut_);
+    buttons->addWidget(cancelbut_);
+
+    auto* controls = new QVBoxLayout;
+    controls->setContentsMargins(12, 10, 12, 12);
+    controls->setSpacing(8);
+    controls->addWidget(weight);
+    controls->addWidget(multimedia);
+    controls->addWidget(courses);
+    controls->addStretch(1);
+    controls->addLayout(buttons);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip, 0, Qt::AlignTop);
+    layout->addLayout(controls, 1);
+
+    connect(metricset_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
+    connect(metricset_[1], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
+    connect(meetdata_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
+    connect(meetdata_[1], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
+    connect(browsebut_, &QPushButton::clicked, this, &OptionsWindow::choose_course_file);
+    connect(editbut_, &QPushButton::clicked, this, &OptionsWindow::edit_course_file);
+    connect(savebut_, &QPushButton::clicked, this, &OptionsWindow::save);
+    connect(cancelbut_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpbut_, &QPushButton::clicked, this,
+            [this] { platform_.show_help_topic(OPTIONS_HELP_TOPIC); });
+
+    show_settings(model_.settings);
+
+    QSize size = sizeHint();
+    size.setWidth(qMax(size.width(), STRIP_WIDTH + 380));
+    size.setHeight(qMax(size.height(), STRIP_HEIGHT));
+    setFixedSize(size);
+}
+
+void OptionsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centre_on_screen(this);
+}
+
+void OptionsWindow::show_settings(const Settings& settings) {
+    // Values other than the ones the window knows leave its design state: Imperial, boxes
+    // unticked, the built-in course list.
+    metricset_[settings.metricset == 1 ? 1 : 0]->setChecked(true);
+    poundsonly_->setChecked(settings.poundsonly == 1);
+    soundon_->setChecked(settings.soundon == 1);
+    meetdata_[settings.meetdata == 1 ? 1 : 0]->setChecked(true);
+    datafilename_->setText(path_to_qt(settings.datafilename));
+    update_enabling();
+}
+
+void OptionsWindow::update_enabling() {
+    // The pounds-only tick stays as it is while Metric is chosen; Save writes it either way.
+    poundsonly_->setEnabled(metricset_[0]->isChecked());
+    const bool own_file = meetdata_[1]->isChecked();
+    datafilename_->setEnabled(own_file);
+    browsebut_->setEnabled(own_file);
+    editbut_->setEnabled(own_file);
+}
+
+void OptionsWindow::choose_course_file() {
+    FileDialogRequest request;
+    request.title = "Open Course Name Database...";
+    request.filter = "Text Document (*.txt)|*.txt|All Files|*.*";
+    request.default_extension = ".txt";
+    request.hide_read_only = true;
+    request.initial_name = platform_.program_folder() + "/Courses/*.txt";
+    const FileDialogResult result = platform_.open_file_dialog(request);
+    // Cancel, or a dialog that failed, changes nothing and says nothing.
+    if (result.outcome == DialogOutcome::Accepted)
+        datafilename_->setText(path_to_qt(result.path));
+}
+
+void OptionsWindow::edit_course_file() {
+    // Filled in with the course-file checks.
+}
+
+void OptionsWindow::save() {
+    // Filled in with the options-file writer.
+}
+
+} // namespace gallopex::ui

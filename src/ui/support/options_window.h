@@ -1,0 +1,53 @@
+// The options window `options`: weight units, commentary sounds and the source of course
+// names. It shows the settings in memory when it opens; only Save changes them (and the
+// options file); Cancel leaves everything as it was.
+#pragma once
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gallopex::ui {
+
+class OptionsWindow : public QDialog {
+    Q_OBJECT
+public:
+    OptionsWindow(Model& model, Platform& platform, QWidget* parent = nullptr);
+
+    // Called after a successful Save, once the settings are read back from the file: the
+    // main window refills its course list and redraws its entries.
+    std::function<void()> on_saved;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void show_settings(const Settings& settings);
+    void update_enabling();
+    void choose_course_file();
+    void edit_course_file();
+    void save();
+
+    Model& model_;
+    Platform& platform_;
+    QRadioButton* metricset_[2];
+    QCheckBox* poundsonly_;
+    QCheckBox* soundon_;
+    QRadioButton* meetdata_[2];
+    QLineEdit* datafilename_;
+    QPushButton* browsebut_;
+    QPushButton* editbut_;
+    QPushButton* savebut_;
+    QPushButton* cancelbut_;
+    QPushButton* helpbut_;
+};
+
+} // namespace gallopex::ui

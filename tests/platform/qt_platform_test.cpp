@@ -1,0 +1,281 @@
+// The Qt platform's dialogs, timers and chance, and page output to a PDF file.
+#include "platform/qt/qt_page_output.h"
+#include "platform/qt/qt_platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace gallopex;
+
+namespace {
+
+// Runs `act` on the next modal dialog that opens (the call under test blocks in exec()).
+void when_dialog_opens(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = QApplication::activeModalWidget()) != nullptr, 5000);
+        act(dialog);
+    });
+}
+
+QByteArray file_start(const QString& path, int bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(bytes);
+}
+
+} // namespace
+
+class QtPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void message_box_shows_plain_text_and_answers_data();
+    void message_box_shows_plain_text_and_answers();
+    void save_dialog_starts_at_folder_and_adds_extension();
+    void open_dialog_cancel_is_distinct();
+    void printer_dialog_cancel_is_distinct();
+    void single_shot_runs_later_on_ui_thread();
+    void random_variant_is_one_or_two();
+    void today_is_the_clock_date();
+
+    void page_prints_to_pdf();
+    void page_measures_and_moves_cursor();
+    void page_tab_moves_to_next_stop();
+    void page_failure_is_printer_error();
+
+private:
+    QtPlatform platform_;
+};
+
+void QtPlatformTest::message_box_shows_plain_text_and_answers_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok") << int(MessageButtons::Ok) << int(QMessageBox::Ok)
+                        << int(MessageAnswer::Ok);
+    QTest::newRow("yes") << int(MessageButtons::YesNo) << int(QMessageBox::Yes)
+                         << int(MessageAnswer::Yes);
+    QTest::newRow("no") << int(MessageButtons::YesNo) << int(QMessageBox::No)
+                        << int(MessageAnswer::No);
+}
+
+void QtPlatformTest::message_box_shows_plain_text_and_answers() {
+    QFETCH(int, buttons);
+    QFETCH(int, click);
+    QFETCH(int, answer);
+    Message message;
+    message.icon = MessageIcon::Question;
+    message.title = "Delete Entry";
+    message.text = "Delete the meeting \"<No Name>\"?\n\n\xA3"
+                   "5 each way";
+    message.buttons = MessageButtons(buttons);
+
+    QString seen_text, seen_title;
+    int seen_icon = -1;
+    int button_count = 0;
+    when_dialog_opens([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        seen_text = box->text();
+        seen_title = box->windowTitle();
+        seen_icon = box->icon();
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        button_count = int(box->buttons().size());
+        box->button(QMessageBox::StandardButton(click))->click();
+    });
+    QCOMPARE(int(platform_.show_message(message)), answer);
+    // Latin-1 arrives unchanged; "<No Name>" is shown as written, not taken for markup.
+    QCOMPARE(seen_text, QString::fromLatin1("Delete the meeting \"<No Name>\"?\n\n\xA3"
+                                            "5 each way"));
+    QCOMPARE(seen_title, QString("Delete Entry"));
+    QCOMPARE(seen_icon, int(QMessageBox::Question));
+    QCOMPARE(button_count, buttons == int(MessageButtons::YesNo) ? 2 : 1);
+}
+
+void QtPlatformTest::save_dialog_starts_at_folder_and_adds_extension() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    FileDialogRequest request;
+    request.title = "Save Database As...";
+    request.filter = "Gallopex Database (*.gxd)|*.gxd";
+    request.default_extension = ".gxd";
+    request.initial_name = folder.path().toStdString() + "/Races - 16 Dec 2026.gxd";
+    request.overwrite_prompt = true;
+
+    QString directory, title, typed;
+    QStringList filters;
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        directory = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        typed = name->text();
+        name->setText("Tuesday");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const FileDialogResult result = platform_.save_file_dialog(request);
+    QCOMPARE(title, QString("Save Database As..."));
+    QCOMPARE(directory, QDir(folder.path()).absolutePath());
+    QCOMPARE(typed, QString("Races - 16 Dec 2026.gxd"));
+    QCOMPARE(filters, QStringList{"Gallopex Database (*.gxd)"});
+    QCOMPARE(result.outcome, DialogOutcome::Accepted);
+    QCOMPARE(QString::fromStdString(result.path), QDir(folder.path()).filePath("Tuesday.gxd"));
+}
+
+void QtPlatformTest::open_dialog_cancel_is_distinct() {
+    FileDialogRequest request;
+    request.title = "Open Course Name Database...";
+    request.filter = "Text Document (*.txt)|*.txt|All Files|*.*";
+    request.initial_name = "/no/such/folder/*.txt";
+    when_dialog_opens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    const FileDialogResult result = platform_.open_file_dialog(request);
+    QCOMPARE(result.outcome, DialogOutcome::Cancelled);
+    QVERIFY(result.path.empty());
+}
+
+void QtPlatformTest::printer_dialog_cancel_is_distinct() {
+    bool offers_range = true;
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        offers_range = dialog->testOption(QAbstractPrintDialog::PrintPageRange) ||
+                       dialog->testOption(QAbstractPrintDialog::PrintSelection);
+        dialog->reject();
+    });
+    const PrinterChoice choice = platform_.choose_printer();
+    QCOMPARE(choice.outcome, DialogOutcome::Cancelled);
+    QVERIFY(!choice.page);
+    QVERIFY(!offers_range);
+}
+
+void QtPlatformTest::single_shot_runs_later_on_ui_thread() {
+    bool ran = false;
+    QThread* thread = nullptr;
+    platform_.single_shot(20, [&] {
+        ran = true;
+        thread = QThread::currentThread();
+    });
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+    QCOMPARE(thread, qApp->thread());
+}
+
+void QtPlatformTest::random_variant_is_one_or_two() {
+    QSet<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        const int variant = platform_.random_variant();
+        QVERIFY(variant == 1 || variant == 2);
+        seen.insert(variant);
+    }
+    QCOMPARE(seen.size(), 2);
+}
+
+void QtPlatformTest::today_is_the_clock_date() {
+    const QDate before = QDate::currentDate();
+    const Date today = platform_.today();
+    const QDate after = QDate::currentDate();
+    const QDate date(today.year, today.month, today.day);
+    QVERIFY(date == before || date == after);
+}
+
+void QtPlatformTest::page_prints_to_pdf() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("page.pdf");
+    {
+        auto page = QtPageOutput::to_pdf(path);
+        page->set_font("Arial", 24, true);
+        page->set_x(page->printable_width() / 2 - page->text_width("Gallopex") / 2);
+        page->print("Gallopex", true);
+        page->set_font_size(14);
+        page->set_bold(false);
+        page->line(100, page->y(), page->printable_width() - 100, page->y(), Rgb{});
+        page->end_line();
+        page->print("Meeting:\tAscot", true);
+        page->box(150, page->y(), 400, page->y() + 250, Rgb{255, 157, 111}, true);
+        page->box(150, page->y(), 400, page->y() + 250, Rgb{}, false);
+        Image picture{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}};
+        page->image(picture, 500, 3000, 2000, 1000);
+        page->end_document();
+    }
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+}
+
+void QtPlatformTest::page_measures_and_moves_cursor() {
+    QTemporaryDir folder;
+    auto page = QtPageOutput::to_pdf(folder.filePath("measure.pdf"), QPageSize::A4);
+    // A4 is 8.27 inches wide; the printable part is a little less.
+    QVERIFY(page->printable_width() > 9000 && page->printable_width() <= 11906);
+
+    page->set_font("Arial", 24, true);
+    const double title = page->text_width("Gallopex");
+    // About 1.5 inches for eight letters at 24 points.
+    QVERIFY2(title > 1500 && title < 3000, qPrintable(QString::number(title)));
+    page->set_font_size(12);
+    QVERIFY(qAbs(page->text_width("Gallopex") - title / 2) < title * 0.1);
+
+    page->set_x(150);
+    page->print("Key:", false);
+    QCOMPARE(page->y(), 0.0);
+    QVERIFY(qAbs(page->x() - 150 - page->text_width("Key:")) < 1);
+    page->end_line();
+    QCOMPARE(page->x(), 0.0);
+    // One line of 12-point text is a little more than 240 twips high.
+    QVERIFY(page->y() > 240 && page->y() < 360);
+    const double first = page->y();
+    page->end_line();
+    QVERIFY(qAbs(page->y() - 2 * first) < 0.001);
+
+    page->line(100, 500, 900, 700, Rgb{});
+    QCOMPARE(page->x(), 900.0);
+    QCOMPARE(page->y(), 700.0);
+    page->end_document();
+}
+
+void QtPlatformTest::page_tab_moves_to_next_stop() {
+    QTemporaryDir folder;
+    auto page = QtPageOutput::to_pdf(folder.filePath("tabs.pdf"));
+    page->set_font("Arial", 14, true);
+    page->set_x(150);
+    page->print("Meeting:\t", false);
+    QCOMPARE(page->x(), 1440.0);
+    page->set_bold(false);
+    page->print("Ascot", true);
+    QVERIFY(page->y() > 0);
+    // Text that ends just short of a stop still gets a visible gap.
+    page->set_x(1440 - 5);
+    page->print("\tx", false);
+    QVERIFY(page->x() > 2880);
+    page->end_document();
+}
+
+void QtPlatformTest::page_failure_is_printer_error() {
+    QTemporaryDir folder;
+    auto page = QtPageOutput::to_pdf(folder.filePath("no/such/folder/page.pdf"));
+    page->set_font("Arial", 12, false);
+    bool thrown = false;
+    try {
+        page->print("Gallopex", true);
+    } catch (const PrinterError& error) {
+        thrown = true;
+        QVERIFY(QString(error.what()).contains("page.pdf"));
+    }
+    QVERIFY(thrown);
+}
+
+QTEST_MAIN(QtPlatformTest)
+#include "qt_platform_test.moc"

@@ -1,0 +1,273 @@
+// The options window: what it shows on opening, its enabling rules, the course-file
+// buttons, Help, Save and Cancel.
+#include "fake_platform.h"
+#include "ui/support/options_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace gallopex;
+using namespace gallopex::ui;
+
+namespace {
+
+struct Controls {
+    QRadioButton* imperial;
+    QRadioButton* metric;
+    QCheckBox* poundsonly;
+    QCheckBox* soundon;
+    QRadioButton* builtin;
+    QRadioButton* own_file;
+    QLineEdit* datafilename;
+    QPushButton* browsebut;
+    QPushButton* editbut;
+    QPushButton* savebut;
+    QPushButton* cancelbut;
+    QPushButton* helpbut;
+};
+
+template <typename T> T* child(QWidget& window, const char* name) {
+    T* widget = window.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// Clicks a button where its indicator is, as a user does for radio buttons and check boxes.
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+Controls controls_of(OptionsWindow& window) {
+    return Controls{
+        child<QRadioButton>(window, "metricset0"), child<QRadioButton>(window, "metricset1"),
+        child<QCheckBox>(window, "poundsonly"),    child<QCheckBox>(window, "soundon"),
+        child<QRadioButton>(window, "meetdata0"),  child<QRadioButton>(window, "meetdata1"),
+        child<QLineEdit>(window, "datafilename"),  child<QPushButton>(window, "browsebut"),
+        child<QPushButton>(window, "editbut"),     child<QPushButton>(window, "savebut"),
+        child<QPushButton>(window, "cancelbut"),   child<QPushButton>(window, "helpbut")};
+}
+
+} // namespace
+
+class OptionsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void captions();
+    void opening_states_data();
+    void opening_states();
+    void weight_choice_enables_pounds_only_keeping_tick();
+    void course_choice_enables_file_controls();
+    void help_opens_options_topic();
+
+    void browse_asks_for_course_file();
+    void browse_takes_chosen_path();
+    void browse_cancel_or_failure_changes_nothing_data();
+    void browse_cancel_or_failure_changes_nothing();
+
+    void cancel_stores_nothing();
+
+private:
+    Model model_;
+    FakePlatform platform_;
+};
+
+void OptionsWindowTest::init() {
+    reset_model(model_);
+    platform_ = FakePlatform{};
+}
+
+void OptionsWindowTest::captions() {
+    OptionsWindow window(model_, platform_);
+    const Controls c = controls_of(window);
+    QCOMPARE(window.windowTitle(), QString("Gallopex Options"));
+    QCOMPARE(c.imperial->text(), QString("Imperial (Stones \"st\" and Pounds \"lb\")"));
+    QCOMPARE(c.metric->text(), QString("Metric (Kilograms \"kg\")"));
+    QCOMPARE(c.poundsonly->text(), QString("Use Pounds Only (US Residents)"));
+    QCOMPARE(c.soundon->text(), QString("Commentary On"));
+    QCOMPARE(c.builtin->text(), QString("Use Default (UK Meetings)"));
+    QCOMPARE(c.own_file->text(), QString("Use:"));
+    QCOMPARE(c.browsebut->text(), QString("..."));
+    QCOMPARE(c.editbut->text(), QString("Edit Database"));
+    QCOMPARE(c.savebut->text(), QString("Save"));
+    QCOMPARE(c.cancelbut->text(), QString("Cancel"));
+    QCOMPARE(c.helpbut->text(), QString("Help"));
+    QVERIFY(c.savebut->isDefault());
+
+    QStringList frames;
+    for (QGroupBox* frame : window.findChildren<QGroupBox*>())
+        frames << frame->title();
+    QCOMPARE(frames,
+             (QStringList{" Weight Measurement ", " Multimedia ", " Course Name Database "}));
+
+    // Fixed size, no minimise or maximise button, modal.
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.isModal());
+}
+
+void OptionsWindowTest::opening_states_data() {
+    QTest::addColumn<int>("metricset");
+    QTest::addColumn<int>("poundsonly");
+    QTest::addColumn<int>("soundon");
+    QTest::addColumn<int>("meetdata");
+    // Expected: Metric chosen, pounds-only ticked / enabled, commentary ticked, own file chosen.
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<bool>("pounds_ticked");
+    QTest::addColumn<bool>("pounds_enabled");
+    QTest::addColumn<bool>("sound_ticked");
+    QTest::addColumn<bool>("own_file");
+
+    QTest::newRow("defaults") << 0 << 0 << 0 << 0 << false << false << true << false << false;
+    QTest::newRow("imperial pounds only, sounds")
+        << 0 << 1 << 1 << 0 << false << true << true << true << false;
+    QTest::newRow("metric keeps pounds tick, disabled")
+        << 1 << 1 << 0 << 1 << true << true << false << false << true;
+    QTest::newRow("own course file") << 0 << 0 << 0 << 1 << false << false << true << false << true;
+    QTest::newRow("unknown values show the design state")
+        << 7 << 2 << -1 << 3 << false << false << true << false << false;
+}
+
+void OptionsWindowTest::opening_states() {
+    QFETCH(int, metricset);
+    QFETCH(int, poundsonly);
+    QFETCH(int, soundon);
+    QFETCH(int, meetdata);
+    QFETCH(bool, metric);
+    QFETCH(bool, pounds_ticked);
+    QFETCH(bool, pounds_enabled);
+    QFETCH(bool, sound_ticked);
+    QFETCH(bool, own_file);
+    model_.settings.metricset = int16_t(metricset);
+    model_.settings.poundsonly = int16_t(poundsonly);
+    model_.settings.soundon = int16_t(soundon);
+    model_.settings.meetdata = int16_t(meetdata);
+    model_.settings.datafilename = "/home/ann/Courses/mine.txt";
+
+    OptionsWindow window(model_, platform_);
+    const Controls c = controls_of(window);
+    QCOMPARE(c.metric->isChecked(), metric);
+    QCOMPARE(c.imperial->isChecked(), !metric);
+    QCOMPARE(c.poundsonly->isChecked(), pounds_ticked);
+    QCOMPARE(c.poundsonly->isEnabled(), pounds_enabled);
+    QCOMPARE(c.soundon->isChecked(), sound_ticked);
+    QCOMPARE(c.own_file->isChecked(), own_file);
+    QCOMPARE(c.builtin->isChecked(), !own_file);
+    QCOMPARE(c.datafilename->isEnabled(), own_file);
+    QCOMPARE(c.browsebut->isEnabled(), own_file);
+    QCOMPARE(c.editbut->isEnabled(), own_file);
+    QCOMPARE(c.datafilename->text(), QString("/home/ann/Courses/mine.txt"));
+}
+
+void OptionsWindowTest::weight_choice_enables_pounds_only_keeping_tick() {
+    model_.settings.poundsonly = 1;
+    OptionsWindow window(model_, platform_);
+    window.show();
+    const Controls c = controls_of(window);
+    click(c.metric);
+    QVERIFY(c.metric->isChecked());
+    QVERIFY(!c.poundsonly->isEnabled());
+    QVERIFY(c.poundsonly->isChecked());
+    click(c.imperial);
+    QVERIFY(c.poundsonly->isEnabled());
+    QVERIFY(c.poundsonly->isChecked());
+}
+
+void OptionsWindowTest::course_choice_enables_file_controls() {
+    OptionsWindow window(model_, platform_);
+    window.show();
+    const Controls c = controls_of(window);
+    click(c.own_file);
+    QVERIFY(c.datafilename->isEnabled() && c.browsebut->isEnabled() && c.editbut->isEnabled());
+    click(c.builtin);
+    QVERIFY(!c.datafilename->isEnabled() && !c.browsebut->isEnabled() && !c.editbut->isEnabled());
+}
+
+void OptionsWindowTest::help_opens_options_topic() {
+    OptionsWindow window(model_, platform_);
+    click(controls_of(window).helpbut);
+    QCOMPARE(platform_.help_topics, std::vector<int>{10});
+    QVERIFY(platform_.help_popups.empty());
+}
+
+void OptionsWindowTest::browse_asks_for_course_file() {
+    model_.settings.meetdata = 1;
+    platform_.program_folder_path = "/home/ann/Gallopex";
+    OptionsWindow window(model_, platform_);
+    click(controls_of(window).browsebut);
+    QCOMPARE(platform_.open_requests.size(), std::size_t(1));
+    const FileDialogRequest& request = platform_.open_requests[0];
+    QCOMPARE(request.title, std::string("Open Course Name Database..."));
+    QCOMPARE(request.filter, std::string("Text Document (*.txt)|*.txt|All Files|*.*"));
+    QCOMPARE(request.default_extension, std::string(".txt"));
+    QCOMPARE(request.initial_name, std::string("/home/ann/Gallopex/Courses/*.txt"));
+    QVERIFY(request.hide_read_only);
+    QVERIFY(!request.overwrite_prompt);
+}
+
+void OptionsWindowTest::browse_takes_chosen_path() {
+    model_.settings.meetdata = 1;
+    model_.settings.datafilename = "/old.txt";
+    platform_.open_results.push_back({DialogOutcome::Accepted, "/home/ann/Courses/irish.txt", ""});
+    OptionsWindow window(model_, platform_);
+    const Controls c = controls_of(window);
+    click(c.browsebut);
+    QCOMPARE(c.datafilename->text(), QString("/home/ann/Courses/irish.txt"));
+    // Only Save stores it.
+    QCOMPARE(model_.settings.datafilename, std::string("/old.txt"));
+}
+
+void OptionsWindowTest::browse_cancel_or_failure_changes_nothing_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("cancel") << int(DialogOutcome::Cancelled);
+    QTest::newRow("failure") << int(DialogOutcome::Failed);
+}
+
+void OptionsWindowTest::browse_cancel_or_failure_changes_nothing() {
+    QFETCH(int, outcome);
+    model_.settings.meetdata = 1;
+    model_.settings.datafilename = "/old.txt";
+    platform_.open_results.push_back({DialogOutcome(outcome), "", "The dialog broke."});
+    OptionsWindow window(model_, platform_);
+    const Controls c = controls_of(window);
+    click(c.browsebut);
+    QCOMPARE(c.datafilename->text(), QString("/old.txt"));
+    QVERIFY(platform_.messages.empty());
+}
+
+void OptionsWindowTest::cancel_stores_nothing() {
+    QTemporaryDir folder;
+    platform_.options_path = folder.filePath("glpx.ini").toStdString();
+    model_.settings.datafilename = "/old.txt";
+    const Settings before = model_.settings;
+    bool saved = false;
+    OptionsWindow window(model_, platform_);
+    window.on_saved = [&saved] { saved = true; };
+    window.show();
+    const Controls c = controls_of(window);
+    click(c.metric);
+    click(c.soundon);
+    click(c.own_file);
+    c.datafilename->setText("/new.txt");
+    click(c.cancelbut);
+
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!saved);
+    QCOMPARE(model_.settings.metricset, before.metricset);
+    QCOMPARE(model_.settings.soundon, before.soundon);
+    QCOMPARE(model_.settings.meetdata, before.meetdata);
+    QCOMPARE(model_.settings.datafilename, before.datafilename);
+    QVERIFY(!QFile::exists(folder.filePath("glpx.ini")));
+}
+
+QTEST_MAIN(OptionsWindowTest)
+#include "options_window_test.moc"
