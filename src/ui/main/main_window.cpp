@@ -8,40 +8,53 @@
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/main/ui_fonts.h"
+#include "ui/support/about_window.h"
+#include "ui/support/options_window.h"
+#include "ui/support/welcome_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace gallopex::ui {
 
 namespace {
 
-// Window layout, in pixels of the window's client area below the menu bar.
-constexpr int MARGIN = 10;
-constexpr int CLIENT_WIDTH = MARGIN + EntriesPanel::WIDTH + 17 + MARGIN;
-constexpr int BANNER_HEIGHT = 70;
+// Window layout, in pixels of the window's client area below the menu bar. The banner and
+// the list's background are drawn for these sizes.
+constexpr int CLIENT_WIDTH = 620;
+constexpr int SCROLLER_WIDTH = 17;
+constexpr int MARGIN = (CLIENT_WIDTH - EntriesPanel::WIDTH - SCROLLER_WIDTH) / 2;
+constexpr int BANNER_HEIGHT = 80;
 constexpr int FRAME_Y = BANNER_HEIGHT + 8;
-constexpr int FRAME_HEIGHT = 108;
+constexpr int FRAME_WIDTH = CLIENT_WIDTH - 2 * MARGIN;
+constexpr int FRAME_HEIGHT = 92;
 constexpr int HEADINGS_Y = FRAME_Y + FRAME_HEIGHT + 6;
 constexpr int PANEL_Y = HEADINGS_Y + 18;
 constexpr int CLIENT_HEIGHT = PANEL_Y + EntriesPanel::HEIGHT + MARGIN;
 
-// Inside the Create panel.
-constexpr int CHOICES_Y = 36;
-constexpr std::array<int, 4> CHOICE_X = {0, 16, 146, 262};
-constexpr QSize BUTTON_SIZE(70, 48);
-constexpr int BUTTONS_Y = 14;
-constexpr int DELETE_X = CLIENT_WIDTH - 2 * MARGIN - 8 - BUTTON_SIZE.width();
-constexpr int EDIT_X = DELETE_X - BUTTON_SIZE.width() - 6;
-constexpr int GO_X = EDIT_X - BUTTON_SIZE.width() - 6;
+// Inside the Create panel: the New choices in a row, Go beside them, and the entry
+// commands apart on the right.
+constexpr int CHOICES_Y = 40;
+constexpr int CHOICES_X = 16;
+constexpr int CHOICE_GAP = 14;
+constexpr QSize BUTTON_SIZE(88, 32);
+constexpr int BUTTONS_Y = 32;
+constexpr int DELETE_X = FRAME_WIDTH - 10 - BUTTON_SIZE.width();
+constexpr int EDIT_X = DELETE_X - 4 - BUTTON_SIZE.width();
+constexpr int GO_X = EDIT_X - 12 - BUTTON_SIZE.width();
+
+// Where each bubble's tail points from, as drawn in its picture.
+constexpr int GO_BUBBLE_TIP = 64;
+constexpr int RACE_BUBBLE_TIP = 40;
+constexpr int HORSE_BUBBLE_TIP = 60;
 
 } // namespace
 
@@ -66,6 +79,8 @@ MainWindow::MainWindow(Model& model, Platform& platform, QWidget* parent)
 
     build_create_panel(central);
     build_entries(central);
+    for (QLabel* pointer : {starthere_, starthere3_, starthere33_, starthere4_, starthere5_})
+        pointer->raise();
     build_menus();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -139,13 +154,16 @@ QLabel* MainWindow::make_pointer(const QString& name, QWidget* parent, QPoint po
 void MainWindow::build_create_panel(QWidget* central) {
     top_frame_ = new QFrame(central);
     top_frame_->setObjectName(QStringLiteral("top_frame"));
-    top_frame_->setGeometry(MARGIN, FRAME_Y, CLIENT_WIDTH - 2 * MARGIN, FRAME_HEIGHT);
-    top_frame_->setFrameShape(QFrame::StyledPanel);
-    top_frame_->setFrameShadow(QFrame::Sunken);
+    top_frame_->setGeometry(MARGIN, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    top_frame_->setStyleSheet(QStringLiteral("QFrame#top_frame { background: #fbf9f3; border: 1px "
+                                             "solid #d6cfb8; border-radius: 6px; }"));
 
     auto* heading = new QLabel(QStringLiteral("Create"), top_frame_);
-    heading->setFont(sans_font(15, true));
-    heading->move(12, 6);
+    heading->setFont(sans_font(16, true));
+    QPalette green = heading->palette();
+    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
+    heading->setPalette(green);
+    heading->move(14, 7);
     heading->adjustSize();
 
     const std::array<QString, 4> captions = {QString(), QStringLiteral("New Meeting"),
@@ -154,13 +172,19 @@ void MainWindow::build_create_panel(QWidget* central) {
     const std::array<QString, 4> tips = {QString(), QStringLiteral("Select to Create New Meeting"),
                                          QStringLiteral("Select to Create New Race"),
                                          QStringLiteral("Select to Create New Horse")};
+    std::array<int, 4> centre{};
+    int x = CHOICES_X;
     for (int i = NEW_MEETING; i <= NEW_HORSE; ++i) {
         choices_[i] = new NewChoice(i, captions[i], tips[i], top_frame_);
-        choices_[i]->caption()->setFont(sans_font(13, false));
-        choices_[i]->caption()->adjustSize();
-        choices_[i]->bullet()->move(CHOICE_X[i], CHOICES_Y);
-        const int caption_y = CHOICES_Y + (16 - choices_[i]->caption()->height()) / 2;
-        choices_[i]->caption()->move(CHOICE_X[i] + 22, caption_y);
+        QLabel* caption = choices_[i]->caption();
+        caption->setFont(sans_font(12, false));
+        caption->adjustSize();
+        QLabel* bullet = choices_[i]->bullet();
+        bullet->move(x, CHOICES_Y);
+        const int caption_x = x + bullet->width() + 6;
+        caption->move(caption_x, CHOICES_Y + (bullet->height() - caption->height()) / 2);
+        centre[i] = (x + caption_x + caption->width()) / 2;
+        x = caption_x + caption->width() + CHOICE_GAP;
         connect(choices_[i], &NewChoice::clicked, this, [this, i] { choose_new(i); });
     }
 
@@ -170,6 +194,10 @@ void MainWindow::build_create_panel(QWidget* central) {
     gobut_->setToolTip(QStringLiteral("Create New Item"));
     gobut_->move(GO_X, BUTTONS_Y);
     connect(gobut_, &QAbstractButton::clicked, this, &MainWindow::create);
+
+    auto* divider = new QFrame(top_frame_);
+    divider->setGeometry(EDIT_X - 8, BUTTONS_Y - 6, 1, BUTTON_SIZE.height() + 12);
+    divider->setStyleSheet(QStringLiteral("background: #d6cfb8;"));
 
     openbut_ = new PictureButton(QStringLiteral("editbutimg"), QStringLiteral("editbutinimg"),
                                  QStringLiteral("editbutoffimg"), BUTTON_SIZE, top_frame_);
@@ -185,23 +213,24 @@ void MainWindow::build_create_panel(QWidget* central) {
     delbut_->move(DELETE_X, BUTTONS_Y);
     connect(delbut_, &QAbstractButton::clicked, this, &MainWindow::delete_selected);
 
-    // The pointers at Go hang below it; those at the New choices below their captions.
-    // The New Race bubble reaches below the panel, so its lower piece lies outside it.
+    // The bubbles hang below what they point at and may reach past the panel's lower edge,
+    // so they lie over the whole window. The New Race bubble comes in two pieces, one in
+    // the panel and one below it, shown and hidden together.
+    const QPoint frame = top_frame_->pos();
     const int go_centre = GO_X + BUTTON_SIZE.width() / 2;
-    const int below_buttons = BUTTONS_Y + BUTTON_SIZE.height();
-    starthere_ = make_pointer(QStringLiteral("starthere"), top_frame_,
-                              QPoint(go_centre - 40, below_buttons - 2));
-    starthere4_ = make_pointer(QStringLiteral("starthere4"), top_frame_,
-                               QPoint(go_centre - 40, below_buttons - 2));
-    const int race_tip = CHOICE_X[NEW_RACE] + 50;
-    const QPoint race_bubble(race_tip - 50, CHOICES_Y + 18);
-    starthere3_ = make_pointer(QStringLiteral("starthere3"), top_frame_, race_bubble);
-    starthere33_ = make_pointer(QStringLiteral("starthere33"), central,
-                                top_frame_->pos() + race_bubble +
-                                    QPoint(0, picture_size(QStringLiteral("starthere3")).height()));
-    const int horse_tip = CHOICE_X[NEW_HORSE] + 50;
-    starthere5_ = make_pointer(QStringLiteral("starthere5"), top_frame_,
-                               QPoint(horse_tip - 140, CHOICES_Y + 18));
+    const QPoint at_go =
+        frame + QPoint(go_centre - GO_BUBBLE_TIP, BUTTONS_Y + BUTTON_SIZE.height());
+    starthere_ = make_pointer(QStringLiteral("starthere"), central, at_go);
+    starthere4_ = make_pointer(QStringLiteral("starthere4"), central, at_go);
+    const int below_choices = CHOICES_Y + 16;
+    const int upper_piece = picture_size(QStringLiteral("starthere3")).height();
+    const QPoint at_race =
+        frame + QPoint(centre[NEW_RACE] - RACE_BUBBLE_TIP, FRAME_HEIGHT - upper_piece);
+    starthere3_ = make_pointer(QStringLiteral("starthere3"), central, at_race);
+    starthere33_ =
+        make_pointer(QStringLiteral("starthere33"), central, at_race + QPoint(0, upper_piece));
+    starthere5_ = make_pointer(QStringLiteral("starthere5"), central,
+                               frame + QPoint(centre[NEW_HORSE] - HORSE_BUBBLE_TIP, below_choices));
 }
 
 void MainWindow::build_entries(QWidget* central) {
@@ -227,7 +256,8 @@ void MainWindow::build_entries(QWidget* central) {
 
     scroller_ = new QScrollBar(Qt::Vertical, central);
     scroller_->setObjectName(QStringLiteral("scroller"));
-    scroller_->setGeometry(MARGIN + EntriesPanel::WIDTH, PANEL_Y, 17, EntriesPanel::HEIGHT);
+    scroller_->setGeometry(MARGIN + EntriesPanel::WIDTH, PANEL_Y, SCROLLER_WIDTH,
+                           EntriesPanel::HEIGHT);
     scroller_->setRange(1, 1);
     scroller_->setPageStep(VISIBLE_ROWS);
     scroller_->setEnabled(false);
@@ -504,8 +534,23 @@ void MainWindow::open_graph(int16_t, int16_t) {
     child_window_closed();
 }
 
-void MainWindow::exec_options_window() {}
-void MainWindow::exec_about_window() {}
-void MainWindow::exec_welcome_window() {}
+void MainWindow::exec_options_window() {
+    OptionsWindow options(model_, platform_, this);
+    options.on_saved = [this] {
+        fill_course_list();
+        menu_redraw();
+    };
+    options.exec();
+}
+
+void MainWindow::exec_about_window() {
+    AboutWindow about(platform_, this);
+    about.exec();
+}
+
+void MainWindow::exec_welcome_window() {
+    WelcomeWindow welcome(this);
+    welcome.exec();
+}
 
 } // namespace gallopex::ui
