@@ -245,7 +245,21 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     QTest::keyClicks(h.field(), QStringLiteral("Ascot"));
     QTest::keyClick(h.field(), Qt::Key_Return);
     QCOMPARE(shown(), QStringLiteral("starthere3"));
-    QVERIFY(!h.find<QLabel>("starthere33")->isHidden()); // the bubble's lower piece
+    // The bubble's two pieces meet edge to edge and continue each other's drawing.
+    auto* upper = h.find<QLabel>("starthere3");
+    auto* lower = h.find<QLabel>("starthere33");
+    QVERIFY(!lower->isHidden());
+    const QRect top_piece(upper->mapTo(h.window.get(), QPoint()), upper->size());
+    const QRect bottom_piece(lower->mapTo(h.window.get(), QPoint()), lower->size());
+    QCOMPARE(bottom_piece.top(), top_piece.bottom() + 1);
+    QCOMPARE(bottom_piece.left(), top_piece.left());
+    const QImage above = upper->pixmap().toImage();
+    const QImage below = lower->pixmap().toImage();
+    for (int x = 0; x < above.width(); ++x)
+        QCOMPARE(qAlpha(below.pixel(x, 0)) > 128, qAlpha(above.pixel(x, above.height() - 1)) > 128);
+    // The upper piece ends at the Create panel's lower edge.
+    auto* frame = h.find<QFrame>("top_frame");
+    QCOMPARE(top_piece.bottom(), frame->mapTo(h.window.get(), QPoint(0, frame->height() - 1)).y());
 
     h.choose(2);
     QCOMPARE(shown(), QStringLiteral("starthere4"));
