@@ -1,5 +1,6 @@
 #include "json_export.h"
 
+#include "analysis_json.h"
 #include "platform/qt/latin1.h"
 
 namespace gallopex::cli {
@@ -23,7 +24,7 @@ QJsonObject entry_json(const Model& model, int position) {
     QJsonArray runners;
     for (int slot = 1; slot <= MAX_RUNNERS; ++slot)
         runners.append(runner_json(at_position.runners[slot]));
-    return QJsonObject{
+    QJsonObject entry{
         {"position", position},
         {"kind", static_cast<int>(at_position.entry.kind)},
         {"caption", to_qt(at_position.entry.caption)},
@@ -35,6 +36,8 @@ QJsonObject entry_json(const Model& model, int position) {
         {"actual", actual},
         {"runners", runners},
     };
+    add_analysis_json(model, position, entry);
+    return entry;
 }
 
 QJsonObject database_json(const Model& model) {

@@ -13,7 +13,8 @@ namespace gallopex::cli {
 QJsonObject database_json(const Model& model);
 
 // {"position", "kind", "caption", "datecreate", "meetname", "racetime", "tot_runners",
-//  "top_weight", "actual": [4 horse numbers], "runners": [20 runner objects]}
+//  "top_weight", "actual": [4 horse numbers], "runners": [20 runner objects]}, and for a
+// race its "ranking" and "suggested_bet", for a meeting its "accuracy" (analysis_json.h).
 QJsonObject entry_json(const Model& model, int position);
 
 // {"horseno", "name", "form": [6 numbers], "weight", "betting_pos", "age", "rating"}

@@ -18,7 +18,14 @@ struct Subcommand {
 const Subcommand SUBCOMMANDS[] = {
     {"check", gallopex::cli::run_check, "check FILE                      read a database"},
     {"export", gallopex::cli::run_export,
-     "export FILE --format json|gxd   print it as JSON, or write it with -o OUT"},
+     "export FILE --format json|csv|gxd\n"
+     "                                  print it as JSON or CSV, or write it with -o OUT"},
+    {"rate", gallopex::cli::run_rate,
+     "rate --age A --form F1,F2,... --top-weight LB --weight LB --betting B --runners N "
+     "--number H\n"
+     "                                  rate one runner as the horse wizard does"},
+    {"report", gallopex::cli::run_report,
+     "report FILE                     a readable report of the races and predictions"},
 };
 
 int print_usage(std::FILE* stream) {

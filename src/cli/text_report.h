@@ -1,0 +1,27 @@
+// The readable report of a database and its spreadsheet form. Both are built from the
+// analysis the windows show (ranking, suggested bet, accuracy) and are single-byte text
+// like the model; the commands convert them for the terminal.
+#pragma once
+
+#include "model/model.h"
+
+#include <string>
+
+namespace gallopex::cli {
+
+// Per meeting and race: the entered runners (form, age, weight in the file's unit,
+// position in betting, rating), the ranking with the suggested bet marked, the actual
+// result and how the top two rated runners did; per meeting and for the whole database
+// how often the top-rated and second top-rated runners won and where the suggested bets
+// put their points.
+std::string text_report(const Model& model, const std::string& title);
+
+// One row per entered runner under a header row, fields quoted where they must be;
+// lines end with CR LF.
+std::string csv_export(const Model& model);
+
+// A field as it stands, or quoted with its quotes doubled when it holds a comma, a quote,
+// a line break or blanks at either end.
+std::string csv_field(const std::string& text);
+
+} // namespace gallopex::cli
