@@ -139,7 +139,9 @@ void ModalWindowsTest::optionsCancelChangesNothing() {
     h.action("file_options_menu")->trigger();
 
     QVERIFY(seen);
-    QCOMPARE(h.field()->count(), 77);
+    const QStringList courses = courses_of(h.field());
+    QCOMPARE(courses.size(), 77);
+    QCOMPARE(courses.first(), QStringLiteral("Aintree"));
     QCOMPARE(h.model->settings.metricset, 0);
     QCOMPARE(h.model->settings.meetdata, 0);
     QCOMPARE(read_file(folder.path("glpx.ini")), options);
