@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the options, about and welcome windows (docs/screenshots/) on a
-# virtual X server. Needs a built tree (scripts/build.sh) and the --test packages of
-# scripts/setup-deps.sh.
+# Takes the screenshots of the options, about and welcome windows on a virtual X server
+# (or the current display):  scripts/support-screenshots.sh [FOLDER, default docs/screenshots]
+# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/bin/preview_support_windows
@@ -22,7 +22,7 @@ shoot() { # window-name title-pattern
   wait "$pid" 2>/dev/null || true
 }
 
-if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
+if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 shoot options "^Gallopex Options$"

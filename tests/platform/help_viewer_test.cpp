@@ -62,6 +62,7 @@ private slots:
 
     void popup_shows_topic_and_closes_on_escape();
     void popup_closes_on_click();
+    void popup_sits_at_pointer_or_over_calling_window();
     void popup_for_missing_topic_shows_nothing();
 
 private:
@@ -240,9 +241,12 @@ void HelpViewerTest::popup_shows_topic_and_closes_on_escape() {
     QVERIFY(popup->isVisible());
     QVERIFY(popup->windowFlags().testFlag(Qt::Popup));
     QVERIFY(page_text(popup->browser()).contains("The weight is printed beside the age."));
-    // Small: the short text fits without scrolling in a narrow box.
+    // Small and snug: the text fits without scrolling, with no empty space below it.
+    const QSizeF text = popup->browser()->document()->size();
     QVERIFY(popup->width() < 420);
-    QVERIFY(popup->height() < 200);
+    QVERIFY(text.width() <= popup->browser()->width());
+    QVERIFY(text.height() <= popup->browser()->height());
+    QVERIFY(popup->height() < text.height() + 40);
     QTest::keyClick(popup, Qt::Key_Escape);
     QTRY_VERIFY(!popup);
 
@@ -260,6 +264,37 @@ void HelpViewerTest::popup_closes_on_click() {
     QVERIFY(popup);
     QTest::mouseClick(popup->browser()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(!popup);
+}
+
+void HelpViewerTest::popup_sits_at_pointer_or_over_calling_window() {
+    QWidget wizard;
+    wizard.setGeometry(200, 150, 500, 400);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QApplication::setActiveWindow(&wizard);
+    QTRY_COMPARE(QApplication::activeWindow(), &wizard);
+
+    // Asked from a "?" button: just below the pointer.
+    const QPoint button(450, 300);
+    QCursor::setPos(button);
+    QTRY_COMPARE(QCursor::pos(), button);
+    viewer_->show_popup(15);
+    QVERIFY(viewer_->popup());
+    QCOMPARE(viewer_->popup()->parentWidget(), &wizard);
+    QRect shown = viewer_->popup()->frameGeometry();
+    // (A window system may shift a window by its frame's few pixels.)
+    QVERIFY(qAbs(shown.top() - (button.y() + 18)) <= 3);
+    QVERIFY(qAbs(shown.center().x() - button.x()) <= 3);
+    viewer_->popup()->close();
+
+    // With the pointer away from the window: over the middle of the window.
+    QCursor::setPos(5, 5);
+    QTRY_COMPARE(QCursor::pos(), QPoint(5, 5));
+    viewer_->show_popup(15);
+    shown = viewer_->popup()->frameGeometry();
+    QVERIFY(qAbs(shown.center().x() - wizard.frameGeometry().center().x()) <= 3);
+    QVERIFY(wizard.frameGeometry().contains(shown.topLeft()));
+    viewer_->popup()->close();
 }
 
 void HelpViewerTest::popup_for_missing_topic_shows_nothing() {

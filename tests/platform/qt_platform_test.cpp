@@ -1,14 +1,17 @@
 // The Qt platform's dialogs, timers and chance, and page output to a PDF file.
 #include "platform/qt/qt_page_output.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/sound_player.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +28,25 @@ void when_dialog_opens(std::function<void(QWidget*)> act) {
         QTRY_VERIFY_WITH_TIMEOUT((dialog = QApplication::activeModalWidget()) != nullptr, 5000);
         act(dialog);
     });
+}
+
+// A short mono 16-bit wave file of silence.
+void write_wave(const QString& path) {
+    const quint32 samples = 2205, data_size = samples * 2;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data_size);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << data_size;
+    bytes.append(QByteArray(data_size, '\0'));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 QByteArray file_start(const QString& path, int bytes) {
@@ -45,6 +67,8 @@ private slots:
     void save_dialog_starts_at_folder_and_adds_extension();
     void open_dialog_cancel_is_distinct();
     void printer_dialog_cancel_is_distinct();
+    void printer_dialog_prints_to_chosen_pdf();
+    void sound_plays_one_clip_at_a_time();
     void single_shot_runs_later_on_ui_thread();
     void random_variant_is_one_or_two();
     void today_is_the_clock_date();
@@ -162,6 +186,55 @@ void QtPlatformTest::printer_dialog_cancel_is_distinct() {
     QVERIFY(!offers_range);
 }
 
+void QtPlatformTest::printer_dialog_prints_to_chosen_pdf() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("prediction.pdf");
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        // With no printer installed, printing to a PDF file is what the dialog offers.
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->count() - 1);
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        QVERIFY(name);
+        name->setText(path);
+        dialog->accept();
+    });
+    PrinterChoice choice = platform_.choose_printer();
+    QCOMPARE(choice.outcome, DialogOutcome::Accepted);
+    QVERIFY(choice.page);
+    choice.page->set_font("Arial", 24, true);
+    choice.page->print("Gallopex", true);
+    choice.page->end_document();
+    QVERIFY(QFileInfo(path).size() > 500);
+    QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+}
+
+void QtPlatformTest::sound_plays_one_clip_at_a_time() {
+    QTemporaryDir folder;
+    write_wave(folder.filePath("racetime1.wav"));
+    write_wave(folder.filePath("racetime2.wav"));
+    SoundPlayer player;
+    QElapsedTimer clock;
+    clock.start();
+    player.play(folder.filePath("racetime1.wav"));
+    // Playing does not wait for the clip.
+    QVERIFY(clock.elapsed() < 1000);
+    QPointer<QSoundEffect> first = player.current();
+    player.play(folder.filePath("racetime2.wav"));
+    QTRY_VERIFY(!first); // cut off and gone
+    QPointer<QSoundEffect> second = player.current();
+    // A missing clip is silent, and still stops the one playing.
+    player.play(folder.filePath("sound/missing1.wav"));
+    QVERIFY(!player.current());
+    QTRY_VERIFY(!second);
+
+    // Through the platform: nothing to see, nothing breaks.
+    platform_.play_sound(folder.filePath("racetime1.wav").toStdString());
+    platform_.play_sound("/no/such/folder/form2.wav");
+}
+
 void QtPlatformTest::single_shot_runs_later_on_ui_thread() {
     bool ran = false;
     QThread* thread = nullptr;
@@ -213,6 +286,8 @@ void QtPlatformTest::page_prints_to_pdf() {
     }
     QVERIFY(QFileInfo(path).size() > 1000);
     QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+    // The picture is stored exactly: photo compression would blur the graph's cells.
+    QVERIFY(!file_start(path, 1 << 20).contains("/DCTDecode"));
 }
 
 void QtPlatformTest::page_measures_and_moves_cursor() {
@@ -250,16 +325,30 @@ void QtPlatformTest::page_tab_moves_to_next_stop() {
     QTemporaryDir folder;
     auto page = QtPageOutput::to_pdf(folder.filePath("tabs.pdf"));
     page->set_font("Arial", 14, true);
-    page->set_x(150);
-    page->print("Meeting:\t", false);
-    QCOMPARE(page->x(), 1440.0);
-    page->set_bold(false);
-    page->print("Ascot", true);
-    QVERIFY(page->y() > 0);
+    const double zone = page->tab_stop_width();
+    // About an inch and a half at 14 points, like fourteen characters.
+    QVERIFY2(zone > 1800 && zone < 3000, qPrintable(QString::number(zone)));
+
+    // Labels of different lengths put their values in one column.
+    QList<double> value_columns;
+    for (const char* label : {"Meeting:\t", "Race Time:\t", "Runners:\t", "Top Weight:\t"}) {
+        page->set_x(150);
+        page->set_bold(true);
+        page->print(label, false);
+        value_columns << page->x();
+        page->set_bold(false);
+        page->print("Ascot", true);
+    }
+    QCOMPARE(value_columns, QList<double>(4, zone));
+
     // Text that ends just short of a stop still gets a visible gap.
-    page->set_x(1440 - 5);
+    const double regular_zone = page->tab_stop_width();
+    page->set_x(regular_zone - 5);
     page->print("\tx", false);
-    QVERIFY(page->x() > 2880);
+    QVERIFY(page->x() > 2 * regular_zone);
+    // Measuring follows the same rule from the cursor.
+    page->set_x(150);
+    QCOMPARE(page->text_width("Meeting:\t"), regular_zone - 150);
     page->end_document();
 }
 

@@ -105,12 +105,13 @@ HelpWindow::HelpWindow(const HelpFile* file, QString data_folder, QWidget* paren
     browser_->setObjectName(QStringLiteral("help_page"));
     contents_ = new QListWidget;
     contents_->setObjectName(QStringLiteral("help_contents"));
+    contents_->setSpacing(2);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({210, 690});
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
@@ -137,7 +138,7 @@ HelpWindow::HelpWindow(const HelpFile* file, QString data_folder, QWidget* paren
             [this](QListWidgetItem* item) { show_topic(item->data(Qt::UserRole).toInt()); });
 
     refill_contents();
-    resize(820, 580);
+    resize(900, 620);
 }
 
 void HelpWindow::refill_contents() {
@@ -194,15 +195,25 @@ HelpPopup::HelpPopup(const HelpFile* file, const QString& data_folder, int numbe
 
     // Lay the text out at a comfortable reading width and fit the pop-up around it.
     const int text_width = 340;
+    browser_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    browser_->setLineWrapColumnOrWidth(text_width);
     QTextDocument* document = browser_->document();
     document->setTextWidth(text_width);
     const int text_height = qMin(420, qCeil(document->size().height()));
-    browser_->setFixedSize(text_width + 2, text_height + 2);
-    adjustSize();
+    browser_->setFixedSize(text_width, text_height);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
 
-    // Just below the mouse pointer, kept on the screen.
-    QPoint place = QCursor::pos() + QPoint(-width() / 2, 18);
-    if (QScreen* screen = QApplication::screenAt(QCursor::pos())) {
+    // Just below the mouse pointer (which is on the "?" button that asked for it); when the
+    // pointer is elsewhere, over the middle of the calling window. Always on the screen.
+    const QPoint pointer = QCursor::pos();
+    QPoint place = pointer + QPoint(-width() / 2, 18);
+    if (owner && !owner->frameGeometry().contains(pointer)) {
+        const QRect frame = owner->frameGeometry();
+        place = QPoint(frame.center().x() - width() / 2, frame.top() + frame.height() / 3);
+    }
+    QScreen* screen = owner ? owner->screen() : QApplication::screenAt(pointer);
+    if (screen) {
         const QRect area = screen->availableGeometry();
         place.setX(qBound(area.left(), place.x(), area.right() - width()));
         place.setY(qBound(area.top(), place.y(), area.bottom() - height()));

@@ -52,6 +52,9 @@ void QtPageOutput::start() {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Pictures such as the graph hold flat colours and small text: keep them exact rather
+    // than compress them as photographs (which blurs them and drifts their colours).
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
 }
 
 QString QtPageOutput::destination() const {
@@ -91,13 +94,18 @@ double QtPageOutput::line_height() const {
     return twips(QFontMetricsF(font_, printer_.get()).height());
 }
 
+double QtPageOutput::tab_stop_width() const {
+    return 14 * twips(QFontMetricsF(font_, printer_.get()).averageCharWidth());
+}
+
 double QtPageOutput::next_tab_stop(double x) const {
     // A tab always leaves a visible gap: at least a blank's width before the next stop.
     const double blank =
         twips(QFontMetricsF(font_, printer_.get()).horizontalAdvance(QLatin1Char(' ')));
-    double stop = (std::floor(x / TAB_STOP) + 1) * TAB_STOP;
+    const double zone = tab_stop_width();
+    double stop = (std::floor(x / zone) + 1) * zone;
     if (stop - x < blank)
-        stop += TAB_STOP;
+        stop += zone;
     return stop;
 }
 

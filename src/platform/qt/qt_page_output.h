@@ -18,9 +18,6 @@ namespace gallopex {
 
 class QtPageOutput : public PageOutput {
 public:
-    // Tab characters advance to the next multiple of this many twips (one inch).
-    static constexpr double TAB_STOP = 1440;
-
     explicit QtPageOutput(std::unique_ptr<QPrinter> printer);
     // A page that ends up as a PDF file at `path` (for tests and previews).
     static std::unique_ptr<QtPageOutput> to_pdf(const QString& path,
@@ -35,6 +32,10 @@ public:
     void set_bold(bool bold) override;
 
     double printable_width() override;
+    // A tab character moves the cursor to the next print zone: zones are fourteen average
+    // characters of the current font wide, so labels of one size and weight followed by a
+    // tab line their values up in one column.
+    double tab_stop_width() const;
     double text_width(std::string_view text) override;
 
     double x() const override { return x_; }

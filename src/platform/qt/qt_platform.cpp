@@ -135,6 +135,8 @@ FileDialogResult QtPlatform::save_file_dialog(const FileDialogRequest& request) 
 PrinterChoice QtPlatform::choose_printer() {
     PrinterChoice choice;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The job's name in the print queue, and the file name offered when printing to PDF.
+    printer->setDocName(QStringLiteral("Gallopex"));
     QPrintDialog dialog(printer.get(), calling_window());
     // One page is printed whole: no page range, current page or selection. Printing to a
     // PDF file stays, as Qt's dialog offers it among the printers.

@@ -4,9 +4,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSoundEffect>
 #include <QString>
-
-class QSoundEffect;
 
 namespace gallopex {
 
@@ -16,6 +15,8 @@ public:
     using QObject::QObject;
     void play(const QString& path);
     void stop();
+    // The clip playing or about to play, if any.
+    QSoundEffect* current() const { return current_; }
 
 private:
     QPointer<QSoundEffect> current_;

@@ -1,6 +1,8 @@
 #include "ui/support/options_window.h"
 
 #include "platform/qt/latin1.h"
+#include "storage/options_file.h"
+#include "storage/record_reader.h"
 #include "ui/common/pictures.h"
 #include "ui/support/window_placement.h"
 
@@ -8,11 +10,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace gallopex::ui {
 
@@ -38,10 +44,24 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     set_fixed_dialog_frame(this, true);
     setModal(true);
 
+    // The strip runs the full height of the window: should the controls need more room
+    // than the picture has (large fonts), its bottom colour carries on below it.
     auto* strip = named(new QLabel, "options_strip");
-    strip->setPixmap(picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
-    strip->setFixedSize(STRIP_WIDTH, STRIP_HEIGHT);
+    const QPixmap strip_picture =
+        picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT));
+    strip->setPixmap(strip_picture);
+    strip->setFixedWidth(STRIP_WIDTH);
+    strip->setMinimumHeight(STRIP_HEIGHT);
     strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage strip_image = strip_picture.toImage();
+    const QColor strip_bottom =
+        strip_image.pixelColor(strip_image.width() / 2, strip_image.height() - 1);
+    if (strip_bottom.alpha() == 255) {
+        QPalette strip_colours = strip->palette();
+        strip_colours.setColor(QPalette::Window, strip_bottom);
+        strip->setPalette(strip_colours);
+        strip->setAutoFillBackground(true);
+    }
 
     // Weight measurement
     auto* weight = named(new QGroupBox(QStringLiteral(" Weight Measurement ")), "weight_frame");
@@ -53,6 +73,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     metricset_[1] =
         named(new QRadioButton(QStringLiteral("Metric (Kilograms \"kg\")")), "metricset1");
     auto* weight_layout = new QGridLayout(weight);
+    weight_layout->setVerticalSpacing(4);
     weight_layout->addWidget(metricset_[0], 0, 0, 1, 2);
     weight_layout->setColumnMinimumWidth(0, 20);
     weight_layout->addWidget(poundsonly_, 1, 1);
@@ -76,6 +97,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     editbut_ = named(new QPushButton(QStringLiteral("Edit Database")), "editbut");
     editbut_->setToolTip(QStringLiteral("Open the course name file in a text editor"));
     auto* course_layout = new QGridLayout(courses);
+    course_layout->setVerticalSpacing(4);
     course_layout->addWidget(meetdata_[0], 0, 0, 1, 3);
     course_layout->addWidget(meetdata_[1], 1, 0);
     course_layout->addWidget(datafilename_, 1, 1);
@@ -95,8 +117,8 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     buttons->addWidget(cancelbut_);
 
     auto* controls = new QVBoxLayout;
-    controls->setContentsMargins(12, 10, 12, 12);
-    controls->setSpacing(8);
+    controls->setContentsMargins(12, 6, 12, 10);
+    controls->setSpacing(4);
     controls->addWidget(weight);
     controls->addWidget(multimedia);
     controls->addWidget(courses);
@@ -106,7 +128,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(strip, 0, Qt::AlignTop);
+    layout->addWidget(strip);
     layout->addLayout(controls, 1);
 
     connect(metricset_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
@@ -166,12 +188,56 @@ void OptionsWindow::choose_course_file() {
         datafilename_->setText(path_to_qt(result.path));
 }
 
+namespace {
+
+// Why the file at `path` cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const std::string& path) {
+    FileError error;
+    FileHandle file = open_for_reading(path, error);
+    if (!file)
+        return error.description;
+    // Opening a folder succeeds; reading from it does not.
+    errno = 0;
+    std::fgetc(file.get());
+    if (std::ferror(file.get()))
+        return file_error_from_errno(errno != 0 ? errno : EIO).description;
+    return std::nullopt;
+}
+
+} // namespace
+
 void OptionsWindow::edit_course_file() {
-    // Filled in with the course-file checks.
+    const QString path = datafilename_->text();
+    std::optional<std::string> failure = unreadable(path_from_qt(path));
+    if (!failure)
+        failure = platform_.start_text_editor(path_from_qt(path));
+    if (!failure)
+        return;
+    platform_.show_message(Message{MessageIcon::Exclamation, "Options Error",
+                                   "Gallopex encountered an error while attempting to edit\n"
+                                   "the file \"" +
+                                       from_qt(path) + "\".\n\n" + *failure});
 }
 
 void OptionsWindow::save() {
-    // Filled in with the options-file writer.
+    Settings chosen;
+    chosen.metricset = metricset_[1]->isChecked() ? 1 : 0;
+    chosen.soundon = soundon_->isChecked() ? 1 : 0;
+    chosen.meetdata = meetdata_[1]->isChecked() ? 1 : 0;
+    chosen.datafilename = path_from_qt(datafilename_->text());
+    chosen.poundsonly = poundsonly_->isChecked() ? 1 : 0;
+
+    const std::string path = platform_.options_file_path();
+    if (const std::optional<Message> failure = save_options(path, chosen, model_.settings)) {
+        platform_.show_message(*failure); // the window stays open
+        return;
+    }
+    // The settings in use are the ones the file gives back.
+    if (const std::optional<Message> problem = load_options(path, model_.settings, model_.state))
+        platform_.show_message(*problem);
+    if (on_saved)
+        on_saved();
+    accept();
 }
 
 } // namespace gallopex::ui

@@ -72,6 +72,14 @@ private slots:
     void browse_cancel_or_failure_changes_nothing_data();
     void browse_cancel_or_failure_changes_nothing();
 
+    void edit_starts_editor_on_readable_file();
+    void edit_refuses_unreadable_file_data();
+    void edit_refuses_unreadable_file();
+    void edit_reports_editor_failure();
+
+    void save_writes_file_and_calls_back_data();
+    void save_writes_file_and_calls_back();
+    void save_failure_keeps_window_open();
     void cancel_stores_nothing();
 
 private:
@@ -241,6 +249,155 @@ void OptionsWindowTest::browse_cancel_or_failure_changes_nothing() {
     click(c.browsebut);
     QCOMPARE(c.datafilename->text(), QString("/old.txt"));
     QVERIFY(platform_.messages.empty());
+}
+
+void OptionsWindowTest::edit_starts_editor_on_readable_file() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("courses.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Ascot\r\n");
+    file.close();
+    model_.settings.meetdata = 1;
+    OptionsWindow window(model_, platform_);
+    const Controls c = controls_of(window);
+    // The text of the box counts, even before it is saved.
+    c.datafilename->setText(path);
+    click(c.editbut);
+    QCOMPARE(platform_.editor_paths, std::vector<std::string>{path.toStdString()});
+    QVERIFY(platform_.messages.empty());
+}
+
+void OptionsWindowTest::edit_refuses_unreadable_file_data() {
+    QTest::addColumn<QString>("name"); // inside a fresh temporary folder
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing file") << "none.txt"
+                                  << "File not found";
+    QTest::newRow("missing folder") << "gone/none.txt"
+                                    << "Path not found";
+    QTest::newRow("a folder") << "."
+                              << "Path/File access error";
+}
+
+void OptionsWindowTest::edit_refuses_unreadable_file() {
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/" + name;
+    model_.settings.meetdata = 1;
+    model_.settings.datafilename = path.toStdString();
+    OptionsWindow window(model_, platform_);
+    click(controls_of(window).editbut);
+    QVERIFY(platform_.editor_paths.empty());
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    const Message& message = platform_.messages[0];
+    QCOMPARE(message.icon, MessageIcon::Exclamation);
+    QCOMPARE(message.title, std::string("Options Error"));
+    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QCOMPARE(QString::fromStdString(message.text),
+             "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
+                 "\".\n\n" + description);
+}
+
+void OptionsWindowTest::edit_reports_editor_failure() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("courses.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close(); // an empty file is still readable
+    platform_.editor_error = "No text editor was found on this computer.";
+    model_.settings.meetdata = 1;
+    model_.settings.datafilename = path.toStdString();
+    OptionsWindow window(model_, platform_);
+    click(controls_of(window).editbut);
+    QCOMPARE(platform_.message_texts(),
+             std::vector<std::string>{
+                 "Gallopex encountered an error while attempting to edit\nthe file \"" +
+                 path.toStdString() + "\".\n\nNo text editor was found on this computer."});
+}
+
+void OptionsWindowTest::save_writes_file_and_calls_back_data() {
+    QTest::addColumn<QString>("clicks"); // controls clicked in order, by name
+    QTest::addColumn<QString>("path");   // typed into datafilename afterwards
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("unchanged defaults")
+        << ""
+        << "" << QByteArray("GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
+    QTest::newRow("metric keeps the pounds-only tick")
+        << "poundsonly metricset1 soundon"
+        << "" << QByteArray("GLPX_7592631v11\r\n1\r\n1\r\n0\r\n\r\n1\r\n");
+    QTest::newRow("own course file")
+        << "meetdata1"
+        << "/home/ann/Courses/irish.txt"
+        << QByteArray("GLPX_7592631v11\r\n0\r\n0\r\n1\r\n/home/ann/Courses/irish.txt\r\n0\r\n");
+    QTest::newRow("own course file with empty path")
+        << "meetdata1"
+        << "" << QByteArray("GLPX_7592631v11\r\n0\r\n0\r\n1\r\n\r\n0\r\n");
+}
+
+void OptionsWindowTest::save_writes_file_and_calls_back() {
+    QFETCH(QString, clicks);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, file);
+    QTemporaryDir folder;
+    platform_.options_path = folder.filePath("glpx.ini").toStdString();
+
+    OptionsWindow window(model_, platform_);
+    Settings seen_by_callback;
+    int callbacks = 0;
+    window.on_saved = [&] {
+        ++callbacks;
+        seen_by_callback = model_.settings;
+    };
+    window.show();
+    for (const QString& name : clicks.split(' ', Qt::SkipEmptyParts))
+        click(window.findChild<QAbstractButton*>(name));
+    if (!path.isEmpty())
+        controls_of(window).datafilename->setText(path);
+    click(controls_of(window).savebut);
+
+    QFile written(folder.filePath("glpx.ini"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), file);
+    // The settings are those read back from the file, in place before the callback runs.
+    const QList<QByteArray> lines = file.split('\n');
+    QCOMPARE(callbacks, 1);
+    QCOMPARE(int(model_.settings.metricset), lines[1].trimmed().toInt());
+    QCOMPARE(int(model_.settings.soundon), lines[2].trimmed().toInt());
+    QCOMPARE(int(model_.settings.meetdata), lines[3].trimmed().toInt());
+    QCOMPARE(QString::fromStdString(model_.settings.datafilename), path);
+    QCOMPARE(int(model_.settings.poundsonly), lines[5].trimmed().toInt());
+    QCOMPARE(seen_by_callback.metricset, model_.settings.metricset);
+    QCOMPARE(seen_by_callback.datafilename, model_.settings.datafilename);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(!window.isVisible());
+    QVERIFY(platform_.messages.empty());
+    QCOMPARE(model_.state.tutorial_mode, int16_t(0));
+}
+
+void OptionsWindowTest::save_failure_keeps_window_open() {
+    QTemporaryDir folder;
+    // A folder where the file should be: it cannot be replaced, even by root.
+    QVERIFY(QDir(folder.path()).mkdir("glpx.ini"));
+    platform_.options_path = folder.filePath("glpx.ini").toStdString();
+    bool saved = false;
+    OptionsWindow window(model_, platform_);
+    window.on_saved = [&saved] { saved = true; };
+    window.show();
+    click(controls_of(window).metric);
+    click(controls_of(window).savebut);
+
+    QVERIFY(window.isVisible());
+    QVERIFY(!saved);
+    QCOMPARE(model_.settings.metricset, int16_t(0));
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    const Message& message = platform_.messages[0];
+    QCOMPARE(message.icon, MessageIcon::Error);
+    QCOMPARE(message.title, std::string("File Error"));
+    QVERIFY2(QString::fromStdString(message.text).startsWith("Gallopex incurred a File Error ("),
+             message.text.c_str());
+    QVERIFY(
+        QString::fromStdString(message.text).contains(")\nwhile writing the options file.\n\n"));
 }
 
 void OptionsWindowTest::cancel_stores_nothing() {

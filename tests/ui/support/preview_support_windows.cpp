@@ -1,6 +1,6 @@
 // Shows one of the small windows on the real platform, for looking at them by eye and for
 // the screenshots in docs/screenshots:
-//   preview_support_windows options|about|welcome|help [topic]
+//   preview_support_windows options|about|welcome|help [topic]|popup [topic]
 #include "platform/qt/qt_platform.h"
 #include "ui/support/about_window.h"
 #include "ui/support/options_window.h"
@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     Model model;
     reset_model(model);
     model.settings.meetdata = 1;
-    model.settings.datafilename = platform.program_folder() + "/Courses/Irish courses.txt";
+    // A typical user's course file (the screenshots should not show the build folder).
+    model.settings.datafilename = "/home/sam/Documents/Gallopex/Courses/irish.txt";
     model.settings.soundon = 1;
 
     if (which == QLatin1String("options")) {
@@ -38,6 +39,11 @@ int main(int argc, char* argv[]) {
         platform.show_help_topic(arguments.value(2, QStringLiteral("1")).toInt());
         return application.exec();
     }
-    QTextStream(stderr) << "usage: preview_support_windows options|about|welcome|help [topic]\n";
+    if (which == QLatin1String("popup")) {
+        platform.show_help_popup(arguments.value(2, QStringLiteral("15")).toInt());
+        return application.exec();
+    }
+    QTextStream(stderr)
+        << "usage: preview_support_windows options|about|welcome|help [topic]|popup [topic]\n";
     return 2;
 }
