@@ -87,6 +87,7 @@ class ModalWindowsTest : public QObject {
 
 private slots:
     void welcomeComesBeforeTheMainWindow();
+    void optionsSaveRefillsTheCourseList();
     void optionsCancelChangesNothing();
     void aboutWindowOpensFromTheHelpMenu();
 };
@@ -114,6 +115,45 @@ void ModalWindowsTest::welcomeComesBeforeTheMainWindow() {
     QVERIFY(!main_shown);
     QVERIFY(pointer);
     QCOMPARE(model->state.tutorial_mode, 1);
+}
+
+void ModalWindowsTest::optionsSaveRefillsTheCourseList() {
+    Harness h;
+    Folder folder;
+    folder.use_for(h.platform);
+    folder.write("glpx.ini", "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
+    folder.write("Courses.txt", "# my courses\r\nKelso\r\nayr\r\n");
+    h.window->start_up("");
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    QCOMPARE(h.field()->count(), 77);
+
+    bool seen = false;
+    when_modal(
+        "options",
+        [&](QDialog* options) {
+            click(control<QRadioButton>(options, "metricset1"));
+            click(control<QRadioButton>(options, "meetdata1"));
+            control<QLineEdit>(options, "datafilename")
+                ->setText(QString::fromStdString(folder.path("Courses.txt")));
+            click(control<QPushButton>(options, "savebut"));
+        },
+        seen);
+    h.action("file_options_menu")->trigger();
+
+    QVERIFY(seen);
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(courses_of(h.field()), (QStringList{"ayr", "Kelso"}));
+    QCOMPARE(h.model->settings.metricset, 1);
+    QCOMPARE(h.model->settings.meetdata, 1);
+    QCOMPARE(read_file(folder.path("glpx.ini")),
+             "GLPX_7592631v11\r\n1\r\n0\r\n1\r\n" + folder.path("Courses.txt") + "\r\n0\r\n");
+    // A caption keeps the unit it was built in; the next race uses the new one.
+    QCOMPARE(h.caption(2)->text(), QStringLiteral("2:30 (Runners: 12 - Top Weight: 10st 0lb)"));
+    menu_insertitem(*h.model, *h.window, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "3:05", 8,
+                    140);
+    menu_sortitems(*h.model, *h.window, 2, 3, 1);
+    QCOMPARE(h.caption(3)->text(), QStringLiteral("3:05 (Runners: 8 - Top Weight: 63.6kg)"));
 }
 
 void ModalWindowsTest::optionsCancelChangesNothing() {
