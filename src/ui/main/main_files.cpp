@@ -23,8 +23,9 @@ void MainWindow::reset_for_new_list() {
     panel_->name_field()->hide();
     reset_command_controls();
     clear_rows();
-    set_scroll_value(1);
+    // Value 1, range 1..1, disabled.
     set_scroll_range(true, 1, 1);
+    set_scroll_value(1);
     set_scroll_range(false, 1, 1);
 }
 
