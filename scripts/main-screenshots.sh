@@ -50,11 +50,18 @@ stop() {
   pid=""
 }
 
-# Places in the main window's client area (the menu bar is 19 pixels high here).
-menu=19
+# Places in the main window (src/ui/main/main_window.cpp): its client area is 391 pixels
+# high, below the menu bar.
+client_height=391
+menu=0
+measure_menu() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  menu=$((HEIGHT - client_height))
+}
 row_y() { echo $((menu + 204 + 8 + 16 * ($1 - 1) + 8)); }
 go_x=$((9 + 312 + 44))
-go_y=$((menu + 88 + 32 + 16))
+go_y() { echo $((menu + 88 + 32 + 16)); }
 
 # --- First run ---
 start
@@ -100,12 +107,13 @@ BEGIN {
 }'
 start "$folder/Evening.gxd"
 main=$(wait_for '^Gallopex$')
+measure_menu "$main"
 click "$main" 120 "$(row_y 4)" # the 2:40 at Newmarket
 import -window "$main" "$out/main-races.png"
 
 # --- Naming a new meeting ---
 click "$main" 120 "$(row_y 7)" # Ascot
-click "$main" "$go_x" "$go_y"
+click "$main" "$go_x" "$(go_y)"
 xdotool type --delay 80 "New"
 xdotool key F4
 sleep 0.8
