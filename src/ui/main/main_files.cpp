@@ -58,9 +58,7 @@ void MainWindow::file_save_as() {
 }
 
 void MainWindow::open_command_line(const std::string& command_line) {
-    const std::string file_name = clean_command_line(command_line);
-    if (!file_name.empty())
-        show_open_result(open_database_file(model_, file_name));
+    show_open_result(gallopex::open_command_line(model_, command_line));
 }
 
 // --- Start-up -------------------------------------------------------------------------
