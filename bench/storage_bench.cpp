@@ -120,24 +120,34 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times_[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
+                                                run.GetAdjustedCPUTime() / unit};
+            }
     }
+    // Both clocks: on a busy machine the CPU time is the steadier comparison, while the
+    // real time of a save includes waiting for the disk.
     void print_ratios() const {
-        const auto plain = seconds_.find("BM_PlainRead");
-        if (plain == seconds_.end() || plain->second <= 0)
+        const auto plain = times_.find("BM_PlainRead");
+        if (plain == times_.end() || plain->second.real <= 0 || plain->second.cpu <= 0)
             return;
-        std::printf("\nTime as a multiple of the plain read of the same bytes (%.1f us):\n",
-                    plain->second * 1e6);
-        for (const auto& [name, seconds] : seconds_)
+        std::printf(
+            "\nAs multiples of the plain read of the same bytes (real %.1f us, CPU %.1f us):\n",
+            plain->second.real * 1e6, plain->second.cpu * 1e6);
+        for (const auto& [name, time] : times_)
             if (name != plain->first)
-                std::printf("  %-20s %8.1f us  %6.1fx\n", name.c_str(), seconds * 1e6,
-                            seconds / plain->second);
+                std::printf("  %-20s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
+                            time.real * 1e6, time.real / plain->second.real, time.cpu * 1e6,
+                            time.cpu / plain->second.cpu);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    struct Times {
+        double real = 0; // seconds per iteration
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times_;
 };
 
 } // namespace

@@ -13,10 +13,10 @@ int run_check(const QStringList& arguments) {
     parser.addPositionalArgument("FILE", "The database file (.gxd).");
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
     parser.addOption(help);
-    if (!parser.parse(QStringList{"gallopex-cli check"} + arguments))
+    if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "check", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(help_text(parser, "check").toLocal8Bit().constData(), stdout);
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

@@ -14,9 +14,18 @@ void print_message(std::FILE* stream, const Message& message) {
     std::fputc('\n', stream);
 }
 
+QString help_text(const QCommandLineParser& parser, const QString& command) {
+    QString text = parser.helpText();
+    // Qt names the program file in the usage line; name the command as it is typed.
+    const qsizetype options = text.indexOf(" [options]");
+    if (text.startsWith("Usage: ") && options > 0)
+        text.replace(7, options - 7, "gallopex-cli " + command);
+    return text;
+}
+
 int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem) {
     const QByteArray text = QStringLiteral("gallopex-cli %1: %2\n\n%3")
-                                .arg(command, problem, parser.helpText())
+                                .arg(command, problem, help_text(parser, command))
                                 .toLocal8Bit();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
     return EXIT_USAGE;

@@ -27,6 +27,9 @@ std::string path_argument(const QString& argument);
 // Writes a message's text, bytes unchanged, and a line end.
 void print_message(std::FILE* stream, const Message& message);
 
+// The parser's help with the usage line naming the subcommand ("gallopex-cli check ...").
+QString help_text(const QCommandLineParser& parser, const QString& command);
+
 // Prints "gallopex-cli <command>: <problem>" and the command's help on stderr.
 int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem);
 

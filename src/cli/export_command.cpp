@@ -53,10 +53,10 @@ int run_export(const QStringList& arguments) {
     const QCommandLineOption output({"o", "output"}, "The file to write (gxd).", "OUT");
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
     parser.addOptions({format, output, help});
-    if (!parser.parse(QStringList{"gallopex-cli export"} + arguments))
+    if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "export", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(help_text(parser, "export").toLocal8Bit().constData(), stdout);
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

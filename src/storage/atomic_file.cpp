@@ -56,6 +56,9 @@ std::optional<FileError> write_file_atomically(const std::string& path,
         return file_error(file_errors::PATH_NOT_FOUND);
     const std::string target = resolved_target(path);
     const std::string folder = folder_of(target);
+    // A file the user may not write stays protected, although renaming over it would work.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return file_error_from_errno(errno);
     std::string temporary = folder + "/." + name_of(target) + ".XXXXXX";
 
     errno = 0;
@@ -87,6 +90,10 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     struct stat earlier {};
     const bool replacing = ::stat(target.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
     const mode_t mode = replacing ? (earlier.st_mode & 07777) : new_file_mode();
+    if (replacing) {
+        // Keeps the owner where the system allows it (as it does for an administrator).
+        [[maybe_unused]] const int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
+    }
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
 

@@ -84,6 +84,15 @@ OpenResult open_database_file(Model& model, const std::string& file_name) {
     return result;
 }
 
+OpenResult open_command_line(Model& model, std::string_view command_line) {
+    if (model.state.tutorial_mode == 1)
+        return {};
+    const std::string file_name = clean_command_line(command_line);
+    if (file_name.empty())
+        return {};
+    return open_database_file(model, file_name);
+}
+
 SaveResult save_database_file(Model& model) {
     SaveResult result;
     if (model.state.db_file_name.empty()) {

@@ -58,6 +58,10 @@ void new_database(Model& model);
 // Open Database calls this with the dialog's answer; start-up with the command line.
 OpenResult open_database_file(Model& model, const std::string& file_name);
 
+// Start-up: opens the database named on the command line (given as one text, cleaned
+// with clean_command_line). Does nothing during the tutorial or for an empty line.
+OpenResult open_command_line(Model& model, std::string_view command_line);
+
 // Save Database: writes to db_file_name (errors say "while writing the file").
 SaveResult save_database_file(Model& model);
 

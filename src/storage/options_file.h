@@ -8,7 +8,10 @@
 //   6  poundsonly  "1" pounds only, "0" stones and pounds
 //
 // The numeric lines are read with value_of, so any text starting with a number will do.
-// Which file is used is the platform's choice (Platform::options_file_path); every
+// Which file is used is the platform's choice (Platform::options_file_path): glpx.ini in
+// the program's folder when it is there, else in the user's configuration folder
+// ($XDG_CONFIG_HOME/gallopex/, or ~/.config/gallopex/) when it is there; on the first run
+// the program's folder when it is writable, else the configuration folder. Every
 // function here takes the path.
 #pragma once
 

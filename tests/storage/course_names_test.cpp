@@ -98,3 +98,25 @@ TEST(CourseList, FillRule) {
         EXPECT_EQ(list.message.has_value(), c.message) << c.meetdata << " " << c.file;
     }
 }
+
+TEST(CourseFile, EditingNeedsAReadableFile) {
+    TempDir dir;
+    write_bytes(dir / "mine.txt", "Ascot\r\n");
+    write_bytes(dir / "empty.txt", "");
+    EXPECT_EQ(check_course_file_for_editing(dir / "mine.txt"), std::nullopt);
+    EXPECT_EQ(check_course_file_for_editing(dir / "empty.txt"), std::nullopt)
+        << "an empty file is still worth editing";
+    struct Case {
+        std::string path;
+        std::string description;
+    };
+    for (const Case& c :
+         {Case{dir / "missing.txt", "File not found"}, Case{dir / "no/such.txt", "Path not found"},
+          Case{dir.path(), "Path/File access error"}}) {
+        EXPECT_EQ(check_course_file_for_editing(c.path),
+                  (Message{MessageIcon::Exclamation, "Options Error",
+                           "Gallopex encountered an error while attempting to edit\nthe file \"" +
+                               c.path + "\".\n\n" + c.description}))
+            << c.path;
+    }
+}

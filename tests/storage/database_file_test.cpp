@@ -359,6 +359,20 @@ TEST(DatabaseWriter, ReplacesTheEarlierFileKeepingItsPermissions) {
     EXPECT_EQ(dir.listing(), "db.gxd\n") << "no temporary file left behind";
 }
 
+TEST(DatabaseWriter, AnAdministratorSavingKeepsTheFilesOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only an administrator can save another user's file";
+    TempDir dir;
+    const std::string path = dir / "db.gxd";
+    write_bytes(path, "earlier");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(write_database_file(path, *example_model()), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST(DatabaseWriter, WritesThroughASymbolicLink) {
     TempDir dir;
     std::filesystem::create_directory(dir / "real");
@@ -384,6 +398,23 @@ TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
     const std::string path = dir / "ro/db.gxd";
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+    const int error = run_in_child(
+        [&] {
+            auto result = write_database_file(path, *example_model());
+            return result ? result->number : 0;
+        },
+        /*unprivileged=*/true);
+    EXPECT_EQ(error, 70);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+}
+
+TEST(DatabaseWriter, AReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "open");
+    ASSERT_EQ(::chmod((dir / "open").c_str(), 0777), 0); // anyone may add files here
+    const std::string path = dir / "open/db.gxd";
+    write_bytes(path, "earlier file\r");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const int error = run_in_child(
         [&] {
             auto result = write_database_file(path, *example_model());

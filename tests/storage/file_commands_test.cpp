@@ -283,3 +283,20 @@ TEST(CommandLine, QuotesBecomeBlanksAndEndsAreTrimmed) {
         EXPECT_EQ(clean_command_line(c.given), c.cleaned) << c.given;
     }
 }
+
+TEST(CommandLine, OpensAQuotedPathWithBlanksOutsideTheTutorial) {
+    TempDir dir;
+    const std::string path = dir / "My Races.gxd";
+    write_bytes(path, fixture("example.gxd"));
+    auto model = current_model();
+    model->state.tutorial_mode = 1;
+    EXPECT_FALSE(open_command_line(*model, "\"" + path + "\"").loaded);
+    EXPECT_EQ(model->state.db_file_name, "/somewhere/current.gxd");
+
+    model->state.tutorial_mode = 0;
+    EXPECT_FALSE(open_command_line(*model, "  ").loaded);
+    const OpenResult result = open_command_line(*model, " \"" + path + "\" ");
+    EXPECT_TRUE(result.loaded);
+    EXPECT_EQ(model->state.db_file_name, path);
+    EXPECT_EQ(model->state.next_free, 3);
+}

@@ -1,0 +1,16 @@
+// The main window opens the graph window for a meeting (Analyse Actual Results).
+#include "ui/graph/graph_window.h"
+#include "ui/main/main_window.h"
+
+namespace gallopex::ui {
+
+void MainWindow::open_graph(int16_t meeting, int16_t races) {
+    auto* graph = new GraphWindow(model_, platform_, *this);
+    graph->set_insertpos(meeting);
+    graph->set_insertnum(races);
+    graph->set_meetname(at(model_, meeting).details.meetname);
+    graph->show();
+    graph->update_graph();
+}
+
+} // namespace gallopex::ui
