@@ -3,6 +3,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
+#include "printing/prediction_printout.h"
 #include "ui/main/main_window.h"
 #include "ui/main/ui_fonts.h"
 #include "ui/race_editor/field_box.h"
@@ -626,7 +627,14 @@ void RaceEditor::check_topweight() {
 
 // --- Commands -------------------------------------------------------------------------
 
-void RaceEditor::print_results() {}
+void RaceEditor::print_results() {
+    // The page shows the fields as they stand, edits not yet stored included.
+    const PredictionFields fields{meeting_heading(),           racetime_text(),
+                                  tot_runners_text(),          def_tot_runners_,
+                                  from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()),
+                                  from_qt(tw_kgs_->text())};
+    gallopex::print_results(platform_, model_, insertpos_, fields);
+}
 
 void RaceEditor::exec_about_window() {
     AboutWindow about(platform_, this);

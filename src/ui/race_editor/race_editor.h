@@ -90,7 +90,7 @@ public:
     double top_weight_in_fields() const;
 
     // --- Other commands --------------------------------------------------------------------
-    // "&Print Results": prints the race's prediction. Printing is wired in separately.
+    // "&Print Results": the race's prediction on a printer of the user's choice.
     void print_results();
     // Closes the window without writing anything back (the program is ending); an open
     // horse wizard is cancelled first.
