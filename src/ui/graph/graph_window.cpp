@@ -223,6 +223,8 @@ void GraphWindow::print_graph() {
 void GraphWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     main_.child_window_closed();
+    // The keyboard goes back to the main window, whose commands are free again.
+    main_.activateWindow();
 }
 
 void GraphWindow::showEvent(QShowEvent* event) {

@@ -10,6 +10,10 @@ void MainWindow::open_graph(int16_t meeting, int16_t races) {
     graph->set_insertnum(races);
     graph->set_meetname(at(model_, meeting).details.meetname);
     graph->show();
+    // The graph takes the keyboard, so its shortcuts (Ctrl+P prints the graph) are the
+    // ones that act, not the main window's.
+    graph->raise();
+    graph->activateWindow();
     graph->update_graph();
 }
 
