@@ -6,16 +6,13 @@
 #include "ui/common/pictures.h"
 #include "ui/main/main_window.h"
 #include "ui/main/ui_fonts.h"
+#include "ui/race_editor/field_box.h"
 #include "ui/support/window_placement.h"
 
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -23,17 +20,30 @@ namespace gallopex::ui {
 
 namespace {
 
+// Laid out as the horse wizard is, so that the two wizards look alike: the picture strip,
+// the title, the meeting and a rule, then the step panel and the buttons.
 constexpr int STRIP_WIDTH = 110;
-constexpr int WINDOW_HEIGHT = 300;
-constexpr int WINDOW_WIDTH = STRIP_WIDTH + 380;
-constexpr int LEFT_MARGIN = 16;
-constexpr int RIGHT_MARGIN = 14;
-constexpr int CONTENT_WIDTH = WINDOW_WIDTH - STRIP_WIDTH - LEFT_MARGIN - RIGHT_MARGIN;
+constexpr int STRIP_HEIGHT = 300;
+constexpr int CONTENT_X = STRIP_WIDTH + 16;
+constexpr int CONTENT_WIDTH = 392;
+constexpr int WINDOW_WIDTH = CONTENT_X + CONTENT_WIDTH + 14;
+constexpr int STEP_Y = 104;
+constexpr int STEP_HEIGHT = 140;
+constexpr int BUTTONS_Y = 264;
+constexpr int BUTTON_WIDTH = 84;
+constexpr int BUTTON_HEIGHT = 26;
+
+// Inside a step panel: the instruction on top, then the step number, a field label and
+// the boxes on one row.
+constexpr int ROW_Y = 48;
+constexpr int TITLE_X = 62;
+constexpr int BOX_X = 196;
+constexpr int BOX_HEIGHT = 22;
+
 constexpr int LAST_STEP = 3;
 constexpr int NEWSPAPER_HELP_TOPIC = 15;
 
-const QColor ENTRY_COLOUR(255, 255, 192);
-const QColor DISABLED_STONES_COLOUR(224, 224, 224);
+const QColor STEP_GREEN(31, 94, 58);
 
 const char* const WIZARD_ERROR = "Wizard Error";
 const char* const ENTER_TOP_WEIGHT = "You must enter a Top Weight.";
@@ -45,17 +55,39 @@ template <typename Widget> Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-QLabel* text_label(const QString& text, QWidget* parent = nullptr) {
+QLabel* text_label(const QString& text, QWidget* parent, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->adjustSize();
     return label;
 }
 
-void set_base_colour(QLineEdit* box, const QColor& colour) {
-    QPalette colours = box->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Base, colour);
-    box->setPalette(colours);
+// The label in front of a step's boxes; its "&" letter (Alt + the letter) goes to `buddy`.
+QLabel* field_label(const QString& text, QWidget* parent, QPoint at, QLineEdit* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(sans_font(12, true));
+    label->adjustSize();
+    label->move(at);
+    label->setBuddy(buddy);
+    return label;
+}
+
+FieldBox* entry_box(const char* name, QWidget* parent, QRect rect, int max_length) {
+    auto* box = named(new FieldBox(parent), name);
+    box->setFont(sans_font(12, false));
+    box->setGeometry(rect);
+    if (max_length > 0)
+        box->setMaxLength(max_length);
+    return box;
+}
+
+QFrame* rule(QWidget* parent, int y) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(CONTENT_X, y, CONTENT_WIDTH, 3);
+    return line;
 }
 
 std::string text_of(const QLineEdit* box) {
@@ -67,45 +99,6 @@ double value_in(const QLineEdit* box) {
     return value_of(text_of(box));
 }
 
-// The caption in front of a step's first box. The captions share one width, so the boxes of
-// the three steps line up.
-QLabel* box_label(const QString& text, QLineEdit* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    const int widest = label->fontMetrics().horizontalAdvance(QStringLiteral("No of Runners:"));
-    label->setMinimumWidth(widest + 10);
-    return label;
-}
-
-// A step's heading: "Step n - " in bold, then what to do, wrapped beside it.
-QWidget* step_heading(int step, const char* instruction) {
-    auto* heading = new QWidget;
-    auto* layout = new QHBoxLayout(heading);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* number = text_label(QStringLiteral("Step %1 - ").arg(step));
-    QFont bold = number->font();
-    bold.setBold(true);
-    number->setFont(bold);
-    auto* text = text_label(QString::fromLatin1(instruction));
-    text->setWordWrap(true);
-    layout->addWidget(number, 0, Qt::AlignTop);
-    layout->addWidget(text, 1, Qt::AlignTop);
-    return heading;
-}
-
-QWidget* step_panel(int step, const char* instruction, QLayout* boxes) {
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("steppic%1").arg(step));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    layout->addWidget(step_heading(step, instruction));
-    layout->addLayout(boxes);
-    layout->addStretch(1);
-    return panel;
-}
-
 } // namespace
 
 AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname)
@@ -115,16 +108,24 @@ AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::str
     setModal(false);
     set_fixed_dialog_frame(this, false);
 
-    auto* strip = named(new QLabel, "jockeypic");
-    strip->setPixmap(picture(QStringLiteral("jockeypic"), QSize(STRIP_WIDTH, WINDOW_HEIGHT)));
-    strip->setFixedSize(STRIP_WIDTH, WINDOW_HEIGHT);
+    auto* strip = named(new QLabel(this), "jockeypic");
+    strip->setGeometry(0, 0, STRIP_WIDTH, STRIP_HEIGHT);
+    strip->setPixmap(picture(QStringLiteral("jockeypic"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
 
-    auto* title = named(text_label(QStringLiteral("Add New Race")), "Label1");
-    title->setFont(sans_font(20, true));
-    auto* intro = named(
-        text_label(QStringLiteral("This wizard will add a new race to the meeting...")), "Label2");
-    meetname_label_ = named(text_label(QString()), "meetname");
-    meetname_label_->setFont(sans_font(15, true));
+    named(text_label(QStringLiteral("Add New Race"), this, sans_font(19, true)), "Label1")
+        ->move(CONTENT_X, 12);
+    auto* intro = named(text_label(QStringLiteral("This wizard will add a new race to the "
+                                                  "meeting..."),
+                                   this, sans_font(12, false)),
+                        "Label2");
+    intro->setWordWrap(true);
+    intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
+
+    meetname_label_ = named(text_label(QString(), this, sans_font(13, true)), "meetname");
+    meetname_label_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
+    QPalette green = meetname_label_->palette();
+    green.setColor(QPalette::WindowText, STEP_GREEN);
+    meetname_label_->setPalette(green);
     // A long name is shortened to the window's width; the whole name is its tool tip.
     const QString name = to_qt(meetname_);
     const QString shown =
@@ -132,67 +133,13 @@ AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::str
     meetname_label_->setText(shown);
     if (shown != name)
         meetname_label_->setToolTip(name);
-    QPalette green = meetname_label_->palette();
-    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
-    meetname_label_->setPalette(green);
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    rule(this, 97);
 
-    steppic_[1] = build_step_1();
-    steppic_[2] = build_step_2();
-    steppic_[3] = build_step_3();
-
-    ctxthelpbut_ = named(new QPushButton(QStringLiteral("?")), "ctxthelpbut");
-    ctxthelpbut_->setToolTip(QStringLiteral("Where do I find this Information in my Newspaper?"));
-    ctxthelpbut_->setFixedWidth(28);
-    backbut_ = named(new QPushButton(QStringLiteral("<- Back")), "backbut");
-    nextbut_ = named(new QPushButton(QStringLiteral("Next ->")), "nextbut");
-    cancelbut_ = named(new QPushButton(QStringLiteral("Cancel")), "cancelbut");
-    for (QPushButton* button : {ctxthelpbut_, backbut_, nextbut_, cancelbut_})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->addWidget(ctxthelpbut_);
-    buttons->addStretch(1);
-    buttons->addWidget(backbut_);
-    buttons->addWidget(nextbut_);
-    buttons->addSpacing(10);
-    buttons->addWidget(cancelbut_);
-
-    auto* rule_below = new QFrame;
-    rule_below->setFrameShape(QFrame::HLine);
-    rule_below->setFrameShadow(QFrame::Sunken);
-
-    auto* content = new QVBoxLayout;
-    content->setContentsMargins(LEFT_MARGIN, 12, RIGHT_MARGIN, 12);
-    content->setSpacing(4);
-    content->addWidget(title);
-    content->addSpacing(4);
-    content->addWidget(intro);
-    content->addWidget(meetname_label_);
-    content->addSpacing(6);
-    content->addWidget(rule);
-    content->addSpacing(10);
-    for (int step = 1; step <= LAST_STEP; ++step)
-        content->addWidget(steppic_[step], 1);
-    content->addWidget(rule_below);
-    content->addSpacing(6);
-    content->addLayout(buttons);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(strip, 0, Qt::AlignTop);
-    layout->addLayout(content, 1);
-    setFixedSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-
-    connect(backbut_, &QPushButton::clicked, this, &AddRaceWizard::back);
-    connect(nextbut_, &QPushButton::clicked, this, &AddRaceWizard::next);
-    connect(cancelbut_, &QPushButton::clicked, this, &AddRaceWizard::cancel);
-    connect(ctxthelpbut_, &QPushButton::clicked, this,
-            [this] { main_.platform().show_help_popup(NEWSPAPER_HELP_TOPIC); });
-    connect(racetime_, &QLineEdit::textChanged, this, &AddRaceWizard::on_race_time_changed);
+    build_step_1();
+    build_step_2();
+    build_step_3();
+    build_buttons();
+    setFixedSize(WINDOW_WIDTH, STRIP_HEIGHT);
 
     position_ = 1;
     show_step();
@@ -200,75 +147,91 @@ AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::str
 
 AddRaceWizard::~AddRaceWizard() = default;
 
-QLineEdit* AddRaceWizard::entry_box(const char* name, int max_length, int width) {
-    auto* box = named(new QLineEdit, name);
-    if (max_length > 0)
-        box->setMaxLength(max_length);
-    box->setFixedWidth(width);
-    set_base_colour(box, ENTRY_COLOUR);
-    box->installEventFilter(this);
-    return box;
+QWidget* AddRaceWizard::build_step(int step, const char* instruction) {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("steppic%1").arg(step));
+    panel->setGeometry(CONTENT_X, STEP_Y, CONTENT_WIDTH, STEP_HEIGHT);
+    QLabel* text = text_label(QString::fromLatin1(instruction), panel, sans_font(12, false));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(0, 0, CONTENT_WIDTH, 36);
+    QLabel* number = text_label(QStringLiteral("Step %1 - ").arg(step), panel, sans_font(13, true));
+    number->move(0, ROW_Y + 2);
+    QPalette green = number->palette();
+    green.setColor(QPalette::WindowText, STEP_GREEN);
+    number->setPalette(green);
+    panel->hide();
+    steppic_[step] = panel;
+    return panel;
 }
 
-QWidget* AddRaceWizard::build_step_1() {
-    racetime_ = entry_box("racetime", 0, 70);
-    auto* label = box_label(QStringLiteral("Race Time:"), racetime_);
-    auto* boxes = new QHBoxLayout;
-    boxes->setSpacing(0);
-    boxes->addWidget(label);
-    boxes->addWidget(racetime_);
-    boxes->addStretch(1);
-    return step_panel(1,
-                      "Please enter the race time of this new race (e.g. 2:30) and click "
-                      "\"Next\":",
-                      boxes);
+void AddRaceWizard::build_step_1() {
+    QWidget* panel = build_step(
+        1, "Please enter the race time of this new race (e.g. 2:30) and click \"Next\":");
+    racetime_ = entry_box("racetime", panel, QRect(BOX_X, ROW_Y, 60, BOX_HEIGHT), 0);
+    field_label(QStringLiteral("Race Time:"), panel, QPoint(TITLE_X, ROW_Y + 3), racetime_);
+    connect(racetime_, &QLineEdit::textChanged, this, &AddRaceWizard::on_race_time_changed);
+    connect(racetime_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 }
 
-QWidget* AddRaceWizard::build_step_2() {
-    tot_runners_ = entry_box("tot_runners", 2, 40);
-    auto* label = box_label(QStringLiteral("N&o of Runners:"), tot_runners_);
-    auto* boxes = new QHBoxLayout;
-    boxes->setSpacing(0);
-    boxes->addWidget(label);
-    boxes->addWidget(tot_runners_);
-    boxes->addStretch(1);
-    return step_panel(
-        2, "Enter the number of runners declared in this race, and click \"Next\":", boxes);
+void AddRaceWizard::build_step_2() {
+    QWidget* panel =
+        build_step(2, "Enter the number of runners declared in this race, and click \"Next\":");
+    tot_runners_ = entry_box("tot_runners", panel, QRect(BOX_X, ROW_Y, 32, BOX_HEIGHT), 2);
+    field_label(QStringLiteral("N&o of Runners:"), panel, QPoint(TITLE_X, ROW_Y + 3), tot_runners_);
+    connect(tot_runners_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 }
 
-QWidget* AddRaceWizard::build_step_3() {
-    // Stones and pounds, with the kilogram panel lying over them for metric entry.
-    auto* imperial = new QWidget;
-    auto* imperial_row = new QHBoxLayout(imperial);
-    imperial_row->setContentsMargins(0, 0, 0, 0);
-    imperial_row->setSpacing(0);
-    tw_stones_ = entry_box("tw_stones", 2, 40);
-    tw_pounds_ = entry_box("tw_pounds", 0, 40);
-    imperial_row->addWidget(box_label(QStringLiteral("Top Weight:"), tw_stones_));
-    imperial_row->addWidget(tw_stones_);
-    imperial_row->addWidget(text_label(QStringLiteral(" st")));
-    imperial_row->addSpacing(8);
-    imperial_row->addWidget(tw_pounds_);
-    imperial_row->addWidget(text_label(QStringLiteral(" lb")));
-    imperial_row->addStretch(1);
+void AddRaceWizard::build_step_3() {
+    QWidget* panel =
+        build_step(3, "Lastly, please enter the top weight in this race, and click \"Finish\":");
+    const QFont font = sans_font(12, false);
+    tw_stones_ = entry_box("tw_stones", panel, QRect(BOX_X, ROW_Y, 28, BOX_HEIGHT), 2);
+    text_label(QStringLiteral(" st"), panel, font)->move(BOX_X + 29, ROW_Y + 3);
+    tw_pounds_ = entry_box("tw_pounds", panel, QRect(BOX_X + 48, ROW_Y, 32, BOX_HEIGHT), 0);
+    text_label(QStringLiteral(" lb"), panel, font)->move(BOX_X + 81, ROW_Y + 3);
+    field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW_Y + 3), tw_stones_);
 
-    metricpic_ = named(new QWidget, "metricpic");
+    // The kilogram panel lies over the stones and pounds boxes, hiding them.
+    metricpic_ = named(new QWidget(panel), "metricpic");
+    metricpic_->setGeometry(TITLE_X - 2, ROW_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
     metricpic_->setAutoFillBackground(true);
-    auto* metric_row = new QHBoxLayout(metricpic_);
-    metric_row->setContentsMargins(0, 0, 0, 0);
-    metric_row->setSpacing(0);
-    tw_kgs_ = entry_box("tw_kgs", 0, 60);
-    metric_row->addWidget(box_label(QStringLiteral("Top Weight:"), tw_kgs_));
-    metric_row->addWidget(tw_kgs_);
-    metric_row->addWidget(text_label(QStringLiteral(" kg")));
-    metric_row->addStretch(1);
+    tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
+    text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);
+    field_label(QStringLiteral("Top Weight:"), metricpic_, QPoint(2, 5), tw_kgs_);
+    metricpic_->hide();
 
-    auto* boxes = new QGridLayout;
-    boxes->setContentsMargins(0, 0, 0, 0);
-    boxes->addWidget(imperial, 0, 0);
-    boxes->addWidget(metricpic_, 0, 0);
-    return step_panel(
-        3, "Lastly, please enter the top weight in this race, and click \"Finish\":", boxes);
+    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
+    connect(tw_pounds_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
+    connect(tw_kgs_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
+}
+
+void AddRaceWizard::build_buttons() {
+    rule(this, BUTTONS_Y - 12);
+    auto make = [this](const QString& text, const char* name, int x, int width) {
+        auto* button = named(new QPushButton(text, this), name);
+        button->setFont(sans_font(12, false));
+        button->setGeometry(x, BUTTONS_Y, width, BUTTON_HEIGHT);
+        button->setAutoDefault(false);
+        return button;
+    };
+    const int right = CONTENT_X + CONTENT_WIDTH;
+    ctxthelpbut_ = make(QStringLiteral("?"), "ctxthelpbut", CONTENT_X, 28);
+    ctxthelpbut_->setFont(sans_font(13, true));
+    ctxthelpbut_->setToolTip(QStringLiteral("Where do I find this Information in my Newspaper?"));
+    backbut_ =
+        make(QStringLiteral("<- Back"), "backbut", right - 3 * BUTTON_WIDTH - 18, BUTTON_WIDTH);
+    nextbut_ =
+        make(QStringLiteral("Next ->"), "nextbut", right - 2 * BUTTON_WIDTH - 14, BUTTON_WIDTH);
+    cancelbut_ = make(QStringLiteral("Cancel"), "cancelbut", right - BUTTON_WIDTH, BUTTON_WIDTH);
+    // Enter on the focused Next button presses it.
+    nextbut_->setAutoDefault(true);
+
+    connect(backbut_, &QPushButton::clicked, this, &AddRaceWizard::back);
+    connect(nextbut_, &QPushButton::clicked, this, &AddRaceWizard::next);
+    connect(cancelbut_, &QPushButton::clicked, this, &AddRaceWizard::cancel);
+    connect(ctxthelpbut_, &QPushButton::clicked, this,
+            [this] { main_.platform().show_help_popup(NEWSPAPER_HELP_TOPIC); });
 }
 
 // --- Steps ----------------------------------------------------------------------------
@@ -321,13 +284,10 @@ void AddRaceWizard::arrange_weight_boxes() {
     tw_kgs_->setEnabled(metric);
     tw_stones_->setEnabled(weight_entry_ == WeightEntry::StonesPounds);
     tw_pounds_->setEnabled(!metric);
-    if (weight_entry_ == WeightEntry::PoundsOnly) {
-        // Pounds only: the stones box takes no part, so it holds nothing.
+    // Pounds only: the stones box takes no part, so it holds nothing. (A disabled box
+    // shows grey, an enabled one light yellow.)
+    if (weight_entry_ == WeightEntry::PoundsOnly)
         tw_stones_->clear();
-        set_base_colour(tw_stones_, DISABLED_STONES_COLOUR);
-    } else {
-        set_base_colour(tw_stones_, ENTRY_COLOUR);
-    }
 }
 
 void AddRaceWizard::next() {
@@ -521,23 +481,6 @@ void AddRaceWizard::on_race_time_changed() {
         racetime_->setText(text); // comes back here, with nothing left to replace
     }
     racetime_->setCursorPosition(int(racetime_->text().size()));
-}
-
-bool AddRaceWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return QDialog::eventFilter(watched, event);
-    // Enter never reaches a box: in the stones box it moves on to the pounds, elsewhere it
-    // is Next.
-    if (watched == tw_stones_) {
-        tw_pounds_->setFocus();
-        tw_pounds_->selectAll();
-    } else {
-        next();
-    }
-    return true;
 }
 
 void AddRaceWizard::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace gallopex::ui {
 
+class FieldBox;
 class MainWindow;
 
 class AddRaceWizard : public QDialog {
@@ -49,13 +50,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Cancel, Escape and any other close that is not Finish.
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* build_step_1();
-    QWidget* build_step_2();
-    QWidget* build_step_3();
-    QLineEdit* entry_box(const char* name, int max_length, int width);
+    QWidget* build_step(int step, const char* instruction);
+    void build_step_1();
+    void build_step_2();
+    void build_step_3();
+    void build_buttons();
 
     bool check_race_time();
     bool check_runners();
@@ -83,12 +84,12 @@ private:
 
     QLabel* meetname_label_ = nullptr;
     std::array<QWidget*, 4> steppic_{}; // 1..3
-    QLineEdit* racetime_ = nullptr;
-    QLineEdit* tot_runners_ = nullptr;
-    QLineEdit* tw_stones_ = nullptr;
-    QLineEdit* tw_pounds_ = nullptr;
+    FieldBox* racetime_ = nullptr;
+    FieldBox* tot_runners_ = nullptr;
+    FieldBox* tw_stones_ = nullptr;
+    FieldBox* tw_pounds_ = nullptr;
     QWidget* metricpic_ = nullptr;
-    QLineEdit* tw_kgs_ = nullptr;
+    FieldBox* tw_kgs_ = nullptr;
     QPushButton* backbut_ = nullptr;
     QPushButton* nextbut_ = nullptr;
     QPushButton* cancelbut_ = nullptr;

@@ -170,7 +170,8 @@ void AddRaceWizardTest::windowTextsAndFrame() {
 
 void AddRaceWizardTest::aLongMeetingNameIsShortenedOnlyOnScreen() {
     WizardHarness h;
-    const std::string name = "Royal Ascot Summer Festival Evening Meeting on the Heath";
+    const std::string name =
+        "Royal Ascot Summer Festival Evening Meeting on the Heath, with the Ladies Day Card";
     h.add_meeting(name);
     h.open_from_row(1);
     QLabel* shown = h.part<QLabel>("meetname");
