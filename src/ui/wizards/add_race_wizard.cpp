@@ -485,8 +485,12 @@ void AddRaceWizard::on_race_time_changed() {
 
 void AddRaceWizard::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        centre_on_screen(this);
+    if (event->spontaneous())
+        return;
+    centre_on_screen(this);
+    // The user types on in the wizard at once: it takes the keyboard from the main window.
+    raise();
+    activateWindow();
 }
 
 void AddRaceWizard::play_commentary(const char* base_name) {

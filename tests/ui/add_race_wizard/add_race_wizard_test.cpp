@@ -5,6 +5,7 @@
 
 #include "model/text.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 using namespace gallopex;
@@ -111,6 +112,9 @@ void AddRaceWizardTest::opensForTheMeetingOfTheSelection() {
     QVERIFY(!h.window->entry_commands_on());
     QVERIFY(h.wizard->isVisible());
     QVERIFY(!h.wizard->isModal());
+    // Typing goes on in the wizard at once.
+    QTRY_COMPARE(QApplication::activeWindow(), h.wizard.data());
+    QCOMPARE(QApplication::focusWidget(), h.box("racetime"));
     // While it is open the main window creates nothing.
     QTest::mouseClick(h.window->findChild<PictureButton*>(QStringLiteral("gobut")), Qt::LeftButton);
     QCOMPARE(h.window->findChildren<AddRaceWizard*>().size(), 1);

@@ -60,11 +60,9 @@ struct WizardHarness {
             if (open->isVisible())
                 wizard = open;
         }
-        if (wizard) {
-            wizard->activateWindow();
-            if (!QTest::qWaitForWindowActive(wizard))
-                qWarning("the wizard did not become active");
-        }
+        // The wizard takes the keyboard by itself when it opens.
+        if (wizard && !QTest::qWaitForWindowActive(wizard))
+            qWarning("the wizard did not become active");
         return wizard;
     }
 
