@@ -3,7 +3,6 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/sound_player.h"
 
-#include <cmath>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace gallopex;
