@@ -1,5 +1,6 @@
 #include "ui/main/entries_panel.h"
 
+#include "ui/common/lazy_picture_label.h"
 #include "ui/common/pictures.h"
 #include "ui/main/name_field.h"
 #include "ui/main/ui_fonts.h"
@@ -32,7 +33,8 @@ const QString TOOLTIP = QStringLiteral("Database Entries Window");
 } // namespace
 
 EntriesPanel::EntriesPanel(QWidget* parent)
-    : QFrame(parent), editfield_(new NameField(this)), starthere2_(new QLabel(this)),
+    : QFrame(parent), editfield_(new NameField(this)),
+      starthere2_(new LazyPictureLabel(QStringLiteral("starthere2"), this)),
       regular_(list_font(false)), bold_(list_font(true)) {
     setObjectName(QStringLiteral("Picture1"));
     setFixedSize(WIDTH, HEIGHT);
@@ -75,7 +77,6 @@ EntriesPanel::EntriesPanel(QWidget* parent)
     starthere2_->setObjectName(QStringLiteral("starthere2"));
     const QSize bubble = picture_size(QStringLiteral("starthere2"));
     starthere2_->setGeometry(FIELD_X + FIELD_WIDTH + 2, 0, bubble.width(), bubble.height());
-    starthere2_->setPixmap(picture(QStringLiteral("starthere2"), bubble));
     starthere2_->hide();
 }
 

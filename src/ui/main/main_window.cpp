@@ -3,6 +3,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
+#include "ui/common/lazy_picture_label.h"
 #include "ui/common/pictures.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
@@ -143,11 +144,9 @@ void MainWindow::build_menus() {
 }
 
 QLabel* MainWindow::make_pointer(const QString& name, QWidget* parent, QPoint position) {
-    auto* pointer = new QLabel(parent);
+    auto* pointer = new LazyPictureLabel(name, parent);
     pointer->setObjectName(name);
-    const QSize size = picture_size(name);
-    pointer->setGeometry(QRect(position, size));
-    pointer->setPixmap(picture(name, size));
+    pointer->setGeometry(QRect(position, picture_size(name)));
     pointer->setAttribute(Qt::WA_TransparentForMouseEvents);
     pointer->hide();
     return pointer;

@@ -255,6 +255,9 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     QCOMPARE(bottom_piece.left(), top_piece.left());
     const QImage above = upper->pixmap().toImage();
     const QImage below = lower->pixmap().toImage();
+    // Drawn when first shown, at the label's size.
+    QCOMPARE(above.size(), upper->size());
+    QCOMPARE(below.size(), lower->size());
     for (int x = 0; x < above.width(); ++x)
         QCOMPARE(qAlpha(below.pixel(x, 0)) > 128, qAlpha(above.pixel(x, above.height() - 1)) > 128);
     // The upper piece ends at the Create panel's lower edge.
