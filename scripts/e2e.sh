@@ -111,6 +111,9 @@ data=$(dirname "$program")
 cp "$program" "$app/gallopex"
 cp "$data/glpx.hlp" "$app/"
 cp -r "$data/sound" "$app/"
+# The commentary player, loaded when a clip plays (the evening here plays none).
+module=$(dirname "$program")/libgallopex_sound.so
+[ -f "$module" ] && cp "$module" "$app/"
 
 run_program() { # arguments for the program
   HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime \

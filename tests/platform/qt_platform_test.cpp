@@ -1,8 +1,8 @@
 // The Qt platform's dialogs, timers and chance, and page output to a PDF file.
 #include "platform/qt/qt_page_output.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/sound_loader.h"
 #include "platform/qt/sound_player.h"
-
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,6 +71,7 @@ private slots:
     void printer_dialog_cancel_is_distinct();
     void printer_dialog_prints_to_chosen_pdf();
     void sound_plays_one_clip_at_a_time();
+    void sound_module_loads_with_the_first_clip();
     void single_shot_runs_later_on_ui_thread();
     void random_variant_is_one_or_two();
     void today_is_the_clock_date();
@@ -235,6 +236,28 @@ void QtPlatformTest::sound_plays_one_clip_at_a_time() {
     // Through the platform: nothing to see, nothing breaks.
     platform_.play_sound(folder.filePath("racetime1.wav").toStdString());
     platform_.play_sound("/no/such/folder/form2.wav");
+}
+
+void QtPlatformTest::sound_module_loads_with_the_first_clip() {
+    QTemporaryDir folder;
+    write_wave(folder.filePath("form1.wav"));
+    // The module lies beside the programs in the build tree, as it does beside a copy of
+    // the program.
+    SoundLoader loader(SoundLoader::standard_candidates());
+    QVERIFY(!loader.loaded());
+    loader.play(folder.filePath("form1.wav"));
+    QVERIFY(loader.loaded());
+    loader.play(folder.filePath("sound/missing2.wav"));
+
+    // Nowhere to be found: every clip is silent, and nothing breaks.
+    SoundLoader nowhere({folder.filePath("libgallopex_sound.so"), "/no/such/folder/x.so"});
+    nowhere.play(folder.filePath("form1.wav"));
+    QVERIFY(!nowhere.loaded());
+    // A file of that name that is not the module.
+    write_wave(folder.filePath("libgallopex_sound.so"));
+    SoundLoader impostor({folder.filePath("libgallopex_sound.so")});
+    impostor.play(folder.filePath("form1.wav"));
+    QVERIFY(!impostor.loaded());
 }
 
 void QtPlatformTest::single_shot_runs_later_on_ui_thread() {

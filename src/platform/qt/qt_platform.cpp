@@ -5,7 +5,7 @@
 #include "platform/qt/latin1.h"
 #include "platform/qt/options_path.h"
 #include "platform/qt/qt_page_output.h"
-#include "platform/qt/sound_player.h"
+#include "platform/qt/sound_loader.h"
 #include "platform/qt/text_editor.h"
 
 #include <QApplication>
@@ -187,7 +187,7 @@ void QtPlatform::quit_help() {
 
 void QtPlatform::play_sound(const std::string& path) {
     if (!sound_)
-        sound_ = std::make_unique<SoundPlayer>();
+        sound_ = std::make_unique<SoundLoader>(SoundLoader::standard_candidates());
     sound_->play(path_to_qt(path));
 }
 

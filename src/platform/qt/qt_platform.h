@@ -12,7 +12,7 @@
 namespace gallopex {
 
 class HelpViewer;
-class SoundPlayer;
+class SoundLoader;
 
 class QtPlatform : public Platform {
 public:
@@ -47,7 +47,7 @@ private:
     FileDialogResult file_dialog(const FileDialogRequest& request, bool save);
 
     std::unique_ptr<HelpViewer> help_;
-    std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<SoundLoader> sound_;
 };
 
 // The folder of the running program.
