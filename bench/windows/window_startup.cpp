@@ -5,8 +5,9 @@
 // Each run starts PROGRAM on the X display of $DISPLAY and times it until a window titled
 // TITLE is mapped (the window shown), then asks that window to close as a window manager
 // does (WM_DELETE_WINDOW) and times it until the process has ended. The peak resident set
-// size is the kernel's figure for the ended process (what /usr/bin/time -v reports). The
-// warm-up runs fill the file cache and are not counted.
+// size and the processor time (user and system, which other programs on a busy machine
+// disturb far less than the clock) are the kernel's figures for the ended process, as
+// /usr/bin/time -v reports them. The warm-up runs fill the file cache and are not counted.
 //
 // Prints one line per run and a summary of the median, the best and the worst.
 #include <xcb/xcb.h>
@@ -36,6 +37,7 @@ double ms_since(Clock::time_point start) {
 struct Run {
     double shown_ms = 0; // start until the window was mapped
     double ended_ms = 0; // start until the process had ended after the close request
+    double cpu_ms = 0;   // processor time of its whole life, user and system
     long peak_kb = 0;
 };
 
@@ -179,6 +181,8 @@ std::optional<Run> run_once(Display& display, const std::string& title, char** c
     }
     run.ended_ms = ms_since(start);
     run.peak_kb = usage.ru_maxrss;
+    auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
     while (display.next_mapped()) {
     }
     return run;
@@ -227,24 +231,27 @@ int main(int argc, char** argv) {
         if (r < warmup)
             continue;
         measured.push_back(*run);
-        std::printf("run %2d: shown %7.1f ms, ended %7.1f ms, peak %7.1f MB\n", r - warmup + 1,
-                    run->shown_ms, run->ended_ms, run->peak_kb / 1024.0);
+        std::printf("run %2d: shown %7.1f ms, ended %7.1f ms, processor %7.1f ms, peak %7.1f MB\n",
+                    r - warmup + 1, run->shown_ms, run->ended_ms, run->cpu_ms,
+                    run->peak_kb / 1024.0);
     }
 
-    std::vector<double> shown, ended, peak;
+    std::vector<double> shown, ended, cpu, peak;
     for (const Run& run : measured) {
         shown.push_back(run.shown_ms);
         ended.push_back(run.ended_ms);
+        cpu.push_back(run.cpu_ms);
         peak.push_back(run.peak_kb / 1024.0);
     }
     auto summary = [](const char* name, const std::vector<double>& values, const char* unit) {
-        std::printf("%-7s median %7.1f %s  best %7.1f %s  worst %7.1f %s\n", name, median(values),
+        std::printf("%-9s median %7.1f %s  best %7.1f %s  worst %7.1f %s\n", name, median(values),
                     unit, *std::min_element(values.begin(), values.end()), unit,
                     *std::max_element(values.begin(), values.end()), unit);
     };
     std::printf("%s, %d runs:\n", command[0], runs);
     summary("shown", shown, "ms");
     summary("ended", ended, "ms");
+    summary("processor", cpu, "ms");
     summary("peak", peak, "MB");
     return 0;
 }
