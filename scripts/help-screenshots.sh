@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the help viewer (docs/screenshots/help-*.png): the real program
+# on a virtual X server opens Help > Contents, then the page on the ratings.
+#   help-contents.png   the contents, as Help > Contents opens them
+#   help-ratings.png    "How the ratings work"
+# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-docs/screenshots}")
+if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
+  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
+fi
+mkdir -p "$out"
+
+# The program runs from a scratch folder with an options file: not a first run.
+folder=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$folder/glpx.ini"
+
+wait_for() { # title pattern; prints the window id
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
+  sleep 0.5
+  echo "$id"
+}
+
+HOME=$folder XDG_CONFIG_HOME=$folder "$folder/gallopex" >/dev/null 2>&1 &
+pid=$!
+main=$(wait_for '^Gallopex$')
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+h
+help=$(wait_for '^Gallopex Help$')
+import -window "$help" "$out/help-contents.png"
+# The list of pages has the keyboard: down to the sixth, and Enter opens it.
+xdotool windowfocus --sync "$help"
+xdotool key --delay 50 Down Down Down Down Down Return
+sleep 0.6
+import -window "$help" "$out/help-ratings.png"
+echo "Screenshots written to $out"
