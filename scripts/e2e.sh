@@ -78,26 +78,9 @@ fail() {
 }
 trap 'fail "$BASH_COMMAND returned $?"' ERR
 
-# --- A virtual X server on the first free display from :90 to :99 ---------------------
-for n in $(seq 90 99); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  # Taken by someone else in the meantime: the next one.
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "no free X display from :90 to :99" >&2; exit 1; }
+# --- A virtual X server of its own ------------------------------------------------------
+. "$root/scripts/lib/virtual-display.sh"
+start_virtual_display "$work/xvfb.log" || exit 1
 # A quiet backdrop behind the windows in the screenshots.
 convert -size 1280x1024 gradient:'#7d8fa3'-'#4d5d6e' "$work/backdrop.png"
 display -window root "$work/backdrop.png" 2>/dev/null || true

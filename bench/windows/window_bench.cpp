@@ -2,7 +2,7 @@
 // it changes have been painted: each is timed many times on a full database and reported
 // as median and worst against one frame of 60 Hz (16 ms).
 //
-//   window_bench [--repeat N]
+//   window_bench [--repeat N] [--only scroll|editor|wizard]
 //
 // The real windows run on the offscreen platform unless QT_QPA_PLATFORM says otherwise
 // (xcb under a virtual X server works as well). The actions:
@@ -246,11 +246,16 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int repeat = 200;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--repeat" && i + 1 < argc) {
+        const std::string argument = argv[i];
+        if (argument == "--repeat" && i + 1 < argc) {
             repeat = std::atoi(argv[++i]);
-        } else if (std::string(argv[i]) != "-platform") {
-            std::fprintf(stderr, "usage: window_bench [--repeat N]\n");
+        } else if (argument == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr,
+                         "usage: window_bench [--repeat N] [--only scroll|editor|wizard]\n");
             return 64;
         }
     }
@@ -274,9 +279,12 @@ int main(int argc, char* argv[]) {
                 qPrintable(QGuiApplication::platformName()), model->state.next_free - 1, repeat);
 
     std::vector<Figures> all;
-    all.push_back(scroll_by_one(main, std::max(2, repeat / 50)));
-    all.push_back(open_race_editor(main, repeat));
-    all.push_back(finish_horse_wizard(main, repeat));
+    if (only.empty() || only == "scroll")
+        all.push_back(scroll_by_one(main, std::max(2, repeat / 50)));
+    if (only.empty() || only == "editor")
+        all.push_back(open_race_editor(main, repeat));
+    if (only.empty() || only == "wizard")
+        all.push_back(finish_horse_wizard(main, repeat));
     report(all);
     return 0;
 }
