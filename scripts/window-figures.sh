@@ -2,7 +2,8 @@
 # The window figures, each against its goal:
 #   start-up until the main window is shown, and peak memory, against a bare Qt Widgets
 #   window that shows and ends: repeated runs, the two programs taking turns, on a virtual
-#   X server of this script's own (build/bin/window_startup);
+#   X server of this script's own (build/bin/window_startup); beside them, for reference,
+#   the bare window with a menu bar and a line of text, the least any window has;
 #   the window actions that redraw, timed through to their painting on the offscreen
 #   platform (build/bin/window_bench).
 #
@@ -59,11 +60,15 @@ export QT_QPA_PLATFORM=xcb
 echo "== Start-up, $runs runs of each on display $DISPLAY =="
 : >"$work/gallopex.runs"
 : >"$work/bare.runs"
+: >"$work/text.runs"
 for ((turn = 1; turn <= turns; turn++)); do
   "$bin/window_startup" --runs "$per_turn" --title Gallopex -- "$app/gallopex" |
     grep '^run' >>"$work/gallopex.runs"
   "$bin/window_startup" --runs "$per_turn" --title "Bare window" -- "$bin/bare_window" |
     grep '^run' >>"$work/bare.runs"
+  # Not the yardstick, but the least any window of the program has: where the rest goes.
+  "$bin/window_startup" --runs "$per_turn" --title "Bare window" -- "$bin/bare_window" \
+    --menu-and-text | grep '^run' >>"$work/text.runs"
 done
 # One start-up under /usr/bin/time -v, for its own account of the peak memory.
 time_v_peak=""
@@ -97,6 +102,9 @@ g_cpu=$(median "$work/gallopex.runs" processor)
 b_cpu=$(median "$work/bare.runs" processor)
 g_peak=$(median "$work/gallopex.runs" peak)
 b_peak=$(median "$work/bare.runs" peak)
+t_shown=$(median "$work/text.runs" shown)
+t_cpu=$(median "$work/text.runs" processor)
+t_peak=$(median "$work/text.runs" peak)
 row "Start-up to the main window shown (median of $runs)" "<= 1.3x bare window" \
   "$g_shown ms vs $b_shown ms bare ($(ratio "$g_shown" "$b_shown")x)" "$startup_command"
 row "  processor time of a start that shows and ends" "" \
@@ -105,6 +113,9 @@ row "Peak memory of that start (median of $runs)" "<= 1.3x bare window" \
   "$g_peak MB vs $b_peak MB bare ($(ratio "$g_peak" "$b_peak")x)" "$startup_command"
 [ -n "$time_v_peak" ] && row "  the same by /usr/bin/time -v (one run)" "" "$time_v_peak MB" \
   "build/bin/window_startup --runs 1 --title Gallopex -- /usr/bin/time -v PROGRAM"
+row "Bare window with a menu bar and a line of text" "reference" \
+  "shown $t_shown ms ($(ratio "$t_shown" "$b_shown")x), processor $t_cpu ms ($(ratio "$t_cpu" "$b_cpu")x), peak $t_peak MB ($(ratio "$t_peak" "$b_peak")x)" \
+  "build/bin/window_startup --title 'Bare window' -- build/bin/bare_window --menu-and-text"
 bench_command="build/bin/window_bench --repeat $repeat"
 while read -r action; do
   line=$(grep "^$action " "$work/bench.txt") || continue
