@@ -7,8 +7,8 @@
 namespace gallopex {
 
 enum class MessageIcon { None, Error, Exclamation, Question, Information };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct Message {
     MessageIcon icon = MessageIcon::None;

@@ -101,6 +101,8 @@ SaveResult save_database_file(Model& model) {
     }
     if (auto error = write_database_file(model.state.db_file_name, model))
         result.message = file_error_message(*error, WHILE_WRITING, model.state.db_file_name);
+    else
+        result.written = true;
     return result;
 }
 
@@ -109,6 +111,8 @@ SaveResult save_database_as_file(Model& model, const std::string& chosen_path) {
     model.state.db_file_name = chosen_path;
     if (auto error = write_database_file(chosen_path, model))
         result.message = file_error_message(*error, WHILE_OPENING, chosen_path);
+    else
+        result.written = true;
     return result;
 }
 

@@ -42,6 +42,7 @@ struct OpenResult {
 struct SaveResult {
     // True when the database has no file name yet: run Save Database As instead.
     bool needs_name = false;
+    bool written = false;           // the whole database reached the file
     std::optional<Message> message; // the error to show
 };
 

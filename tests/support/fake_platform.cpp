@@ -7,7 +7,7 @@ MessageAnswer FakePlatform::show_message(const Message& message) {
     if (message.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (message_answers.empty())
-        return default_answer;
+        return message.buttons == MessageButtons::YesNoCancel ? three_way_default : default_answer;
     MessageAnswer answer = message_answers.front();
     message_answers.pop_front();
     return answer;

@@ -17,8 +17,10 @@ namespace gallopex {
 class FakePlatform : public Platform {
 public:
     // --- Script ---
-    std::deque<MessageAnswer> message_answers; // consumed by Yes/No questions in order
+    std::deque<MessageAnswer> message_answers; // consumed by questions in order
     MessageAnswer default_answer = MessageAnswer::Yes;
+    // Unscripted Yes/No/Cancel questions (save unsaved work first?) go on without saving.
+    MessageAnswer three_way_default = MessageAnswer::No;
     std::deque<FileDialogResult> open_results;
     std::deque<FileDialogResult> save_results;
     // Each printer dialog takes the next outcome; an accepted one gets a page from

@@ -60,17 +60,30 @@ QtPlatform::~QtPlatform() = default;
 // --- Dialogs ---------------------------------------------------------------------------
 
 MessageAnswer QtPlatform::show_message(const Message& message) {
-    const bool question = message.buttons == MessageButtons::YesNo;
-    QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text),
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (message.buttons == MessageButtons::YesNo)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    else if (message.buttons == MessageButtons::YesNoCancel)
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text), buttons,
                     calling_window());
     // Messages quote names such as "<No Name>", which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
-    const int answer = box.exec();
-    if (!question)
-        return MessageAnswer::Ok;
-    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    box.setDefaultButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                               : QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        // Closing a question's box without an answer is No; with Cancel offered, Cancel.
+        if (message.buttons == MessageButtons::YesNoCancel)
+            return MessageAnswer::Cancel;
+        return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
 }
 
 FileDialogResult QtPlatform::file_dialog(const FileDialogRequest& request, bool save) {

@@ -33,28 +33,60 @@ void MainWindow::show_open_result(const OpenResult& result) {
     report(result.message);
     if (!result.loaded)
         return;
+    saved_.remember(model_);
     reset_for_new_list();
     menu_redraw();
     set_scroll_range(result.scroll.enabled, result.scroll.minimum, result.scroll.maximum);
 }
 
+bool MainWindow::settle_unsaved_changes(std::string_view before) {
+    if (!saved_.differs_from(model_))
+        return true;
+    switch (platform_.show_message(unsaved_changes_question(before))) {
+    case MessageAnswer::No:
+        return true;
+    case MessageAnswer::Yes: {
+        const SaveResult result = save_database(model_, platform_);
+        report(result.message);
+        if (result.written)
+            saved_.remember(model_);
+        return result.written;
+    }
+    default:
+        return false;
+    }
+}
+
 void MainWindow::file_new() {
     if (model_.state.window_level > 0)
         return;
+    if (!settle_unsaved_changes("starting a new database"))
+        return;
     new_database(model_);
+    saved_.remember(model_);
     reset_for_new_list();
 }
 
 void MainWindow::file_open() {
+    if (model_.state.window_level > 0 || model_.state.tutorial_mode == 1)
+        return;
+    if (!settle_unsaved_changes("opening another database"))
+        return;
     show_open_result(open_database(model_, platform_));
 }
 
 void MainWindow::file_save() {
-    report(save_database(model_, platform_).message);
+    const SaveResult result = save_database(model_, platform_);
+    report(result.message);
+    if (result.written)
+        saved_.remember(model_);
 }
 
 void MainWindow::file_save_as() {
-    report(save_database_as(model_, platform_).message);
+    const SaveResult result = save_database_as(model_, platform_);
+    report(result.message);
+    if (result.written)
+        saved_.remember(model_);
 }
 
 void MainWindow::open_command_line(const std::string& command_line) {
@@ -68,6 +100,7 @@ void MainWindow::start_up(const std::string& command_line) {
     model_.state.help_file = platform_.data_folder() + "/glpx.hlp";
     reset_command_controls();
     report(load_options(platform_.options_file_path(), model_.settings, model_.state));
+    saved_.remember(model_);
     fill_course_list();
     if (model_.state.tutorial_mode == 1) {
         set_pointer(Pointer::StartHere, true);

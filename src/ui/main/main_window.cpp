@@ -279,12 +279,17 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends: an open race editor goes first, storing nothing, and an open
-    // add-race wizard as its Cancel does.
+    // The program ends. Open windows close first: the race editor stores its race as it
+    // does when closed by hand, an add-race wizard ends as its Cancel does. Then unsaved
+    // work may be saved, or the closing called off.
     for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
-        editor->abandon();
+        editor->close();
     for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
         wizard->close();
+    if (!settle_unsaved_changes("closing Gallopex")) {
+        event->ignore();
+        return;
+    }
     platform_.quit_help();
     event->accept();
     emit closed();

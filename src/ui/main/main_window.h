@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "storage/file_commands.h"
+#include "storage/unsaved_changes.h"
 #include "ui/main/new_choice.h"
 
 #include <QMainWindow>
@@ -150,6 +151,9 @@ private:
     void reset_for_new_list();
     void show_open_result(const OpenResult& result);
     void report(const std::optional<Message>& message);
+    // Before the database is replaced or the program ends: when there is unsaved work,
+    // offer to save it. False when the user cancelled or the save did not happen.
+    bool settle_unsaved_changes(std::string_view before);
     void set_choice(int choice, ChoiceState state);
     int chosen_choice() const;
     std::string today_text();
@@ -157,6 +161,7 @@ private:
 
     Model& model_;
     Platform& platform_;
+    SavedDatabase saved_; // the database as last opened, saved or started
 
     QFrame* top_frame_ = nullptr;
     std::array<NewChoice*, 4> choices_{}; // 1..3

@@ -886,7 +886,9 @@ void AddRaceWizardTest::closingTheMainWindowClosesTheWizard() {
     QCOMPARE(h.model->state.next_free, 2);
     QCOMPARE(h.caption_at(2), std::string());
     QCOMPARE(h.platform.help_quits, 1);
-    QVERIFY(h.platform.messages.empty());
+    // Only the offer to save the meeting created before the wizard opened.
+    QCOMPARE(h.platform.messages.size(), size_t(1));
+    QCOMPARE(h.platform.messages[0].title, std::string("Unsaved Changes"));
 }
 
 QTEST_MAIN(AddRaceWizardTest)

@@ -2,6 +2,8 @@
 // messages and the window's resets.
 #include "main_window_harness.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -54,6 +56,9 @@ private slots:
     void aNameBeingTypedDoesNotSurviveANewList();
     void fileCommandsWaitWhileAnotherWindowIsOpen();
     void openIsBlockedDuringTheTutorial();
+    void unsavedWorkIsOfferedForSaving_data();
+    void unsavedWorkIsOfferedForSaving();
+    void noOfferWithoutUnsavedWork();
 };
 
 void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
@@ -129,7 +134,10 @@ void FileMenuTest::cancelledDialogsChangeNothing() {
     h.action("file_open_database")->trigger();
     QCOMPARE(h.platform.save_requests.size(), size_t(2));
     QCOMPARE(h.platform.open_requests.size(), size_t(2));
-    QVERIFY(h.platform.messages.empty());
+    // Nothing but the offers to save the new meeting before opening another database.
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    for (const Message& message : h.platform.messages)
+        QCOMPARE(message.title, std::string("Unsaved Changes"));
     QCOMPARE(h.model->state.db_file_name, std::string());
     QCOMPARE(h.caption_at(1), std::string("Ascot"));
     QCOMPARE(h.caption(1)->text(), QStringLiteral("Ascot"));
@@ -190,10 +198,13 @@ void FileMenuTest::openRefusesAForeignFileAndKeepsTheDatabase() {
     h.platform.open_results.push_back(chosen(file));
     h.action("file_open_database")->trigger();
 
-    QCOMPARE(h.platform.messages.size(), size_t(1));
-    QVERIFY(h.platform.messages[0].text.rfind(expected.toStdString(), 0) == 0);
-    QCOMPARE(h.platform.messages[0].icon, MessageIcon::Error);
-    QCOMPARE(h.platform.messages[0].title, std::string("File Error"));
+    // First the offer to save the entries (answered No), then the refusal.
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    QCOMPARE(h.platform.messages[0].title, std::string("Unsaved Changes"));
+    const Message& refusal = h.platform.messages[1];
+    QVERIFY(refusal.text.rfind(expected.toStdString(), 0) == 0);
+    QCOMPARE(refusal.icon, MessageIcon::Error);
+    QCOMPARE(refusal.title, std::string("File Error"));
     QCOMPARE(h.next_free(), 13);
     QCOMPARE(h.top_row(), 3);
     QCOMPARE(h.model->state.db_file_name, std::string("/earlier/evening.gxd"));
@@ -255,7 +266,9 @@ void FileMenuTest::newDatabaseEmptiesTheWindow() {
     h.click_row(2);
     h.action("file_new_menu")->trigger();
 
-    QVERIFY(h.platform.messages.empty());
+    // The only message is the offer to save first (answered No); New asks nothing else.
+    QCOMPARE(h.platform.messages.size(), size_t(1));
+    QCOMPARE(h.platform.messages[0].title, std::string("Unsaved Changes"));
     QCOMPARE(h.next_free(), 1);
     QCOMPARE(h.top_row(), 1);
     QCOMPARE(h.model->state.db_file_name, std::string());
@@ -322,6 +335,91 @@ void FileMenuTest::openIsBlockedDuringTheTutorial() {
     h.model->state.tutorial_mode = 0;
     h.action("file_open_database")->trigger();
     QCOMPARE(h.platform.open_requests.size(), size_t(1));
+}
+
+// --- Unsaved work ---------------------------------------------------------------------------
+
+void FileMenuTest::unsavedWorkIsOfferedForSaving_data() {
+    QTest::addColumn<QString>("command");  // "exit", "new" or "open"
+    QTest::addColumn<int>("answer");       // MessageAnswer to the question
+    QTest::addColumn<bool>("name_chosen"); // the Save As dialog, when it is shown
+    QTest::addColumn<bool>("goes_on");
+    QTest::addColumn<bool>("written");
+
+    const int yes = int(MessageAnswer::Yes), no = int(MessageAnswer::No),
+              cancel = int(MessageAnswer::Cancel);
+    for (const char* command : {"exit", "new", "open"}) {
+        const QString c = QString::fromLatin1(command);
+        QTest::addRow("%s, cancel", command) << c << cancel << false << false << false;
+        QTest::addRow("%s, no", command) << c << no << false << true << false;
+        QTest::addRow("%s, yes and saved", command) << c << yes << true << true << true;
+        QTest::addRow("%s, yes but no name", command) << c << yes << false << false << false;
+    }
+}
+
+void FileMenuTest::unsavedWorkIsOfferedForSaving() {
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, name_chosen);
+    QFETCH(bool, goes_on);
+    QFETCH(bool, written);
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    const std::string file = h.path("Evening.gxd");
+    if (name_chosen)
+        h.platform.save_results.push_back(chosen(file));
+    h.platform.message_answers.push_back(MessageAnswer(answer));
+    QSignalSpy closed(h.window.get(), &MainWindow::closed);
+
+    if (command == "exit")
+        h.window->close();
+    else if (command == "new")
+        h.action("file_new_menu")->trigger();
+    else
+        h.action("file_open_database")->trigger(); // its own dialog is then cancelled
+
+    QCOMPARE(h.platform.messages.size(), size_t(1));
+    const Message& question = h.platform.messages[0];
+    QCOMPARE(question.title, std::string("Unsaved Changes"));
+    QCOMPARE(question.icon, MessageIcon::Question);
+    QCOMPARE(question.buttons, MessageButtons::YesNoCancel);
+    const std::string before = command == "exit"  ? "closing Gallopex"
+                               : command == "new" ? "starting a new database"
+                                                  : "opening another database";
+    QCOMPARE(question.text, "The database has changes that have not been saved.\n\n"
+                            "Do you want to save them before " +
+                                before + "?");
+
+    QCOMPARE(QFileInfo::exists(QString::fromStdString(file)), written);
+    if (command == "exit")
+        QCOMPARE(closed.count(), goes_on ? 1 : 0);
+    else if (command == "new")
+        QCOMPARE(h.next_free(), goes_on ? 1 : 3);
+    else
+        QCOMPARE(h.platform.open_requests.size(), size_t(goes_on ? 1 : 0));
+    if (!goes_on)
+        QCOMPARE(h.caption_at(1), std::string("Ascot"));
+}
+
+void FileMenuTest::noOfferWithoutUnsavedWork() {
+    FileHarness h;
+    h.action("file_new_menu")->trigger(); // an empty database has nothing to lose
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    const std::string file = h.path("Evening.gxd");
+    h.platform.save_results.push_back(chosen(file));
+    h.action("file_saveas_menu")->trigger();
+    h.click_row(2); // choosing another entry is not a change
+    h.platform.open_results.push_back(chosen(file));
+    h.action("file_open_database")->trigger();
+    QCOMPARE(h.next_free(), 3);
+    h.model->list[2].actuals.place[1] = 4; // a result entered after the file was opened...
+    h.action("file_save_menu")->trigger(); // ...and saved
+    QSignalSpy closed(h.window.get(), &MainWindow::closed);
+    h.window->close();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(h.platform.messages.empty());
 }
 
 QTEST_MAIN(FileMenuTest)

@@ -41,7 +41,7 @@ private slots:
     void placeSelectorsOpenForTheRunnersAndRefuseADuplicate();
     void closingWritesTheRaceBackAndResortsTheMeeting();
     void closingTheEditorCancelsItsWizard();
-    void closingTheMainWindowClosesEverythingAndStoresNothing();
+    void closingTheMainWindowStoresTheOpenRaceThenOffersToSave();
     void newHorseOpensTheEditorAndTheWizard();
     void editAndDoubleClickOfARaceOpenTheEditor();
 };
@@ -477,7 +477,7 @@ void RaceEditorTest::closingTheEditorCancelsItsWizard() {
     QVERIFY(h.main->entry_commands_on());
 }
 
-void RaceEditorTest::closingTheMainWindowClosesEverythingAndStoresNothing() {
+void RaceEditorTest::closingTheMainWindowStoresTheOpenRaceThenOffersToSave() {
     EditorHarness h;
     const int16_t race = h.ascot(8);
     h.enter_runner(race, 1, "Rated", 200);
@@ -491,10 +491,15 @@ void RaceEditorTest::closingTheMainWindowClosesEverythingAndStoresNothing() {
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY(!editor);
     QTRY_VERIFY(!wizard);
-    QCOMPARE(h.model->list[race].details.racetime, std::string("2:30"));
-    QCOMPARE(h.model->list[race].details.top_weight, 140.0);
+    // The editor closed as it does by hand: the race's details reached the model (with
+    // the top-weight warning), the open horse wizard ended as its Cancel does.
+    QCOMPARE(h.model->list[race].details.racetime, std::string("3:45"));
+    QCOMPARE(h.model->list[race].details.top_weight, 143.0);
     QCOMPARE(h.model->list[race].runners[2].name, std::string("<No Name>"));
-    QVERIFY(h.platform.messages.empty());
+    // Then the unsaved work was offered for saving (the fake answers No).
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    QCOMPARE(h.platform.messages[0].title, std::string("Warning"));
+    QCOMPARE(h.platform.messages[1].title, std::string("Unsaved Changes"));
     QCOMPARE(h.platform.help_quits, 1);
 }
 
