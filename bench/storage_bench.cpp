@@ -3,6 +3,7 @@
 // reader stands on. After the run the times are printed as multiples of the plain read.
 #include "full_database.h"
 #include "storage/database_file.h"
+#include "storage/file_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,20 @@ void BM_ReadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMicrosecond);
 
+// Open Database's whole model part: the read, and the database taking the model's place.
+void BM_OpenDatabase(benchmark::State& state) {
+    const std::string& path = database_path();
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    for (auto _ : state) {
+        const OpenResult result = open_database_file(*model, path);
+        if (!result.loaded)
+            state.SkipWithError("the database did not open");
+        benchmark::DoNotOptimize(model.get());
+    }
+}
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMicrosecond);
+
 // Save Database as the program does it: a temporary file, flushed to the disk, renamed.
 void BM_WriteDatabase(benchmark::State& state) {
     const auto model = full_model();
@@ -69,6 +84,26 @@ void BM_WriteDatabase(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WriteDatabase)->Unit(benchmark::kMicrosecond);
+
+// The same save without waiting for the disk (no fsync of the file or its folder): the
+// difference to BM_WriteDatabase is the disk's flush.
+void BM_WriteDatabaseUnsynced(benchmark::State& state) {
+    const auto model = full_model();
+    const std::string path = database_path() + ".unsynced";
+    const std::string temporary = path + ".new";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (file == nullptr) {
+            state.SkipWithError("no temporary file");
+            break;
+        }
+        write_database(file, model->settings.metricset, model->list);
+        if (std::fclose(file) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
+            state.SkipWithError("the database could not be written");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteDatabaseUnsynced)->Unit(benchmark::kMicrosecond);
 
 // The formatting alone: the same records into a stream that discards them.
 void BM_FormatDatabase(benchmark::State& state) {
@@ -85,12 +120,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-                times_[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
-                                                run.GetAdjustedCPUTime() / unit};
-            }
+        // With repetitions, the median stands for the benchmark; without, its one run.
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
+                continue;
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (median || !times_.count(name))
+                times_[name] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+        }
     }
     // Both clocks: on a busy machine the CPU time is the steadier comparison, while the
     // real time of a save includes waiting for the disk.
@@ -103,7 +142,7 @@ public:
             plain->second.real * 1e6, plain->second.cpu * 1e6);
         for (const auto& [name, time] : times_)
             if (name != plain->first)
-                std::printf("  %-20s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
+                std::printf("  %-26s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
                             time.real * 1e6, time.real / plain->second.real, time.cpu * 1e6,
                             time.cpu / plain->second.cpu);
     }
