@@ -1,13 +1,30 @@
 // Gallopex: horse race betting analyser.
+#include "model/model.h"
+#include "platform/qt/qt_platform.h"
+#include "ui/main/main_window.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QStringList>
+
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QLabel window(QStringLiteral("Gallopex"));
-    window.setWindowTitle(QStringLiteral("Gallopex"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(640, 480);
+    QApplication::setApplicationName(QStringLiteral("Gallopex"));
+    QApplication::setApplicationVersion(QStringLiteral("1.03"));
+    QApplication::setDesktopFileName(QStringLiteral("gallopex"));
+
+    gallopex::QtPlatform platform;
+    auto model = std::make_unique<gallopex::Model>();
+    gallopex::ui::MainWindow window(*model, platform);
+    // Closing the main window ends the program, whatever other window is still open.
+    QObject::connect(&window, &gallopex::ui::MainWindow::closed, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+
+    // The database to open is everything after the program's name, joined by blanks.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    window.start_up(arguments.join(QLatin1Char(' ')).toLocal8Bit().toStdString());
     window.show();
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/sound_player.h"
 
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace gallopex;
@@ -326,8 +328,7 @@ void QtPlatformTest::page_tab_moves_to_next_stop() {
     auto page = QtPageOutput::to_pdf(folder.filePath("tabs.pdf"));
     page->set_font("Arial", 14, true);
     const double zone = page->tab_stop_width();
-    // About an inch and a half at 14 points, like fourteen characters.
-    QVERIFY2(zone > 1800 && zone < 3000, qPrintable(QString::number(zone)));
+    QCOMPARE(zone, 720.0); // half an inch
 
     // Labels of different lengths put their values in one column.
     QList<double> value_columns;
@@ -339,16 +340,22 @@ void QtPlatformTest::page_tab_moves_to_next_stop() {
         page->set_bold(false);
         page->print("Ascot", true);
     }
-    QCOMPARE(value_columns, QList<double>(4, zone));
+    QCOMPARE(value_columns, QList<double>(4, value_columns.first()));
+    QCOMPARE(std::fmod(value_columns.first(), zone), 0.0);
+
+    // A rank number leaves its horse at the first stop.
+    page->set_x(150);
+    page->set_bold(true);
+    page->print("1\t", false);
+    QCOMPARE(page->x(), zone);
 
     // Text that ends just short of a stop still gets a visible gap.
-    const double regular_zone = page->tab_stop_width();
-    page->set_x(regular_zone - 5);
+    page->set_x(2 * zone - 5);
     page->print("\tx", false);
-    QVERIFY(page->x() > 2 * regular_zone);
+    QVERIFY(page->x() > 3 * zone);
     // Measuring follows the same rule from the cursor.
     page->set_x(150);
-    QCOMPARE(page->text_width("Meeting:\t"), regular_zone - 150);
+    QCOMPARE(page->text_width("Meeting:\t"), value_columns.first() - 150);
     page->end_document();
 }
 

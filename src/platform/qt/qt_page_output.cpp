@@ -95,16 +95,18 @@ double QtPageOutput::line_height() const {
 }
 
 double QtPageOutput::tab_stop_width() const {
-    return 14 * twips(QFontMetricsF(font_, printer_.get()).averageCharWidth());
+    // Half-inch stops: labels of the same line length meet at one column, and a rank
+    // number leaves its horse most of the line.
+    return 720;
 }
 
 double QtPageOutput::next_tab_stop(double x) const {
-    // A tab always leaves a visible gap: at least a blank's width before the next stop.
-    const double blank =
-        twips(QFontMetricsF(font_, printer_.get()).horizontalAdvance(QLatin1Char(' ')));
+    // A tab leaves a clear gap of at least two average characters before the next stop,
+    // so labels of similar length ("Meeting:", "Top Weight:") put their values in one column.
+    const double gap = 2 * twips(QFontMetricsF(font_, printer_.get()).averageCharWidth());
     const double zone = tab_stop_width();
     double stop = (std::floor(x / zone) + 1) * zone;
-    if (stop - x < blank)
+    while (stop - x < gap)
         stop += zone;
     return stop;
 }

@@ -23,7 +23,7 @@ class NameField;
 class EntriesPanel : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int WIDTH = 578;
+    static constexpr int WIDTH = 585;
     static constexpr int HEIGHT = 178;
 
     // The y of row r's caption, and of the name field placed over it (2 pixels higher).

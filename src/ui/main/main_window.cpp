@@ -8,43 +8,54 @@
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/main/ui_fonts.h"
+#include "ui/race_editor/race_editor.h"
+#include "ui/support/about_window.h"
+#include "ui/support/options_window.h"
+#include "ui/support/welcome_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace gallopex::ui {
 
 namespace {
 
-// Window layout, in pixels of the window's client area below the menu bar.
-constexpr int MARGIN = 10;
-constexpr int CLIENT_WIDTH = MARGIN + EntriesPanel::WIDTH + 17 + MARGIN;
-constexpr int BANNER_HEIGHT = 70;
+// Window layout, in pixels of the window's client area below the menu bar. The banner and
+// the list's background are drawn for these sizes.
+constexpr int CLIENT_WIDTH = 620;
+constexpr int SCROLLER_WIDTH = 17;
+constexpr int MARGIN = (CLIENT_WIDTH - EntriesPanel::WIDTH - SCROLLER_WIDTH) / 2;
+constexpr int BANNER_HEIGHT = 80;
 constexpr int FRAME_Y = BANNER_HEIGHT + 8;
-constexpr int FRAME_HEIGHT = 108;
+constexpr int FRAME_WIDTH = CLIENT_WIDTH - 2 * MARGIN;
+constexpr int FRAME_HEIGHT = 92;
 constexpr int HEADINGS_Y = FRAME_Y + FRAME_HEIGHT + 6;
 constexpr int PANEL_Y = HEADINGS_Y + 18;
 constexpr int CLIENT_HEIGHT = PANEL_Y + EntriesPanel::HEIGHT + MARGIN;
 
-// Inside the Create panel.
-constexpr int CHOICES_Y = 36;
-constexpr std::array<int, 4> CHOICE_X = {0, 16, 146, 262};
-constexpr QSize BUTTON_SIZE(70, 48);
-constexpr int BUTTONS_Y = 14;
-constexpr int DELETE_X = CLIENT_WIDTH - 2 * MARGIN - 8 - BUTTON_SIZE.width();
-constexpr int EDIT_X = DELETE_X - BUTTON_SIZE.width() - 6;
-constexpr int GO_X = EDIT_X - BUTTON_SIZE.width() - 6;
+// Inside the Create panel: the New choices in a row, Go beside them, and the entry
+// commands apart on the right.
+constexpr int CHOICES_Y = 40;
+constexpr int CHOICES_X = 16;
+constexpr int CHOICE_GAP = 14;
+constexpr QSize BUTTON_SIZE(88, 32);
+constexpr int BUTTONS_Y = 32;
+constexpr int DELETE_X = FRAME_WIDTH - 10 - BUTTON_SIZE.width();
+constexpr int EDIT_X = DELETE_X - 4 - BUTTON_SIZE.width();
+constexpr int GO_X = EDIT_X - 12 - BUTTON_SIZE.width();
 
-const char* const CREATE_ERROR = "Create Error";
-const char* const DELETE_ITEM = "Delete Item";
+// Where each bubble's tail points from, as drawn in its picture.
+constexpr int GO_BUBBLE_TIP = 64;
+constexpr int RACE_BUBBLE_TIP = 40;
+constexpr int HORSE_BUBBLE_TIP = 60;
 
 } // namespace
 
@@ -69,6 +80,8 @@ MainWindow::MainWindow(Model& model, Platform& platform, QWidget* parent)
 
     build_create_panel(central);
     build_entries(central);
+    for (QLabel* pointer : {starthere_, starthere3_, starthere33_, starthere4_, starthere5_})
+        pointer->raise();
     build_menus();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -88,13 +101,18 @@ void MainWindow::build_menus() {
     };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&New Database"), "file_new_menu", QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(file, QStringLiteral("&Open Database..."), "file_open_database",
-        QKeySequence(Qt::CTRL | Qt::Key_O));
-    add(file, QStringLiteral("&Save Database..."), "file_save_menu",
-        QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(file, QStringLiteral("Save Database &As..."), "file_saveas_menu",
-        QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(add(file, QStringLiteral("&New Database"), "file_new_menu",
+                QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, &MainWindow::file_new);
+    connect(add(file, QStringLiteral("&Open Database..."), "file_open_database",
+                QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &MainWindow::file_open);
+    connect(add(file, QStringLiteral("&Save Database..."), "file_save_menu",
+                QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, &MainWindow::file_save);
+    connect(add(file, QStringLiteral("Save Database &As..."), "file_saveas_menu",
+                QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &MainWindow::file_save_as);
     file->addSeparator();
     // Kept for the race-card download of a later version; never available.
     add(file, QStringLiteral("&Download Race Card..."), "file_download_menu",
@@ -137,13 +155,16 @@ QLabel* MainWindow::make_pointer(const QString& name, QWidget* parent, QPoint po
 void MainWindow::build_create_panel(QWidget* central) {
     top_frame_ = new QFrame(central);
     top_frame_->setObjectName(QStringLiteral("top_frame"));
-    top_frame_->setGeometry(MARGIN, FRAME_Y, CLIENT_WIDTH - 2 * MARGIN, FRAME_HEIGHT);
-    top_frame_->setFrameShape(QFrame::StyledPanel);
-    top_frame_->setFrameShadow(QFrame::Sunken);
+    top_frame_->setGeometry(MARGIN, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    top_frame_->setStyleSheet(QStringLiteral("QFrame#top_frame { background: #fbf9f3; border: 1px "
+                                             "solid #d6cfb8; border-radius: 6px; }"));
 
     auto* heading = new QLabel(QStringLiteral("Create"), top_frame_);
-    heading->setFont(sans_font(15, true));
-    heading->move(12, 6);
+    heading->setFont(sans_font(16, true));
+    QPalette green = heading->palette();
+    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
+    heading->setPalette(green);
+    heading->move(14, 7);
     heading->adjustSize();
 
     const std::array<QString, 4> captions = {QString(), QStringLiteral("New Meeting"),
@@ -152,13 +173,19 @@ void MainWindow::build_create_panel(QWidget* central) {
     const std::array<QString, 4> tips = {QString(), QStringLiteral("Select to Create New Meeting"),
                                          QStringLiteral("Select to Create New Race"),
                                          QStringLiteral("Select to Create New Horse")};
+    std::array<int, 4> centre{};
+    int x = CHOICES_X;
     for (int i = NEW_MEETING; i <= NEW_HORSE; ++i) {
         choices_[i] = new NewChoice(i, captions[i], tips[i], top_frame_);
-        choices_[i]->caption()->setFont(sans_font(13, false));
-        choices_[i]->caption()->adjustSize();
-        choices_[i]->bullet()->move(CHOICE_X[i], CHOICES_Y);
-        const int caption_y = CHOICES_Y + (16 - choices_[i]->caption()->height()) / 2;
-        choices_[i]->caption()->move(CHOICE_X[i] + 22, caption_y);
+        QLabel* caption = choices_[i]->caption();
+        caption->setFont(sans_font(12, false));
+        caption->adjustSize();
+        QLabel* bullet = choices_[i]->bullet();
+        bullet->move(x, CHOICES_Y);
+        const int caption_x = x + bullet->width() + 6;
+        caption->move(caption_x, CHOICES_Y + (bullet->height() - caption->height()) / 2);
+        centre[i] = (x + caption_x + caption->width()) / 2;
+        x = caption_x + caption->width() + CHOICE_GAP;
         connect(choices_[i], &NewChoice::clicked, this, [this, i] { choose_new(i); });
     }
 
@@ -168,6 +195,10 @@ void MainWindow::build_create_panel(QWidget* central) {
     gobut_->setToolTip(QStringLiteral("Create New Item"));
     gobut_->move(GO_X, BUTTONS_Y);
     connect(gobut_, &QAbstractButton::clicked, this, &MainWindow::create);
+
+    auto* divider = new QFrame(top_frame_);
+    divider->setGeometry(EDIT_X - 8, BUTTONS_Y - 6, 1, BUTTON_SIZE.height() + 12);
+    divider->setStyleSheet(QStringLiteral("background: #d6cfb8;"));
 
     openbut_ = new PictureButton(QStringLiteral("editbutimg"), QStringLiteral("editbutinimg"),
                                  QStringLiteral("editbutoffimg"), BUTTON_SIZE, top_frame_);
@@ -183,23 +214,24 @@ void MainWindow::build_create_panel(QWidget* central) {
     delbut_->move(DELETE_X, BUTTONS_Y);
     connect(delbut_, &QAbstractButton::clicked, this, &MainWindow::delete_selected);
 
-    // The pointers at Go hang below it; those at the New choices below their captions.
-    // The New Race bubble reaches below the panel, so its lower piece lies outside it.
+    // The bubbles hang below what they point at and may reach past the panel's lower edge,
+    // so they lie over the whole window. The New Race bubble comes in two pieces, one in
+    // the panel and one below it, shown and hidden together.
+    const QPoint frame = top_frame_->pos();
     const int go_centre = GO_X + BUTTON_SIZE.width() / 2;
-    const int below_buttons = BUTTONS_Y + BUTTON_SIZE.height();
-    starthere_ = make_pointer(QStringLiteral("starthere"), top_frame_,
-                              QPoint(go_centre - 40, below_buttons - 2));
-    starthere4_ = make_pointer(QStringLiteral("starthere4"), top_frame_,
-                               QPoint(go_centre - 40, below_buttons - 2));
-    const int race_tip = CHOICE_X[NEW_RACE] + 50;
-    const QPoint race_bubble(race_tip - 50, CHOICES_Y + 18);
-    starthere3_ = make_pointer(QStringLiteral("starthere3"), top_frame_, race_bubble);
-    starthere33_ = make_pointer(QStringLiteral("starthere33"), central,
-                                top_frame_->pos() + race_bubble +
-                                    QPoint(0, picture_size(QStringLiteral("starthere3")).height()));
-    const int horse_tip = CHOICE_X[NEW_HORSE] + 50;
-    starthere5_ = make_pointer(QStringLiteral("starthere5"), top_frame_,
-                               QPoint(horse_tip - 140, CHOICES_Y + 18));
+    const QPoint at_go =
+        frame + QPoint(go_centre - GO_BUBBLE_TIP, BUTTONS_Y + BUTTON_SIZE.height());
+    starthere_ = make_pointer(QStringLiteral("starthere"), central, at_go);
+    starthere4_ = make_pointer(QStringLiteral("starthere4"), central, at_go);
+    const int below_choices = CHOICES_Y + 16;
+    const int upper_piece = picture_size(QStringLiteral("starthere3")).height();
+    const QPoint at_race =
+        frame + QPoint(centre[NEW_RACE] - RACE_BUBBLE_TIP, FRAME_HEIGHT - upper_piece);
+    starthere3_ = make_pointer(QStringLiteral("starthere3"), central, at_race);
+    starthere33_ =
+        make_pointer(QStringLiteral("starthere33"), central, at_race + QPoint(0, upper_piece));
+    starthere5_ = make_pointer(QStringLiteral("starthere5"), central,
+                               frame + QPoint(centre[NEW_HORSE] - HORSE_BUBBLE_TIP, below_choices));
 }
 
 void MainWindow::build_entries(QWidget* central) {
@@ -225,7 +257,8 @@ void MainWindow::build_entries(QWidget* central) {
 
     scroller_ = new QScrollBar(Qt::Vertical, central);
     scroller_->setObjectName(QStringLiteral("scroller"));
-    scroller_->setGeometry(MARGIN + EntriesPanel::WIDTH, PANEL_Y, 17, EntriesPanel::HEIGHT);
+    scroller_->setGeometry(MARGIN + EntriesPanel::WIDTH, PANEL_Y, SCROLLER_WIDTH,
+                           EntriesPanel::HEIGHT);
     scroller_->setRange(1, 1);
     scroller_->setPageStep(VISIBLE_ROWS);
     scroller_->setEnabled(false);
@@ -246,6 +279,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends: an open race editor goes first, storing nothing.
+    for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
+        editor->abandon();
     platform_.quit_help();
     event->accept();
     emit closed();
@@ -444,17 +480,6 @@ void MainWindow::make_new_horse_available() {
         set_pointer(Pointer::NewHorse, true);
 }
 
-bool MainWindow::refuse_if_list_full() {
-    if (!list_is_full(model_))
-        return false;
-    platform_.show_message({MessageIcon::Exclamation, CREATE_ERROR,
-                            "The database is full: it holds " + num_text(MAX_ENTRIES) +
-                                " entries, the most it can.\n\nDelete some entries, or start a "
-                                "new database, before creating more.",
-                            MessageButtons::Ok});
-    return true;
-}
-
 void MainWindow::child_window_closed() {
     model_.state.window_level = 0;
     set_entry_commands(true);
@@ -495,240 +520,6 @@ void MainWindow::on_name_field_left() {
     }
 }
 
-// --- Commands -------------------------------------------------------------------------
-
-std::string MainWindow::today_text() {
-    return datecreate_text(platform_.today());
-}
-
-void MainWindow::create() {
-    AppState& state = model_.state;
-    if (state.window_level > 0)
-        return;
-    const int chosen = chosen_choice();
-    if (chosen == 0) {
-        platform_.show_message(
-            {MessageIcon::Exclamation, CREATE_ERROR,
-             "Please make sure you have selected the type of item you want to create.",
-             MessageButtons::Ok});
-        return;
-    }
-    if ((chosen == NEW_MEETING || chosen == NEW_RACE) && refuse_if_list_full())
-        return;
-
-    if (pointer_shown(Pointer::StartHere) && state.tutorial_mode == 1) {
-        set_pointer(Pointer::StartHere, false);
-        set_pointer(Pointer::NameField, true);
-    }
-    if (pointer_shown(Pointer::Go))
-        set_pointer(Pointer::Go, false);
-    const std::string date = today_text();
-
-    if (chosen == NEW_MEETING) {
-        clear_selection(model_, *this);
-        menu_additem(model_, *this, EntryKind::Meeting, NO_NAME, date, "", 0, 0);
-        const int16_t n = state.next_free;
-        int row = n - 1;
-        if (n >= 11) {
-            state.top_row = static_cast<int16_t>(n - 10);
-            set_scroll_value(state.top_row);
-            menu_redraw();
-            row = VISIBLE_ROWS;
-        }
-        NameField* field = panel_->name_field();
-        field->move(field->x(), EntriesPanel::field_y(row));
-        field->open_with(to_qt(at(model_, n - 1).entry.caption));
-        set_entry_commands(false);
-        at(model_, n - 1).entry.selected = SELECTED;
-        return;
-    }
-
-    if (chosen == NEW_RACE) {
-        const int16_t s = first_selected(model_);
-        if (at(model_, s).entry.kind == EntryKind::Empty)
-            return;
-        const int16_t m = meeting_above(model_, s);
-        if (m == 0)
-            return; // a race with no meeting above it belongs nowhere
-        state.window_level = 1;
-        set_entry_commands(false);
-        open_add_race_wizard(m);
-        if (m < state.top_row || m > state.top_row + 9)
-            bring_into_view(m);
-        return;
-    }
-
-    // New Horse: only available while a race is selected.
-    const int16_t s = first_selected(model_);
-    set_entry_commands(false);
-    state.window_level = 1;
-    open_race_editor(s, true);
-    state.new_horse_mode = 1;
-}
-
-void MainWindow::choose_new(int choice) {
-    if (choice_state(choice) == ChoiceState::Unavailable)
-        return;
-    for (int i = NEW_MEETING; i <= NEW_HORSE; ++i) {
-        if (choice_state(i) != ChoiceState::Unavailable)
-            set_choice(i, ChoiceState::Available);
-    }
-    set_choice(choice, ChoiceState::Chosen);
-
-    if (choice == NEW_RACE && pointer_shown(Pointer::NewRace)) {
-        set_pointer(Pointer::NewRace, false);
-        set_pointer(Pointer::Go, true);
-    }
-    if (choice == NEW_HORSE && pointer_shown(Pointer::NewHorse)) {
-        set_pointer(Pointer::NewHorse, false);
-        set_pointer(Pointer::Go, true);
-        model_.state.tutorial_mode = 0;
-    }
-}
-
-void MainWindow::name_meeting() {
-    NameField* field = panel_->name_field();
-    const int16_t s = first_selected(model_);
-    // The field names the selected meeting. When the list under it was replaced (a new or
-    // opened database), there is none: the field just closes, and no entry is touched.
-    const Entry& entry = at(model_, s).entry;
-    if (entry.selected == SELECTED && entry.kind == EntryKind::Meeting) {
-        std::string name = from_qt(field->currentText());
-        // A name is one line of the database file.
-        for (char& c : name) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
-        if (name.empty())
-            name = NO_NAME;
-        menu_replaceitem(model_, *this, s, EntryKind::Meeting, name, entry.datecreate, "", 0, 0);
-    }
-    panel_->setFocus(Qt::OtherFocusReason);
-    field->hide();
-    set_entry_commands(true);
-    set_choice(NEW_MEETING, ChoiceState::Chosen);
-    set_choice(NEW_RACE, ChoiceState::Available);
-    set_choice(NEW_HORSE, ChoiceState::Unavailable);
-    on_name_field_left();
-}
-
-void MainWindow::edit() {
-    const int16_t s = first_selected(model_);
-    const int r = bring_into_view(s);
-    if (r > VISIBLE_ROWS)
-        return;
-    const EntryKind kind = at(model_, s).entry.kind;
-    if (kind == EntryKind::Race) {
-        set_entry_commands(false);
-        model_.state.window_level = 1;
-        open_race_editor(s, false);
-    } else if (kind == EntryKind::Meeting) {
-        NameField* field = panel_->name_field();
-        field->move(field->x(), EntriesPanel::field_y(r));
-        field->open_with(to_qt(at(model_, s).entry.caption));
-        unhighlight_row(r);
-        set_entry_commands(false);
-    }
-}
-
-void MainWindow::delete_selected() {
-    AppState& state = model_.state;
-    const int16_t s = first_selected(model_);
-    const int r = bring_into_view(s);
-    if (r > VISIBLE_ROWS)
-        return;
-    const Entry& entry = at(model_, s).entry;
-    const EntryKind kind = entry.kind;
-    int16_t races = 0;
-    if (kind == EntryKind::Race) {
-        const MessageAnswer answer = platform_.show_message(
-            {MessageIcon::Question, DELETE_ITEM, "Delete selected race information,\nAre you sure?",
-             MessageButtons::YesNo});
-        if (answer != MessageAnswer::Yes)
-            return;
-    } else if (kind == EntryKind::Meeting) {
-        races = races_of_meeting(model_, s);
-        const MessageAnswer answer = platform_.show_message(
-            {MessageIcon::Question, DELETE_ITEM,
-             "Delete the \"" + entry.caption + "\" meeting and the" + signed_num_text(races) +
-                 " associated race(s),\nAre you sure?",
-             MessageButtons::YesNo});
-        if (answer != MessageAnswer::Yes)
-            return;
-    } else {
-        return;
-    }
-
-    state.next_free = static_cast<int16_t>(state.next_free - races - 1);
-    if (state.next_free >= 12) {
-        const auto maximum = static_cast<int16_t>(state.next_free - 10);
-        set_scroll_range(true, 1, maximum);
-        state.top_row = std::min(static_cast<int16_t>(scroller_->value()), maximum);
-        set_scroll_value(state.top_row);
-    } else {
-        set_scroll_range(false, 1, 1);
-        state.top_row = 1;
-        set_scroll_value(1);
-    }
-    clear_rows();
-    if (kind == EntryKind::Race)
-        delete_entry(model_, *this, s);
-    else
-        delete_entries(model_, *this, s, static_cast<int16_t>(s + races));
-    clear_selection(model_, *this);
-    set_entry_commands(false);
-    reset_command_controls();
-}
-
-void MainWindow::analyse() {
-    if (!graph_actual_menu_->isEnabled())
-        return;
-    const int16_t s = first_selected(model_);
-    const int16_t m = at(model_, s).entry.kind == EntryKind::Meeting ? s : meeting_above(model_, s);
-    if (m == 0)
-        return;
-    const int16_t races = races_of_meeting(model_, m);
-    if (races == 0) {
-        platform_.show_message({MessageIcon::Exclamation, "Graph Error",
-                                "This meeting does not contain any races to analyse.",
-                                MessageButtons::Ok});
-        return;
-    }
-    set_entry_commands(false);
-    model_.state.window_level = 1;
-    open_graph(m, races);
-}
-
-void MainWindow::show_options() {
-    exec_options_window();
-}
-
-void MainWindow::show_about() {
-    exec_about_window();
-}
-
-void MainWindow::help_contents() {
-    platform_.show_help_topic(1);
-}
-
-// --- Start-up -------------------------------------------------------------------------
-
-void MainWindow::start_up(const std::string& command_line) {
-    (void)command_line;
-    const std::string help_file = platform_.data_folder() + "/glpx.hlp";
-    reset_model(model_);
-    model_.state.help_file = help_file;
-    reset_command_controls();
-    fill_course_list();
-    if (model_.state.tutorial_mode == 1) {
-        set_pointer(Pointer::StartHere, true);
-        set_pointer(Pointer::NameField, false);
-        exec_welcome_window();
-    }
-}
-
-void MainWindow::fill_course_list() {}
-
 // --- Windows of the next steps --------------------------------------------------------
 
 void MainWindow::open_add_race_wizard(int16_t) {
@@ -737,18 +528,23 @@ void MainWindow::open_add_race_wizard(int16_t) {
     child_window_closed();
 }
 
-void MainWindow::open_race_editor(int16_t, bool) {
-    // The race editor is not part of the program yet.
-    child_window_closed();
+void MainWindow::exec_options_window() {
+    OptionsWindow options(model_, platform_, this);
+    options.on_saved = [this] {
+        fill_course_list();
+        menu_redraw();
+    };
+    options.exec();
 }
 
-void MainWindow::open_graph(int16_t, int16_t) {
-    // The graph window is not part of the program yet.
-    child_window_closed();
+void MainWindow::exec_about_window() {
+    AboutWindow about(platform_, this);
+    about.exec();
 }
 
-void MainWindow::exec_options_window() {}
-void MainWindow::exec_about_window() {}
-void MainWindow::exec_welcome_window() {}
+void MainWindow::exec_welcome_window() {
+    WelcomeWindow welcome(this);
+    welcome.exec();
+}
 
 } // namespace gallopex::ui

@@ -13,11 +13,13 @@
 #include "model/entries_view.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "storage/file_commands.h"
 #include "ui/main/new_choice.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -94,6 +96,15 @@ public:
     void show_about();
     void help_contents();
 
+    // --- The File menu -------------------------------------------------------------------
+    void file_new();
+    void file_open();
+    void file_save();
+    void file_save_as();
+    // Opens the database named on the command line (cleaned of quotes and outer blanks);
+    // nothing when it names nothing.
+    void open_command_line(const std::string& command_line);
+
     // --- State, for the windows that follow this one and for tests ----------------------
     ChoiceState choice_state(int choice) const;
     bool pointer_shown(Pointer pointer) const;
@@ -135,6 +146,10 @@ private:
     void set_pointer(Pointer pointer, bool shown);
     // The command controls as after start-up, New Database and Open Database.
     void reset_command_controls();
+    // The window after the list was replaced: controls reset, rows blank, no scrolling.
+    void reset_for_new_list();
+    void show_open_result(const OpenResult& result);
+    void report(const std::optional<Message>& message);
     void set_choice(int choice, ChoiceState state);
     int chosen_choice() const;
     std::string today_text();

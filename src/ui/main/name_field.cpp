@@ -2,6 +2,7 @@
 
 #include "platform/qt/latin1.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -48,6 +49,17 @@ void NameField::open_with(const QString& text) {
     raise();
     lineEdit()->selectAll();
     setFocus(Qt::OtherFocusReason);
+}
+
+void NameField::showPopup() {
+    QComboBox::showPopup();
+    // Highlight what the typed text leads to, without changing the text itself.
+    const int match = findText(currentText(), Qt::MatchStartsWith);
+    if (match >= 0) {
+        const QModelIndex item = model()->index(match, modelColumn(), rootModelIndex());
+        view()->setCurrentIndex(item);
+        view()->scrollTo(item, QAbstractItemView::PositionAtTop);
+    }
 }
 
 void NameField::keyPressEvent(QKeyEvent* event) {

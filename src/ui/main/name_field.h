@@ -23,6 +23,9 @@ public:
     // Shows the field with `text` in its line, all of it selected, and the keyboard focus.
     void open_with(const QString& text);
 
+    // Opens the list on the first course that starts with what is typed.
+    void showPopup() override;
+
 signals:
     void enter_pressed();
     void focus_lost();

@@ -8,7 +8,7 @@
 namespace gallopex::ui {
 
 namespace {
-constexpr QSize BULLET_SIZE(16, 16);
+constexpr QSize BULLET_SIZE(15, 15);
 }
 
 NewChoice::NewChoice(int index, const QString& caption, const QString& tooltip, QWidget* parent)

@@ -11,13 +11,13 @@ namespace {
 
 void type_name(Harness& h, const QString& text) {
     h.field()->lineEdit()->selectAll();
-    bool ascii = true;
+    bool typeable = true;
     for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
+        typeable = typeable && c.unicode() >= 32 && c.unicode() < 128;
+    if (typeable)
         QTest::keyClicks(h.field(), text);
     else
-        h.field()->lineEdit()->insert(text); // the test keyboard types ASCII only
+        h.field()->lineEdit()->insert(text); // as pasted: the test keyboard types ASCII only
 }
 
 // Moves the keyboard focus out of the name field, as a click on the panel's border does.
@@ -111,6 +111,8 @@ void CommandsTest::namingWithEnter_data() {
     QTest::newRow("empty field") << QString() << QStringLiteral("<No Name>");
     QTest::newRow("completed from the course list")
         << QStringLiteral("newm") << QStringLiteral("Newmarket");
+    QTest::newRow("pasted with line breaks: one line of the file")
+        << QStringLiteral("Down\nRoyal\r") << QStringLiteral("Down Royal ");
     QTest::newRow("name with blanks and a Latin-1 letter")
         << QStringLiteral(" Down Royal \u00e9") << QStringLiteral(" Down Royal \u00e9");
 }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the race editor and the horse wizard's five steps
+# (docs/screenshots/) on a virtual X server. Needs a built tree (scripts/build.sh) and the
+# --test packages of scripts/setup-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preview=build/bin/preview_race_windows
+out=${1:-docs/screenshots}
+mkdir -p "$out"
+
+shoot() { # file title-pattern preview-arguments...
+  local file=$1 title=$2 id=""
+  shift 2
+  "$preview" "$@" &
+  local pid=$!
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  sleep 0.7
+  import -window "$id" "$out/$file.png"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
+  [ "${1:-}" = "--xvfb" ] && shift
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+shoot race-editor "^Add / Edit Race Information$" editor
+for step in 1 2 3 4 5; do
+  shoot "horse-wizard-$step" "^Add / Edit Horse \\(Step $step of 5\\)$" wizard "$step"
+done
+echo "Screenshots written to $out"

@@ -1,0 +1,710 @@
+#include "ui/race_editor/race_editor.h"
+
+#include "model/entry_list.h"
+#include "model/text.h"
+#include "platform/qt/latin1.h"
+#include "printing/prediction_printout.h"
+#include "ui/main/main_window.h"
+#include "ui/main/ui_fonts.h"
+#include "ui/race_editor/field_box.h"
+#include "ui/race_editor/runner_box.h"
+#include "ui/support/about_window.h"
+#include "ui/wizards/horse_wizard.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace gallopex::ui {
+
+namespace {
+
+// Layout of the client area below the menu bar, in pixels.
+constexpr int MARGIN = 10;
+constexpr int FRAMES_Y = 52;
+constexpr int FRAMES_HEIGHT = 172;
+constexpr QRect DETAILS_RECT(MARGIN, FRAMES_Y, 190, FRAMES_HEIGHT);
+constexpr QRect PLACES_RECT(208, FRAMES_Y, 241, FRAMES_HEIGHT);
+constexpr int RANKING_X = 457;
+constexpr int RANKING_ROW_HEIGHT = 14;
+constexpr int RANKING_WIDTH = RaceEditor::WIDTH - MARGIN - RANKING_X;
+constexpr int SCROLLER_WIDTH = 17;
+constexpr int RUNNERS_HEADING_Y = 232;
+constexpr int BOXES_Y = 256;
+constexpr int BOX_GAP = 7;
+constexpr int BOX_ROW_GAP = 8;
+constexpr int BOXES_X = (RaceEditor::WIDTH - (10 * RunnerBox::WIDTH + 9 * BOX_GAP)) / 2;
+
+const QColor HEADING_GREEN(31, 94, 58);
+const QColor HINT_GREY(96, 96, 96);
+const QColor SCORE_GREY(240, 240, 240);
+
+QColor to_color(const Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QFont& font) {
+    auto* made = new QLabel(text, parent);
+    made->setFont(font);
+    made->adjustSize();
+    return made;
+}
+
+} // namespace
+
+RaceEditor::RaceEditor(Model& model, Platform& platform, MainWindow& main, QWidget* parent)
+    : QMainWindow(parent), model_(model), platform_(platform), main_(main) {
+    setObjectName(QStringLiteral("editrace"));
+    setWindowTitle(QStringLiteral("Add / Edit Race Information"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    build_menus();
+    build_heading(central);
+    build_details(central);
+    build_places(central);
+    build_ranking(central);
+    build_runners(central);
+    setFixedSize(WIDTH, HEIGHT);
+}
+
+RaceEditor::~RaceEditor() = default;
+
+HorseWizard* RaceEditor::horse_wizard() const {
+    return wizard_;
+}
+
+// --- Building -------------------------------------------------------------------------
+
+void RaceEditor::build_menus() {
+    auto add = [this](QMenu* menu, const QString& text, const char* name, QKeyCombination key) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file_print_menu_ =
+        add(file, QStringLiteral("&Print Results"), "file_print_menu", Qt::CTRL | Qt::Key_P);
+    connect(file_print_menu_, &QAction::triggered, this, &RaceEditor::print_results);
+    file->addSeparator()->setObjectName(QStringLiteral("sep1"));
+    file_close_menu_ = add(file, QStringLiteral("&Close"), "file_close_menu", Qt::CTRL | Qt::Key_C);
+    connect(file_close_menu_, &QAction::triggered, this, &RaceEditor::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit_ammend_menu_ = add(edit, QStringLiteral("&Ammend Selected Horse"), "edit_ammend_menu",
+                            Qt::CTRL | Qt::Key_A);
+    connect(edit_ammend_menu_, &QAction::triggered, this, &RaceEditor::ammend_selected_horse);
+    edit_delete_menu_ = add(edit, QStringLiteral("&Delete Selected Horse"), "edit_delete_menu",
+                            Qt::CTRL | Qt::Key_D);
+    connect(edit_delete_menu_, &QAction::triggered, this, &RaceEditor::delete_selected_horse);
+    set_horse_commands(false, false);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* contents =
+        add(help, QStringLiteral("&Contents"), "help_contents_menu", Qt::CTRL | Qt::Key_H);
+    connect(contents, &QAction::triggered, this, [this] { platform_.show_help_topic(1); });
+    QAction* about = add(help, QStringLiteral("&About"), "help_about_menu", Qt::CTRL | Qt::Key_B);
+    connect(about, &QAction::triggered, this, &RaceEditor::exec_about_window);
+}
+
+void RaceEditor::build_heading(QWidget* central) {
+    meetname_ = new QLabel(central);
+    meetname_->setObjectName(QStringLiteral("meetname"));
+    // Arial 21.75 points; Liberation Sans has the same metrics.
+    QFont heading = sans_font(29, true);
+    meetname_->setFont(heading);
+    meetname_->setGeometry(MARGIN + 2, 4, 440, 38);
+    QPalette colours = meetname_->palette();
+    colours.setColor(QPalette::WindowText, HEADING_GREEN);
+    meetname_->setPalette(colours);
+
+    QFont hint_font = sans_font(11, false);
+    hint_font.setItalic(true);
+    const QStringList hint_lines = {QStringLiteral("Close this window to"),
+                                    QStringLiteral("store course data")};
+    for (int i = 0; i < hint_lines.size(); ++i) {
+        auto* hint = new QLabel(hint_lines[i], central);
+        hint->setObjectName(QStringLiteral("closehint%1").arg(i + 1));
+        hint->setFont(hint_font);
+        hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        hint->setGeometry(WIDTH - MARGIN - 160, 9 + 14 * i, 160, 14);
+        QPalette grey = hint->palette();
+        grey.setColor(QPalette::WindowText, HINT_GREY);
+        hint->setPalette(grey);
+    }
+
+    auto* rule = new QFrame(central);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(MARGIN, 43, WIDTH - 2 * MARGIN, 3);
+}
+
+void RaceEditor::build_details(QWidget* central) {
+    auto* frame = new QGroupBox(QStringLiteral(" Race Information "), central);
+    frame->setObjectName(QStringLiteral("race_frame"));
+    frame->setGeometry(DETAILS_RECT);
+    const QFont font = sans_font(12, false);
+    constexpr int label_x = 10;
+    constexpr int box_x = 100;
+    constexpr std::array<int, 3> row_y = {34, 74, 114};
+
+    auto add_row_label = [&](const QString& text, int row) {
+        QLabel* made = label(text, frame, font);
+        made->move(label_x, row_y[row] + 3);
+        return made;
+    };
+    auto make_box = [&](const char* name, QWidget* parent, QRect rect) {
+        auto* box = new FieldBox(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFont(font);
+        box->setGeometry(rect);
+        return box;
+    };
+
+    add_row_label(QStringLiteral("Race Time:"), 0);
+    racetime_ = make_box("racetime", frame, QRect(box_x, row_y[0], 62, 22));
+    QLabel* runners_label = add_row_label(QStringLiteral("N&o of Runners:"), 1);
+    tot_runners_ = make_box("tot_runners", frame, QRect(box_x, row_y[1], 32, 22));
+    tot_runners_->setMaxLength(2);
+    runners_label->setBuddy(tot_runners_);
+    add_row_label(QStringLiteral("Top Weight:"), 2);
+    tw_stones_ = make_box("tw_stones", frame, QRect(box_x, row_y[2], 26, 22));
+    tw_stones_->setMaxLength(2);
+    label(QStringLiteral(" st"), frame, font)->move(box_x + 27, row_y[2] + 3);
+    tw_pounds_ = make_box("tw_pounds", frame, QRect(box_x + 44, row_y[2], 30, 22));
+    label(QStringLiteral(" lb"), frame, font)->move(box_x + 75, row_y[2] + 3);
+
+    // The kilogram box lies over the stones and pounds boxes in metric mode.
+    metricpic_ = new QWidget(frame);
+    metricpic_->setObjectName(QStringLiteral("metricpic"));
+    metricpic_->setGeometry(box_x - 2, row_y[2] - 2, 88, 26);
+    metricpic_->setAutoFillBackground(true);
+    tw_kgs_ = make_box("tw_kgs", metricpic_, QRect(2, 2, 46, 22));
+    label(QStringLiteral(" kg"), metricpic_, font)->move(49, 5);
+    metricpic_->hide();
+
+    connect(racetime_, &QLineEdit::textChanged, this, &RaceEditor::on_racetime_changed);
+    connect(racetime_, &FieldBox::enter_pressed, tot_runners_, &FieldBox::select_and_focus);
+    connect(tot_runners_, &FieldBox::enter_pressed, this, &RaceEditor::focus_after_runners);
+    connect(tot_runners_, &FieldBox::focus_lost, this, &RaceEditor::on_runners_left);
+    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
+    connect(tw_pounds_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
+    connect(tw_kgs_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
+    for (FieldBox* box : {tw_stones_, tw_pounds_}) {
+        connect(box, &FieldBox::focus_lost, this, [this] {
+            if (!closing_)
+                check_topweight();
+        });
+    }
+    for (FieldBox* box : {tw_stones_, tw_pounds_, tw_kgs_})
+        connect(box, &QLineEdit::textEdited, this, [this] { weight_edited_ = true; });
+}
+
+void RaceEditor::build_places(QWidget* central) {
+    auto* frame = new QGroupBox(QStringLiteral(" Actual Results "), central);
+    frame->setObjectName(QStringLiteral("actual_frame"));
+    frame->setGeometry(PLACES_RECT);
+    const QFont font = sans_font(12, false);
+    for (int k = 1; k <= PLACES; ++k) {
+        const int y = 30 + 34 * (k - 1);
+        QLabel* place = label(QString::fromLatin1(PLACE_LABELS[k]), frame, sans_font(12, true));
+        place->setObjectName(QStringLiteral("actuallab%1").arg(k));
+        place->move(10, y + 4);
+        auto* selector = new QComboBox(frame);
+        selector->setObjectName(QStringLiteral("actualres%1").arg(k));
+        selector->setFont(font);
+        selector->setGeometry(42, y, PLACES_RECT.width() - 42 - 10, 24);
+        // The list shows whole names even where the closed box cuts them.
+        selector->view()->setMinimumWidth(230);
+        actualres_[k] = selector;
+        connect(selector, &QComboBox::activated, this, [this, k](int index) {
+            choose_place(model_, places_, insertpos_, static_cast<int16_t>(k), index, platform_);
+            draw_places();
+        });
+    }
+}
+
+void RaceEditor::build_ranking(QWidget* central) {
+    QLabel* heading = label(QStringLiteral("Predicted Results:"), central, sans_font(12, true));
+    heading->move(RANKING_X, FRAMES_Y - 2);
+
+    auto* list = new QFrame(central);
+    list->setObjectName(QStringLiteral("predict_list"));
+    const int list_y = FRAMES_Y + 16;
+    list->setGeometry(RANKING_X, list_y, RANKING_WIDTH, FRAMES_Y + FRAMES_HEIGHT - list_y);
+    list->setFrameShape(QFrame::Box);
+    list->setAutoFillBackground(true);
+    QPalette yellow = list->palette();
+    yellow.setColor(QPalette::Window, to_color(LIGHT_YELLOW));
+    list->setPalette(yellow);
+
+    const int inner = list->height() - 2;
+    const int rows_top = 1 + (inner - RANKING_ROWS * RANKING_ROW_HEIGHT) / 2;
+    const int entry_x = 30;
+    const int entry_width = RANKING_WIDTH - 2 - SCROLLER_WIDTH - entry_x;
+    for (int r = 1; r <= RANKING_ROWS; ++r) {
+        const int y = rows_top + (r - 1) * RANKING_ROW_HEIGHT;
+        auto* rank = new QLabel(list);
+        rank->setObjectName(QStringLiteral("hnumber%1").arg(r));
+        rank->setFont(sans_font(11, true));
+        rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rank->setGeometry(2, y, entry_x - 6, RANKING_ROW_HEIGHT);
+        hnumber_[r] = rank;
+        auto* entry = new QLabel(list);
+        entry->setObjectName(QStringLiteral("hresult%1").arg(r));
+        entry->setFont(sans_font(11, false));
+        entry->setIndent(3);
+        entry->setAutoFillBackground(true);
+        entry->setGeometry(entry_x, y, entry_width, RANKING_ROW_HEIGHT);
+        hresult_[r] = entry;
+    }
+
+    scroller1_ = new QScrollBar(Qt::Vertical, list);
+    scroller1_->setObjectName(QStringLiteral("scroller1"));
+    scroller1_->setGeometry(RANKING_WIDTH - 1 - SCROLLER_WIDTH, 1, SCROLLER_WIDTH, inner);
+    scroller1_->setRange(1, 1);
+    scroller1_->setPageStep(1);
+    scroller1_->setEnabled(false);
+    connect(scroller1_, &QScrollBar::valueChanged, this, [this](int value) {
+        scroll_ranking(model_, ranking_, static_cast<int16_t>(value));
+        draw_ranking();
+    });
+    draw_ranking();
+}
+
+void RaceEditor::build_runners(QWidget* central) {
+    QLabel* heading = label(QStringLiteral("Runners"), central, sans_font(14, true));
+    heading->move(MARGIN + 2, RUNNERS_HEADING_Y);
+    QFont hint_font = sans_font(11, false);
+    hint_font.setItalic(true);
+    QLabel* hint =
+        label(QStringLiteral("Double-Click any entry to add/edit a horse."), central, hint_font);
+    hint->move(heading->x() + heading->width() + 10,
+               RUNNERS_HEADING_Y + heading->height() - hint->height() - 1);
+    QPalette grey = hint->palette();
+    grey.setColor(QPalette::WindowText, HINT_GREY);
+    hint->setPalette(grey);
+
+    for (int k = 1; k <= MAX_RUNNERS; ++k) {
+        auto* box = new RunnerBox(k, central);
+        const int column = (k - 1) % 10;
+        const int row = (k - 1) / 10;
+        box->move(BOXES_X + column * (RunnerBox::WIDTH + BOX_GAP),
+                  BOXES_Y + row * (RunnerBox::HEIGHT + BOX_ROW_GAP));
+        box->hide();
+        boxes_[k] = box;
+        connect(box, &RunnerBox::clicked, this,
+                [this](int slot) { select_runner(static_cast<int16_t>(slot)); });
+        connect(box, &RunnerBox::double_clicked, this,
+                [this](int slot) { edithorse(static_cast<int16_t>(slot)); });
+        connect(box, &RunnerBox::delete_key_pressed, this, &RaceEditor::on_runner_delete_key);
+    }
+}
+
+// --- Opening --------------------------------------------------------------------------
+
+void RaceEditor::setup_data() {
+    if (insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
+        return;
+    const RaceDetails& race = at(model_, insertpos_).details;
+    const Settings& settings = model_.settings;
+    meetname_->setText(to_qt(race.meetname));
+    racetime_->setText(to_qt(race.racetime));
+    tot_runners_->setText(to_qt(num_text(race.tot_runners)));
+
+    const double w = race.top_weight;
+    if (settings.metricset == 1) {
+        tw_kgs_->setText(to_qt(kilograms_text(w)));
+        metricpic_->show();
+        metricpic_->raise();
+        tw_kgs_->setEnabled(true);
+        tw_stones_->setEnabled(false);
+        tw_pounds_->setEnabled(false);
+        def_tw_ = from_qt(tw_kgs_->text());
+    } else if (settings.poundsonly == 1) {
+        tw_pounds_->setText(to_qt(num_text(std::trunc(w))));
+        tw_stones_->clear();
+        tw_stones_->setEnabled(false);
+        def_tw_ = num_text(w);
+    } else {
+        const StonesPounds shown = stones_and_pounds(w);
+        tw_stones_->setText(to_qt(num_text(shown.stones)));
+        tw_pounds_->setText(to_qt(num_text(shown.pounds)));
+        tw_stones_->setEnabled(true);
+        def_tw_ = num_text(w);
+    }
+    weight_edited_ = false;
+
+    def_racetime_ = from_qt(racetime_->text());
+    def_tot_runners_ = from_qt(tot_runners_->text());
+    show_runner_boxes();
+    pmenu_rebuild();
+    update_actuals();
+}
+
+// --- Runner boxes ---------------------------------------------------------------------
+
+int16_t RaceEditor::working_runners() const {
+    return gallopex::working_runners(from_qt(tot_runners_->text()));
+}
+
+void RaceEditor::show_runner(int16_t slot) {
+    if (slot < 1 || slot > MAX_RUNNERS || insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
+        return;
+    RunnerBox* box = boxes_[slot];
+    const Runner& runner = at(model_, insertpos_).runners[slot];
+    const bool entered = runner.weight > 0;
+    if (box->picture_name() != RunnerBox::SELECTED)
+        box->set_picture(entered ? RunnerBox::ON : RunnerBox::OFF);
+    box->set_number(to_qt(num_text(runner.horseno)));
+    if (entered && runner.rating > 0)
+        box->set_score(to_qt(num_text(runner.rating)), to_color(LIGHT_YELLOW));
+    else
+        box->set_score(QString(), SCORE_GREY);
+    box->set_tip(entered ? QStringLiteral("\"%1\"").arg(to_qt(runner.name))
+                         : QStringLiteral("Double-Click to Edit"));
+}
+
+void RaceEditor::show_runner_boxes() {
+    for (int k = 1; k <= MAX_RUNNERS; ++k)
+        boxes_[k]->hide();
+    const int16_t n = working_runners();
+    for (int16_t k = 1; k <= n; ++k) {
+        const Runner& runner = at(model_, insertpos_).runners[k];
+        boxes_[k]->set_picture(runner.weight > 0 ? RunnerBox::ON : RunnerBox::OFF);
+        show_runner(k);
+        boxes_[k]->show();
+    }
+}
+
+void RaceEditor::runners_deselect() {
+    const int16_t n = working_runners();
+    for (int16_t k = 1; k <= n; ++k) {
+        const bool entered = at(model_, insertpos_).runners[k].weight > 0;
+        boxes_[k]->set_picture(entered ? RunnerBox::ON : RunnerBox::OFF);
+    }
+    set_horse_commands(false, false);
+}
+
+void RaceEditor::select_runner(int16_t slot) {
+    if (slot < 1 || slot > MAX_RUNNERS || !boxes_[slot]->accepting())
+        return;
+    runners_deselect();
+    const bool has_data = boxes_[slot]->picture_name() != RunnerBox::OFF;
+    set_horse_commands(true, has_data);
+    boxes_[slot]->set_picture(RunnerBox::SELECTED);
+}
+
+int16_t RaceEditor::selected_runner() const {
+    const int16_t n = working_runners();
+    for (int16_t k = 1; k <= n; ++k) {
+        if (boxes_[k]->picture_name() == RunnerBox::SELECTED)
+            return k;
+    }
+    return 0;
+}
+
+void RaceEditor::set_runner_boxes_accepting(bool accepting) {
+    for (int k = 1; k <= MAX_RUNNERS; ++k)
+        boxes_[k]->set_accepting(accepting);
+}
+
+void RaceEditor::set_horse_commands(bool amend, bool remove) {
+    edit_ammend_menu_->setEnabled(amend);
+    edit_delete_menu_->setEnabled(remove);
+}
+
+void RaceEditor::on_runner_delete_key() {
+    if (edit_delete_menu_->isEnabled())
+        delete_selected_horse();
+}
+
+void RaceEditor::ammend_selected_horse() {
+    const int16_t k = selected_runner();
+    if (k != 0)
+        edithorse(k);
+}
+
+void RaceEditor::delete_selected_horse() {
+    const int16_t k = selected_runner();
+    if (k == 0)
+        return;
+    Runner& runner = at(model_, insertpos_).runners[k];
+    if (!(runner.weight > 0))
+        return;
+    const MessageAnswer answer = platform_.show_message(
+        {MessageIcon::Exclamation, "Delete Horse Data",
+         "Delete the data for horse" + signed_num_text(k) + ",\nAre you sure?",
+         MessageButtons::YesNo});
+    if (answer != MessageAnswer::Yes)
+        return;
+    make_fresh_runner(runner, k);
+    show_runner_boxes();
+    pmenu_rebuild();
+    runners_deselect();
+}
+
+void RaceEditor::edithorse(int16_t slot) {
+    if (model_.state.window_level > 1)
+        return;
+    if (slot < 0 || slot > MAX_RUNNERS || insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
+        return;
+    model_.state.window_level = 2;
+    wizard_ = new HorseWizard(model_, platform_, *this);
+    wizard_->open_for(slot);
+    set_runner_boxes_accepting(false);
+}
+
+// --- Ranking and places ---------------------------------------------------------------
+
+void RaceEditor::pmenu_rebuild() {
+    gallopex::pmenu_rebuild(model_, ranking_, insertpos_);
+    draw_ranking();
+}
+
+void RaceEditor::update_actuals() {
+    gallopex::update_actuals(model_, places_, insertpos_, from_qt(tot_runners_->text()), platform_);
+    draw_places();
+}
+
+void RaceEditor::draw_ranking() {
+    for (int r = 1; r <= RANKING_ROWS; ++r) {
+        const RankingRow& row = ranking_.rows[r];
+        hnumber_[r]->setText(to_qt(row.rank));
+        hresult_[r]->setText(to_qt(row.entry));
+        QPalette colours = hresult_[r]->palette();
+        colours.setColor(QPalette::Window, to_color(row.background));
+        hresult_[r]->setPalette(colours);
+        hresult_[r]->setToolTip(to_qt(row.tooltip));
+        hnumber_[r]->setToolTip(to_qt(row.tooltip));
+    }
+    const ScrollBarState& state = ranking_.scroller1;
+    const QSignalBlocker quiet(scroller1_);
+    scroller1_->setRange(state.minimum, state.maximum);
+    scroller1_->setValue(state.value);
+    scroller1_->setEnabled(state.enabled);
+}
+
+void RaceEditor::draw_places() {
+    for (int k = 1; k <= PLACES; ++k) {
+        const PlaceSelector& selector = places_.actualres[k];
+        QComboBox* box = actualres_[k];
+        const QSignalBlocker quiet(box);
+        QStringList items;
+        for (const std::string& item : selector.items)
+            items << to_qt(item);
+        bool same = box->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i)
+            same = box->itemText(i) == items[i];
+        if (!same) {
+            box->clear();
+            box->addItems(items);
+        }
+        box->setCurrentIndex(selector.selected);
+        box->setEnabled(selector.enabled);
+    }
+}
+
+// --- Race details ---------------------------------------------------------------------
+
+std::string RaceEditor::meeting_heading() const {
+    return from_qt(meetname_->text());
+}
+
+std::string RaceEditor::racetime_text() const {
+    return from_qt(racetime_->text());
+}
+
+std::string RaceEditor::tot_runners_text() const {
+    return from_qt(tot_runners_->text());
+}
+
+double RaceEditor::top_weight_in_fields() const {
+    if (model_.settings.metricset == 1)
+        return value_of(from_qt(tw_kgs_->text())) * POUNDS_PER_KG;
+    return value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
+           value_of(from_qt(tw_pounds_->text()));
+}
+
+void RaceEditor::on_racetime_changed(const QString& text) {
+    if (!text.contains(QLatin1Char('.')))
+        return;
+    QString normal = text;
+    normal.replace(QLatin1Char('.'), QLatin1Char(':'));
+    racetime_->setText(normal);
+    racetime_->setCursorPosition(static_cast<int>(normal.size()));
+}
+
+void RaceEditor::focus_after_runners() {
+    if (model_.settings.metricset == 1)
+        tw_kgs_->select_and_focus();
+    else if (tw_stones_->isEnabled())
+        tw_stones_->select_and_focus();
+    else
+        tw_pounds_->select_and_focus();
+}
+
+void RaceEditor::on_runners_left() {
+    if (closing_)
+        return;
+    auto value = [](FieldBox* box) { return value_of(from_qt(box->text())); };
+    const QString accepted = to_qt(def_tot_runners_);
+    if (value(tot_runners_) < 2)
+        tot_runners_->setText(accepted);
+    if (value(tot_runners_) > MAX_RUNNERS)
+        tot_runners_->setText(accepted);
+
+    const double old_count = value_of(def_tot_runners_);
+    const double new_count = value(tot_runners_);
+    if (old_count > new_count) {
+        const double erased =
+            old_count > MAX_RUNNERS ? MAX_RUNNERS - new_count : old_count - new_count;
+        if (erased > 0) {
+            const MessageAnswer answer = platform_.show_message(
+                {MessageIcon::Exclamation, "Edit Number of Runners",
+                 "By altering the number of runners from" + signed_num_text(old_count) + " to" +
+                     signed_num_text(new_count) + ", will consequently erase" +
+                     signed_num_text(erased) + " runner's data.\nAre you sure?",
+                 MessageButtons::YesNo});
+            if (answer != MessageAnswer::Yes) {
+                tot_runners_->setText(accepted);
+                tot_runners_->select_and_focus();
+                return;
+            }
+        }
+    }
+    if (old_count == value(tot_runners_))
+        return;
+
+    show_runner_boxes();
+    const int16_t kept = working_runners();
+    for (int16_t k = static_cast<int16_t>(kept + 1); k <= MAX_RUNNERS; ++k)
+        make_fresh_runner(at(model_, insertpos_).runners[k], k);
+    pmenu_rebuild();
+    update_actuals();
+    def_tot_runners_ = from_qt(tot_runners_->text());
+}
+
+void RaceEditor::check_topweight() {
+    if (insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
+        return;
+    const auto& runners = at(model_, insertpos_).runners;
+    bool rated = false;
+    for (int k = 1; k <= MAX_RUNNERS; ++k)
+        rated = rated || runners[k].rating != 0;
+    if (!rated)
+        return;
+    // Untouched fields still mean the weight the race had at opening, even where they
+    // show it rounded to whole pounds.
+    if (!weight_edited_)
+        return;
+    const double current = model_.settings.metricset == 1
+                               ? value_of(from_qt(tw_kgs_->text()))
+                               : value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
+                                     value_of(from_qt(tw_pounds_->text()));
+    if (current == value_of(def_tw_))
+        return;
+    platform_.show_message(
+        {MessageIcon::Exclamation, "Warning",
+         "By changing the top weight with horses already analysed,\nyou will invalidate all "
+         "grades for those horses.\n\nTo ensure that all horse scores are accurate, you may "
+         "need to re-enter\nthe horse data.",
+         MessageButtons::Ok});
+}
+
+// --- Commands -------------------------------------------------------------------------
+
+void RaceEditor::print_results() {
+    // The page shows the fields as they stand, edits not yet stored included.
+    const PredictionFields fields{meeting_heading(),           racetime_text(),
+                                  tot_runners_text(),          def_tot_runners_,
+                                  from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()),
+                                  from_qt(tw_kgs_->text())};
+    gallopex::print_results(platform_, model_, insertpos_, fields);
+}
+
+void RaceEditor::exec_about_window() {
+    AboutWindow about(platform_, this);
+    about.exec();
+}
+
+// --- Closing --------------------------------------------------------------------------
+
+void RaceEditor::abandon() {
+    abandoning_ = true;
+    close();
+}
+
+void RaceEditor::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    if (wizard_)
+        wizard_->cancel();
+    if (!abandoning_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
+        store_race();
+    event->accept();
+    main_.child_window_closed();
+    emit closed();
+}
+
+void RaceEditor::store_race() {
+    const Settings& settings = model_.settings;
+    if (racetime_->text().isEmpty())
+        racetime_->setText(to_qt(def_racetime_));
+    if (value_of(def_tot_runners_) != value_of(from_qt(tot_runners_->text())))
+        tot_runners_->setText(to_qt(def_tot_runners_));
+    if (!(top_weight_in_fields() > 0)) {
+        if (settings.metricset == 1) {
+            tw_kgs_->setText(to_qt(def_tw_));
+        } else {
+            const double accepted = value_of(def_tw_);
+            tw_stones_->setText(to_qt(num_text(std::floor(accepted / POUNDS_PER_STONE))));
+            tw_pounds_->setText(
+                to_qt(num_text(std::fmod(round_half_even(accepted), POUNDS_PER_STONE))));
+        }
+    }
+    check_topweight();
+
+    Position& position = at(model_, insertpos_);
+    RaceDetails& race = position.details;
+    race.meetname = meeting_heading();
+    race.racetime = racetime_text();
+    // The pounds figure passes through its text, which drops floating-point noise
+    // (63.6 kg x 2.2 is 139.92 lb).
+    if (weight_edited_)
+        race.top_weight = value_of(num_text(top_weight_in_fields()));
+    race.tot_runners = to_int16(value_of(tot_runners_text())).value_or(race.tot_runners);
+
+    menu_replaceitem(model_, main_, insertpos_, EntryKind::Race, race.meetname,
+                     position.entry.datecreate, race.racetime, race.tot_runners, race.top_weight);
+
+    int16_t m = 1;
+    for (int16_t p = insertpos_; p >= 1; --p) {
+        if (at(model_, p).entry.kind == EntryKind::Meeting) {
+            m = p;
+            break;
+        }
+    }
+    int16_t e = model_.state.next_free;
+    for (int16_t p = insertpos_; p <= model_.state.next_free - 1; ++p) {
+        if (at(model_, p).entry.kind == EntryKind::Meeting) {
+            e = p;
+            break;
+        }
+    }
+    menu_sortitems(model_, main_, static_cast<int16_t>(m + 1), static_cast<int16_t>(e - 1), 1);
+}
+
+} // namespace gallopex::ui

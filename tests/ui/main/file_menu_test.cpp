@@ -1,0 +1,328 @@
+// The File menu of the main window: New, Open, Save and Save As with their dialogs,
+// messages and the window's resets.
+#include "main_window_harness.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+
+using namespace gallopex;
+using namespace gallopex::ui;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+FileDialogResult chosen(const std::string& path) {
+    return {DialogOutcome::Accepted, path, {}};
+}
+
+// A harness whose program folder is a fresh scratch folder.
+struct FileHarness : Harness {
+    QTemporaryDir dir;
+    FileHarness() {
+        platform.program_folder_path = dir.path().toStdString();
+        platform.data_folder_path = dir.path().toStdString();
+        platform.options_path = dir.filePath("glpx.ini").toStdString();
+    }
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+};
+
+} // namespace
+
+class FileMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveAsThenOpenGivesTheSameEntries();
+    void saveWithoutANameAsksForOne();
+    void cancelledDialogsChangeNothing();
+    void failedSavesReportAndKeepTheName();
+    void openRefusesAForeignFileAndKeepsTheDatabase_data();
+    void openRefusesAForeignFileAndKeepsTheDatabase();
+    void openResetsTheWindow_data();
+    void openResetsTheWindow();
+    void newDatabaseEmptiesTheWindow();
+    void aNameBeingTypedDoesNotSurviveANewList();
+    void fileCommandsWaitWhileAnotherWindowIsOpen();
+    void openIsBlockedDuringTheTutorial();
+};
+
+void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    h.add_race("Ascot", "3:05", 8);
+    h.add_meeting("York");
+    h.model->list[2].runners[3].name = "Red Rum";
+    h.model->list[2].runners[3].weight = 150;
+    h.click_row(2);
+
+    const std::string file = h.path("Evening.gxd");
+    h.platform.save_results.push_back(chosen(file));
+    h.action("file_saveas_menu")->trigger();
+
+    QCOMPARE(h.platform.save_requests.size(), size_t(1));
+    const FileDialogRequest& request = h.platform.save_requests[0];
+    QCOMPARE(request.title, std::string("Save Database..."));
+    QCOMPARE(request.filter, std::string("Gallopex Database (*.gxd)|*.gxd"));
+    QCOMPARE(request.default_extension, std::string(".gxd"));
+    QCOMPARE(request.initial_name, h.path("Races - 16 Dec 2026.gxd"));
+    QVERIFY(request.overwrite_prompt);
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(h.model->state.db_file_name, file);
+    const std::string saved = read_file(file);
+    QVERIFY(saved.rfind("GLPX_7592631v11\r\n", 0) == 0);
+
+    // Save writes to the same file without asking.
+    h.model->list[4].runners[1].name = "unchanged in the list";
+    h.action("file_save_menu")->trigger();
+    QCOMPARE(h.platform.save_requests.size(), size_t(1));
+    QVERIFY(read_file(file) != saved);
+
+    FileHarness other;
+    other.platform.open_results.push_back(chosen(file));
+    other.action("file_open_database")->trigger();
+    QCOMPARE(other.platform.open_requests.size(), size_t(1));
+    QCOMPARE(other.platform.open_requests[0].title, std::string("Open Database..."));
+    QCOMPARE(other.platform.open_requests[0].initial_name, other.path("*.gxd"));
+    QVERIFY(other.platform.messages.empty());
+    QCOMPARE(other.next_free(), 5);
+    for (int p = 1; p <= 4; ++p)
+        QCOMPARE(other.caption_at(p), h.caption_at(p));
+    QCOMPARE(other.model->list[2].runners[3].name, std::string("Red Rum"));
+    QCOMPARE(other.model->list[2].entry.selected, 0); // saved selected, opened plain
+    QCOMPARE(other.model->state.db_file_name, file);
+    QCOMPARE(other.caption(3)->text(), QStringLiteral("3:05 (Runners: 8 - Top Weight: 10st 0lb)"));
+    QCOMPARE(other.icon(2), QStringLiteral("divider2"));
+    QCOMPARE(other.icon(4), QStringLiteral("meetimage"));
+    for (int r = 1; r <= 4; ++r)
+        QVERIFY(!other.highlighted(r));
+}
+
+void FileMenuTest::saveWithoutANameAsksForOne() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    const std::string file = h.path("first.gxd");
+    h.platform.save_results.push_back(chosen(file));
+    h.action("file_save_menu")->trigger();
+    QCOMPARE(h.platform.save_requests.size(), size_t(1));
+    QCOMPARE(h.model->state.db_file_name, file);
+    QVERIFY(!read_file(file).empty());
+}
+
+void FileMenuTest::cancelledDialogsChangeNothing() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.action("file_save_menu")->trigger(); // no name: the Save As dialog, cancelled
+    h.action("file_saveas_menu")->trigger();
+    h.action("file_open_database")->trigger();
+    h.platform.open_results.push_back({DialogOutcome::Failed, {}, "no dialog"});
+    h.action("file_open_database")->trigger();
+    QCOMPARE(h.platform.save_requests.size(), size_t(2));
+    QCOMPARE(h.platform.open_requests.size(), size_t(2));
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(h.model->state.db_file_name, std::string());
+    QCOMPARE(h.caption_at(1), std::string("Ascot"));
+    QCOMPARE(h.caption(1)->text(), QStringLiteral("Ascot"));
+}
+
+void FileMenuTest::failedSavesReportAndKeepTheName() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    const std::string nowhere = h.path("no such folder/races.gxd");
+    h.platform.save_results.push_back(chosen(nowhere));
+    h.action("file_saveas_menu")->trigger();
+    QCOMPARE(h.platform.messages.size(), size_t(1));
+    const Message& as = h.platform.messages[0];
+    QCOMPARE(as.icon, MessageIcon::Error);
+    QCOMPARE(as.title, std::string("File Error"));
+    QVERIFY(as.text.rfind("Gallopex incurred a File Error (", 0) == 0);
+    QVERIFY(as.text.find(")\nwhile opening the file \"" + nowhere + "\".\n\n") !=
+            std::string::npos);
+    QCOMPARE(h.model->state.db_file_name, nowhere); // taken before writing
+
+    h.action("file_save_menu")->trigger(); // now a plain Save to the same name
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    QVERIFY(h.platform.messages[1].text.find("while writing the file \"" + nowhere + "\".") !=
+            std::string::npos);
+    QCOMPARE(h.platform.save_requests.size(), size_t(1));
+    QCOMPARE(h.caption_at(1), std::string("Ascot"));
+}
+
+void FileMenuTest::openRefusesAForeignFileAndKeepsTheDatabase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<QString>("expected");   // the start of the message
+
+    QTest::newRow("not ours") << "notes.txt" << QByteArray("Shopping list\r\neggs\r\n")
+                              << "The file you are trying to open is not recognised as a valid\n"
+                                 "Gallopex Database, or it is not compatible with this\n"
+                                 "version of the software.";
+    QTest::newRow("the options file: ends too soon")
+        << "glpx.ini" << QByteArray("GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n")
+        << "Gallopex incurred a File Error (62)\nwhile opening the file \"";
+    QTest::newRow("missing") << "gone.gxd" << QByteArray()
+                             << "Gallopex incurred a File Error (53)\nwhile opening the file \"";
+}
+
+void FileMenuTest::openRefusesAForeignFileAndKeepsTheDatabase() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    FileHarness h;
+    h.add_entries(12, 2);
+    h.model->state.db_file_name = "/earlier/evening.gxd";
+    h.scroller()->setValue(3);
+    h.click_row(2);
+    const std::string file = h.path(name.toStdString());
+    if (!content.isEmpty())
+        std::ofstream(file, std::ios::binary) << content.toStdString();
+
+    h.platform.open_results.push_back(chosen(file));
+    h.action("file_open_database")->trigger();
+
+    QCOMPARE(h.platform.messages.size(), size_t(1));
+    QVERIFY(h.platform.messages[0].text.rfind(expected.toStdString(), 0) == 0);
+    QCOMPARE(h.platform.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(h.platform.messages[0].title, std::string("File Error"));
+    QCOMPARE(h.next_free(), 13);
+    QCOMPARE(h.top_row(), 3);
+    QCOMPARE(h.model->state.db_file_name, std::string("/earlier/evening.gxd"));
+    QCOMPARE(h.caption(1)->text(), QString::fromStdString(h.caption_at(3)));
+    QVERIFY(h.highlighted(2));
+    QVERIFY(h.edit()->isEnabled());
+}
+
+void FileMenuTest::openResetsTheWindow_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("scroll_enabled");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("nine entries: no scrolling") << 9 << false << 1;
+    QTest::newRow("ten entries: scroll range 1..1") << 10 << true << 1;
+    QTest::newRow("twenty-five entries") << 25 << true << 16;
+}
+
+void FileMenuTest::openResetsTheWindow() {
+    QFETCH(int, entries);
+    QFETCH(bool, scroll_enabled);
+    QFETCH(int, maximum);
+    FileHarness saver;
+    saver.add_entries(entries, 3);
+    const std::string file = saver.path("list.gxd");
+    saver.platform.save_results.push_back(chosen(file));
+    saver.action("file_saveas_menu")->trigger();
+
+    FileHarness h;
+    h.add_entries(40, 1);
+    h.scroller()->setValue(20);
+    h.click_row(4);
+    h.choose(3);
+    h.platform.open_results.push_back(chosen(file));
+    h.action("file_open_database")->trigger();
+
+    QCOMPARE(h.next_free(), entries + 1);
+    QCOMPARE(h.top_row(), 1);
+    QCOMPARE(h.scroller()->value(), 1);
+    QCOMPARE(h.scroller()->isEnabled(), scroll_enabled);
+    QCOMPARE(h.scroller()->maximum(), maximum);
+    for (int r = 1; r <= VISIBLE_ROWS; ++r) {
+        const std::string expected = r <= entries ? saver.caption_at(r) : std::string();
+        QCOMPARE(h.caption(r)->text(), QString::fromStdString(expected));
+        QVERIFY(!h.highlighted(r));
+    }
+    QVERIFY(!h.edit()->isEnabled() && !h.del()->isEnabled());
+    QVERIFY(!h.action("graph_actual_menu")->isEnabled());
+    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+}
+
+void FileMenuTest::newDatabaseEmptiesTheWindow() {
+    FileHarness h;
+    h.model->settings.poundsonly = 1;
+    h.add_entries(20, 2);
+    h.model->state.db_file_name = "/earlier/evening.gxd";
+    h.scroller()->setValue(5);
+    h.click_row(2);
+    h.action("file_new_menu")->trigger();
+
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(h.next_free(), 1);
+    QCOMPARE(h.top_row(), 1);
+    QCOMPARE(h.model->state.db_file_name, std::string());
+    QCOMPARE(h.model->settings.poundsonly, 1);
+    for (int p = 1; p <= MAX_ENTRIES; ++p)
+        QCOMPARE(h.model->list[p].entry.kind, EntryKind::Empty);
+    for (int r = 1; r <= VISIBLE_ROWS; ++r) {
+        QCOMPARE(h.caption(r)->text(), QString());
+        QCOMPARE(h.icon(r), QString());
+        QVERIFY(!h.highlighted(r));
+    }
+    QVERIFY(!h.scroller()->isEnabled());
+    QCOMPARE(h.scroller()->value(), 1);
+    QVERIFY(!h.edit()->isEnabled());
+    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
+}
+
+void FileMenuTest::aNameBeingTypedDoesNotSurviveANewList() {
+    FileHarness saver;
+    saver.add_meeting("Ascot");
+    saver.add_race("Ascot", "2:30");
+    const std::string file = saver.path("one.gxd");
+    saver.platform.save_results.push_back(chosen(file));
+    saver.action("file_saveas_menu")->trigger();
+
+    FileHarness h;
+    h.click_go(); // a new meeting, its name field open
+    QVERIFY(h.field()->isVisible());
+    h.platform.open_results.push_back(chosen(file));
+    h.action("file_open_database")->trigger();
+    QVERIFY(!h.field()->isVisible());
+    h.window->name_meeting(); // an Enter that reached the field all the same
+    QCOMPARE(h.caption_at(1), std::string("Ascot"));
+    QCOMPARE(h.model->list[2].entry.kind, EntryKind::Race);
+
+    h.click_go();
+    h.action("file_new_menu")->trigger();
+    QVERIFY(!h.field()->isVisible());
+    h.window->name_meeting();
+    QCOMPARE(h.next_free(), 1);
+    QCOMPARE(h.model->list[1].entry.kind, EntryKind::Empty);
+}
+
+void FileMenuTest::fileCommandsWaitWhileAnotherWindowIsOpen() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.model->state.window_level = 1;
+    for (const char* name :
+         {"file_new_menu", "file_open_database", "file_save_menu", "file_saveas_menu"}) {
+        QVERIFY(h.action(name)->isEnabled());
+        h.action(name)->trigger();
+    }
+    QVERIFY(h.platform.open_requests.empty());
+    QVERIFY(h.platform.save_requests.empty());
+    QCOMPARE(h.caption_at(1), std::string("Ascot"));
+    QCOMPARE(h.caption(1)->text(), QStringLiteral("Ascot"));
+}
+
+void FileMenuTest::openIsBlockedDuringTheTutorial() {
+    FileHarness h;
+    h.model->state.tutorial_mode = 1;
+    h.action("file_open_database")->trigger();
+    QVERIFY(h.platform.open_requests.empty());
+    h.model->state.tutorial_mode = 0;
+    h.action("file_open_database")->trigger();
+    QCOMPARE(h.platform.open_requests.size(), size_t(1));
+}
+
+QTEST_MAIN(FileMenuTest)
+#include "file_menu_test.moc"
