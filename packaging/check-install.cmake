@@ -125,6 +125,44 @@ if(appstreamcli AND EXISTS "${metainfo}")
   endif()
 endif()
 
+# The installed program's first run keeps its options in the user's configuration folder
+# and writes nothing beside itself, even for an administrator who could; a second start
+# finds them there. The program runs on the offscreen platform until
+# the options file appears (then it sits in the welcome window) and is stopped.
+set(home "${PREFIX}/home")
+set(options "${home}/.config/gallopex/glpx.ini")
+file(MAKE_DIRECTORY "${home}")
+set(run_until_options [=[
+"$1" & pid=$!
+for i in $(seq 200); do [ -f "$2" ] && break; sleep 0.1; done
+sleep 0.5
+kill $pid 2>/dev/null; wait $pid 2>/dev/null
+[ -f "$2" ]
+]=])
+if(EXISTS "${PREFIX}/bin/gallopex")
+  foreach(start first second)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_CONFIG_HOME HOME=${home}
+              QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}
+              sh -c "${run_until_options}" run "${PREFIX}/bin/gallopex" "${options}"
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      fail("the ${start} start of the installed program wrote no ${options}")
+      break()
+    endif()
+    # The six default lines, each ended by CR LF.
+    file(READ "${options}" written HEX)
+    string(HEX "GLPX_7592631v11" signature)
+    if(NOT written STREQUAL "${signature}0d0a300d0a300d0a300d0a0d0a300d0a")
+      fail("the ${start} start left options other than the defaults: ${written}")
+    endif()
+  endforeach()
+  file(GLOB beside "${PREFIX}/bin/*.ini" "${share}/gallopex/*.ini")
+  if(beside)
+    fail("the installed program wrote ${beside}")
+  endif()
+endif()
+
 file(REMOVE_RECURSE "${PREFIX}")
 if(failures)
   list(JOIN failures "\n  " text)
