@@ -11,7 +11,8 @@
 #   1. first run: the welcome window shows, the options file is created in
 #      ~/.config/gallopex, and after OK the main window points the way to start;
 #   2. second start: no welcome window, straight to the main window;
-#   3. the command the desktop runs for a double-clicked .gxd file: it opens that file.
+#   3. a double-clicked .gxd file, opened through GIO as a file manager does: the
+#      program starts with that file open.
 # Screenshots of each step go to SHOTS_FOLDER. Needs root (debootstrap, chroot, mounts)
 # and a Debian mirror. Not part of the test command: it takes minutes and the network.
 set -euo pipefail
@@ -77,6 +78,14 @@ in_root gallopex-cli check /dev/null >/dev/null 2>&1 || [ $? -eq 2 ] ||
 
 echo "== Tools for the check: a virtual X server, screenshots, clicks =="
 in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-apps xdotool
+# What a desktop brings: the desktop-entry cache (its trigger files the program under its
+# MIME type) and GIO, which file managers use to open a double-clicked file.
+in_root apt-get install -y -q --no-install-recommends desktop-file-utils libglib2.0-bin
+grep -q '^[0-9]*:application/x-gallopex-database:\*\.gxd$' "$root/usr/share/mime/globs2" ||
+  { echo "FAIL: the MIME type is not registered" >&2; exit 1; }
+grep -q '^application/x-gallopex-database=gallopex.desktop;' \
+  "$root/usr/share/applications/mimeinfo.cache" ||
+  { echo "FAIL: the desktop entry does not open .gxd files" >&2; exit 1; }
 in_root useradd --create-home --shell /bin/bash ann
 cp "$repo/tests/storage/data/example.gxd" "$root/home/ann/Races - 5 Jan 2003.gxd"
 in_root chown ann:ann "/home/ann/Races - 5 Jan 2003.gxd"
@@ -92,9 +101,11 @@ cat >"$root/tmp/session.sh" <<'SESSION'
 set -u
 mkdir -p /tmp/shots
 shot() { sleep 1; xwd -root -silent >"/tmp/shots/$1.xwd"; }
-wait_window() { # NAME: waits up to 20 s for a visible window of that title
+wait_window() { # NAME: waits up to 20 s for a visible window of that title, prints its id
+  local id
   for _ in $(seq 40); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 && return 0
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5
   done
   return 1
@@ -145,10 +156,14 @@ else
 fi
 stop_program $pid
 
-# 3. A double-clicked database: the desktop runs "gallopex %f" with the file's path.
-gallopex "$HOME/Races - 5 Jan 2003.gxd" &
-pid=$!
+# 3. A double-clicked database, opened as a file manager does it: GIO finds the type of
+# the file and the program for it, and runs the desktop entry's "gallopex %f".
+database="$HOME/Races - 5 Jan 2003.gxd"
+gio info -a standard::content-type "$database" | grep content-type
+gio mime application/x-gallopex-database | head -n 1
+gio open "$database"
 if wait_window "Gallopex" >/dev/null; then
+  pid=$(pgrep -n -x -u "$(id -u)" gallopex)
   sleep 2
   if xdotool search --onlyvisible --name "^File Error\$" >/dev/null 2>&1; then
     echo "FAIL: the database was refused"; status=1
@@ -156,17 +171,18 @@ if wait_window "Gallopex" >/dev/null; then
     echo "open from the desktop: database opened"
   fi
   shot 4-open-database
+  kill "$pid"
 else
   echo "FAIL: no main window when opening a database"; status=1
 fi
-stop_program $pid
 exit $status
 SESSION
 chmod 755 "$root/tmp/session.sh"
 
 echo "== Running the program as a user =="
 set +e
-in_root runuser -u ann -- env HOME=/home/ann LANG=C.UTF-8 \
+in_root install -d -m 700 -o ann -g ann /tmp/runtime-ann
+in_root runuser -u ann -- env HOME=/home/ann LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime-ann \
   xvfb-run -a -s "-screen 0 1024x768x24" /tmp/session.sh
 status=$?
 set -e
