@@ -60,6 +60,16 @@ void BM_ReadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMicrosecond);
 
+// What every read starts from, and no reader can avoid: the image of 180 positions with
+// their 3,600 runner slots, made empty and thrown away again.
+void BM_EmptyImage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto image = std::make_unique<DatabaseImage>();
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+BENCHMARK(BM_EmptyImage)->Unit(benchmark::kMicrosecond);
+
 // Open Database's whole model part: the read, and the database taking the model's place.
 void BM_OpenDatabase(benchmark::State& state) {
     const std::string& path = database_path();

@@ -63,6 +63,8 @@ if "BM_PlainRead" in storage:
     rows.append(("Open Database, full database (read + model)", "< 2 ms, <= 10x plain read",
                  times("BM_OpenDatabase") + " CPU", command))
     rows.append(("  of it the read alone", "", times("BM_ReadDatabase") + " CPU", command))
+    rows.append(("  of that an empty image made and freed", "", times("BM_EmptyImage") + " CPU",
+                 command))
     rows.append(("Save Database, full database (temp file, fsync, rename)",
                  "< 2 ms, <= 10x plain read", times("BM_WriteDatabase", 0) + " real", command))
     rows.append(("  the same save without the disk flush", "",

@@ -179,20 +179,66 @@ huge() {
     echo "exit $code, message: $message" >&2
     return 1
   }
+  # The program itself, installed into a scratch prefix, under a virtual X server: the
+  # seconds from its start until the window TITLE shows, and its peak memory then.
+  # measure_program FILE TITLE: prints "SECONDS PEAK_KIB", fails when no such window shows.
+  measure_program() {
+    local file=$1 title=$2 log=$dir/program-time.txt
+    HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFORM=xcb xvfb-run -a \
+      bash -c '
+        start=$(date +%s%N)
+        /usr/bin/time -v -o "$3" "$1" "$2" &
+        timer=$!
+        seconds=""
+        for _ in $(seq 1000); do
+          if xdotool search --onlyvisible --name "^$4\$" >/dev/null 2>&1; then
+            seconds=$(( ($(date +%s%N) - start) / 1000000 ))
+            break
+          fi
+          sleep 0.01
+        done
+        kill "$(pgrep -P $timer)" 2>/dev/null
+        wait $timer
+        [ -n "$seconds" ] && printf "%d.%03d " $((seconds / 1000)) $((seconds % 1000))
+        awk -F": " "/Maximum resident set size/ {print \$2}" "$3"
+        [ -n "$seconds" ]' \
+      measure "$dir/usr/bin/gallopex" "$file" "$log" "$title"
+  }
+  local program_base="" program_tail="" program_junk=""
+  if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    cmake --install build --prefix "$dir/usr" >/dev/null
+    mkdir -p "$dir/home/.config/gallopex"
+    mkdir -m 700 "$dir/runtime"
+    # Not the first run: the command line is opened only outside the tutorial.
+    printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$dir/home/.config/gallopex/glpx.ini"
+    program_base=$(measure_program "$dir/normal.gxd" Gallopex) || fail "program, normal database"
+    program_tail=$(measure_program "$dir/tail-junk.gxd" "File Open") ||
+      fail "program, database followed by junk"
+    program_junk=$(measure_program "$dir/junk.gxd" "File Error") || fail "program, junk"
+  fi
+
   local base tail junk
   base=$(measure "$dir/normal.gxd" 0 "") || fail "normal database"
   tail=$(measure "$dir/tail-junk.gxd" 0 "has only loaded the first 180 race entries") ||
     fail "database followed by junk"
   junk=$(measure "$dir/junk.gxd" 1 "is not recognised as a valid") || fail "junk"
   rm -rf "$dir"
-  describe() {
-    awk -v base="${base#* }" '{printf "%s s, peak RSS %.1f MiB (+%.1f MiB over a normal file)",
-                                 $1, $2 / 1024, ($2 - base) / 1024}' <<<"$1"
+  describe() { # MEASURED BASE
+    awk -v base="${2#* }" '{printf "%s s, peak RSS %.1f MiB (%+d KiB against a normal file)",
+                                 $1, $2 / 1024, $2 - base}' <<<"$1"
   }
   result "Normal database (gallopex-cli check)" \
     "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$base")"
-  result "1 GiB: database then junk (\"only loaded the first 180\")" "$(describe "$tail")"
-  result "1 GiB: junk without CR (\"not recognised\")" "$(describe "$junk")"
+  result "1 GiB: database then junk (\"only loaded the first 180\")" "$(describe "$tail" "$base")"
+  result "1 GiB: junk without CR (\"not recognised\")" "$(describe "$junk" "$base")"
+  if [ -n "$program_base" ]; then
+    result "Program start, normal database, to the main window" \
+      "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$program_base")"
+    result "Program start, 1 GiB database then junk, to the notice" \
+      "$(describe "$program_tail" "$program_base")"
+    result "Program start, 1 GiB junk without CR, to the message" \
+      "$(describe "$program_junk" "$program_base")"
+  fi
 }
 
 case $which in
