@@ -9,7 +9,9 @@
 #      skipped otherwise);
 #   3. two 1 GiB files - a database followed by junk, and junk without any carriage
 #      return - each answered with its message, timed, with the peak memory measured by
-#      /usr/bin/time -v against that of a normal database.
+#      /usr/bin/time -v against that of a normal database: through gallopex-cli check, and
+#      (when xvfb-run and xdotool are there) through the installed program started with the
+#      file, until its message shows.
 #   scripts/robustness.sh            every check; results in build/robustness/results.txt
 #   scripts/robustness.sh truncation|saves|huge    one of them
 # Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
