@@ -7,7 +7,7 @@
 # A minimal bookworm root is made once with debootstrap and kept as a tarball; every run
 # unpacks a fresh copy of it, so each check starts from a machine that has never seen the
 # program. Inside it: `apt install ./gallopex_*.deb` (the package must bring everything it
-# needs), then, as an ordinary user under Xvfb, the desktop entry's command is run twice:
+# needs), then, as an ordinary user under Xvfb, the desktop entry's command is run:
 #   1. first run: the welcome window shows, the options file is created in
 #      ~/.config/gallopex, and after OK the main window points the way to start;
 #   2. second start: no welcome window, straight to the main window;
