@@ -12,6 +12,7 @@
 #include "ui/support/about_window.h"
 #include "ui/support/options_window.h"
 #include "ui/support/welcome_window.h"
+#include "ui/wizards/add_race_wizard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -279,9 +280,12 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends: an open race editor goes first, storing nothing.
+    // The program ends: an open race editor goes first, storing nothing, and an open
+    // add-race wizard as its Cancel does.
     for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
         editor->abandon();
+    for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
+        wizard->close();
     platform_.quit_help();
     event->accept();
     emit closed();
@@ -522,10 +526,9 @@ void MainWindow::on_name_field_left() {
 
 // --- Windows of the next steps --------------------------------------------------------
 
-void MainWindow::open_add_race_wizard(int16_t) {
-    // The add-race wizard is not part of the program yet: nothing opens, so the main
-    // window is free again at once.
-    child_window_closed();
+void MainWindow::open_add_race_wizard(int16_t meeting) {
+    auto* wizard = new AddRaceWizard(*this, meeting, at(model_, meeting).entry.caption);
+    wizard->show();
 }
 
 void MainWindow::exec_options_window() {
