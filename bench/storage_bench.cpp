@@ -1,8 +1,9 @@
 // Reading and writing a full database (180 entries, 20 named and rated runners in every
 // race) beside the plain reading of the same bytes into memory, which is the floor any
 // reader stands on. After the run the times are printed as multiples of the plain read.
-#include "model/entry_list.h"
+#include "full_database.h"
 #include "storage/database_file.h"
+#include "storage/file_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,43 +15,9 @@
 #include <unistd.h>
 
 using namespace gallopex;
+using gallopex::bench::full_model;
 
 namespace {
-
-std::unique_ptr<Model> full_model() {
-    auto model = std::make_unique<Model>();
-    reset_model(*model);
-    std::string meeting;
-    for (int p = 1; p <= MAX_ENTRIES; ++p) {
-        Position& position = model->list[p];
-        if (p % 10 == 1) {
-            meeting = "Meeting " + std::to_string(p);
-            position.entry = Entry{EntryKind::Meeting, meeting, "16 Dec, 2026", 0};
-            position.details.meetname = meeting;
-            continue;
-        }
-        const std::string time = std::to_string(p % 12 + 1) + ":" + std::to_string(10 + p % 50);
-        position.details = RaceDetails{meeting, time, MAX_RUNNERS, 150.5};
-        position.entry =
-            Entry{EntryKind::Race, race_caption(model->settings, time, MAX_RUNNERS, 150.5),
-                  "16 Dec, 2026", 0};
-        for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot) {
-            Runner& runner = position.runners[slot];
-            runner.horseno = slot;
-            runner.name = "Runner " + std::to_string(p) + "-" + std::to_string(slot);
-            for (int figure = 1; figure <= FORM_FIGURES; ++figure)
-                runner.form[figure] = static_cast<int16_t>((slot + figure) % 9 + 1);
-            runner.weight = 120 + slot * 1.5;
-            runner.betting_pos = slot;
-            runner.age = static_cast<int16_t>(2 + slot % 7);
-            runner.rating = static_cast<int16_t>(1000 + slot * 37);
-        }
-        for (int place = 1; place <= PLACES; ++place)
-            position.actuals.place[place] = static_cast<int16_t>(place);
-    }
-    model->state.next_free = MAX_ENTRIES + 1;
-    return model;
-}
 
 const std::string& database_path() {
     static const std::string path = [] {
@@ -93,6 +60,30 @@ void BM_ReadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMicrosecond);
 
+// What every read starts from, and no reader can avoid: the image of 180 positions with
+// their 3,600 runner slots, made empty and thrown away again.
+void BM_EmptyImage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto image = std::make_unique<DatabaseImage>();
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+BENCHMARK(BM_EmptyImage)->Unit(benchmark::kMicrosecond);
+
+// Open Database's whole model part: the read, and the database taking the model's place.
+void BM_OpenDatabase(benchmark::State& state) {
+    const std::string& path = database_path();
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    for (auto _ : state) {
+        const OpenResult result = open_database_file(*model, path);
+        if (!result.loaded)
+            state.SkipWithError("the database did not open");
+        benchmark::DoNotOptimize(model.get());
+    }
+}
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMicrosecond);
+
 // Save Database as the program does it: a temporary file, flushed to the disk, renamed.
 void BM_WriteDatabase(benchmark::State& state) {
     const auto model = full_model();
@@ -103,6 +94,26 @@ void BM_WriteDatabase(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WriteDatabase)->Unit(benchmark::kMicrosecond);
+
+// The same save without waiting for the disk (no fsync of the file or its folder): the
+// difference to BM_WriteDatabase is the disk's flush.
+void BM_WriteDatabaseUnsynced(benchmark::State& state) {
+    const auto model = full_model();
+    const std::string path = database_path() + ".unsynced";
+    const std::string temporary = path + ".new";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (file == nullptr) {
+            state.SkipWithError("no temporary file");
+            break;
+        }
+        write_database(file, model->settings.metricset, model->list);
+        if (std::fclose(file) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
+            state.SkipWithError("the database could not be written");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteDatabaseUnsynced)->Unit(benchmark::kMicrosecond);
 
 // The formatting alone: the same records into a stream that discards them.
 void BM_FormatDatabase(benchmark::State& state) {
@@ -119,12 +130,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-                times_[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
-                                                run.GetAdjustedCPUTime() / unit};
-            }
+        // With repetitions, the median stands for the benchmark; without, its one run.
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
+                continue;
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (median || !times_.count(name))
+                times_[name] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+        }
     }
     // Both clocks: on a busy machine the CPU time is the steadier comparison, while the
     // real time of a save includes waiting for the disk.
@@ -137,7 +152,7 @@ public:
             plain->second.real * 1e6, plain->second.cpu * 1e6);
         for (const auto& [name, time] : times_)
             if (name != plain->first)
-                std::printf("  %-20s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
+                std::printf("  %-26s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
                             time.real * 1e6, time.real / plain->second.real, time.cpu * 1e6,
                             time.cpu / plain->second.cpu);
     }

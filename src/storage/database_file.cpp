@@ -6,11 +6,73 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace gallopex {
 
 namespace {
+
+// Numbers in the form the writer gives them (num_text) are read directly; any other text
+// goes through value_of, which reads leniently. Both give the same value for the same text.
+
+enum class Plain { No, Value, TooBig };
+
+// An optional minus and one to five digits: the form of every 16-bit number written.
+Plain plain_int16(std::string_view text, int16_t& value) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 5)
+        return Plain::No;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return Plain::No;
+        number = number * 10 + (c - '0');
+    }
+    if (negative)
+        number = -number;
+    if (number < -32768 || number > 32767)
+        return Plain::TooBig;
+    value = static_cast<int16_t>(number);
+    return Plain::Value;
+}
+
+// An optional minus, digits, and a point with digits after it: the form of a weight.
+// With at most 15 digits the digits make an exact double and so does the power of ten
+// they are divided by, and the one division rounds correctly: the value from_chars (and
+// so value_of) gives for the same text.
+bool plain_real(std::string_view text, double& value) {
+    static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1; // digits after the point; -1 while there is no point
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15)
+                return false;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return false;
+    value = static_cast<double>(digits) / POWERS_OF_TEN[decimals < 0 ? 0 : decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
 
 // Reads the records of one file in order, remembering the first failure; after a
 // failure every further read is skipped.
@@ -22,20 +84,32 @@ public:
     const FileError& error() const { return *error_; }
     RecordReader& records() { return records_; }
 
-    const std::string& text() {
-        if (!failed()) {
-            const RecordStatus status = records_.next(record_);
-            if (status != RecordStatus::Record)
-                error_ = records_.error_for(status);
-        }
-        return record_;
+    // Valid until the next read.
+    std::string_view text() {
+        if (failed())
+            return {};
+        std::string_view record;
+        const RecordStatus status = records_.next(record);
+        if (status != RecordStatus::Record)
+            error_ = records_.error_for(status);
+        return record;
     }
 
     int16_t integer() {
-        const double value = value_of(text());
+        const std::string_view record = text();
         if (failed())
             return 0;
-        const std::optional<int16_t> converted = to_int16(value);
+        int16_t value = 0;
+        switch (plain_int16(record, value)) {
+        case Plain::Value:
+            return value;
+        case Plain::TooBig:
+            error_ = file_error(file_errors::OVERFLOW_ERROR);
+            return 0;
+        case Plain::No:
+            break;
+        }
+        const std::optional<int16_t> converted = to_int16(value_of(record));
         if (!converted) {
             error_ = file_error(file_errors::OVERFLOW_ERROR);
             return 0;
@@ -44,9 +118,12 @@ public:
     }
 
     double real() {
-        const double value = value_of(text());
+        const std::string_view record = text();
         if (failed())
             return 0;
+        double value = 0;
+        if (!plain_real(record, value))
+            value = value_of(record);
         if (!std::isfinite(value)) {
             error_ = file_error(file_errors::OVERFLOW_ERROR);
             return 0;
@@ -56,7 +133,6 @@ public:
 
 private:
     RecordReader records_;
-    std::string record_;
     std::optional<FileError> error_;
 };
 
@@ -87,36 +163,97 @@ void read_runner_group(DatabaseReader& in, Runner& runner) {
     runner.rating = in.integer();
 }
 
+// num_text's text for a weight, the quick way. num_text rounds to 15 significant digits;
+// a decimal of at most 15 digits comes back unchanged from its nearest double, so when
+// the value is the nearest double to a short decimal, that decimal is the text:
+//  - tenths (whole pounds, halves): the value is exactly what dividing its tenths by 10
+//    gives;
+//  - otherwise, the shortest text that reads back as the value, when it has at most 15
+//    significant digits and no exponent.
+// Returns the length, or 0 to leave the value to num_text.
+std::size_t short_number_text(double value, char (&out)[32]) {
+    if (value == 0) { // -0 too, which num_text writes as 0
+        out[0] = '0';
+        return 1;
+    }
+    if (!(std::fabs(value) < 1e14))
+        return 0; // and NaN
+    const double tenths = std::nearbyint(value * 10);
+    if (tenths / 10 == value) {
+        const auto magnitude = static_cast<std::int64_t>(std::fabs(tenths));
+        char* at = out;
+        if (value < 0)
+            *at++ = '-';
+        at = std::to_chars(at, out + sizeof out, magnitude / 10).ptr;
+        if (magnitude % 10 != 0) {
+            *at++ = '.';
+            *at++ = static_cast<char>('0' + magnitude % 10);
+        }
+        return static_cast<std::size_t>(at - out);
+    }
+    const auto [end, error] = std::to_chars(out, out + sizeof out, value);
+    if (error != std::errc())
+        return 0;
+    int significant = 0;
+    for (const char* c = out; c != end; ++c) {
+        if (*c == 'e')
+            return 0;
+        if ((*c >= '1' && *c <= '9') || (*c == '0' && significant > 0))
+            ++significant;
+    }
+    return significant <= 15 ? static_cast<std::size_t>(end - out) : 0;
+}
+
 // Collects records in a buffer and hands them to the stream in large pieces.
 class RecordWriter {
 public:
-    explicit RecordWriter(std::FILE* file) : file_(file) { buffer_.reserve(CHUNK + 256); }
+    explicit RecordWriter(std::FILE* file) : file_(file), buffer_(new char[CAPACITY]) {}
     ~RecordWriter() { flush(); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
     void text(std::string_view value, std::string_view end = "\r") {
-        buffer_.append(value);
-        buffer_.append(end);
-        if (buffer_.size() >= CHUNK)
+        if (used_ + value.size() + end.size() > CAPACITY) {
             flush();
+            if (value.size() + end.size() > CAPACITY) { // longer than the whole buffer
+                std::fwrite(value.data(), 1, value.size(), file_);
+                std::fwrite(end.data(), 1, end.size(), file_);
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, value.data(), value.size());
+        used_ += value.size();
+        std::memcpy(buffer_.get() + used_, end.data(), end.size());
+        used_ += end.size();
     }
     void integer(int16_t value) {
-        char digits[8];
-        auto result = std::to_chars(digits, digits + sizeof digits, value);
-        text(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+        if (CAPACITY - used_ < 8) // "-32768" and the CR
+            flush();
+        char* at = buffer_.get() + used_;
+        at = std::to_chars(at, at + 6, value).ptr;
+        *at++ = '\r';
+        used_ = static_cast<std::size_t>(at - buffer_.get());
     }
-    void real(double value) { text(num_text(value)); }
+    void real(double value) {
+        char digits[32];
+        if (const std::size_t length = short_number_text(value, digits))
+            text(std::string_view(digits, length));
+        else
+            text(num_text(value));
+    }
     void flag(int16_t value) { text(value != 0 ? "True" : "False"); }
 
     void flush() {
-        if (!buffer_.empty())
-            std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-        buffer_.clear();
+        if (used_ > 0)
+            std::fwrite(buffer_.get(), 1, used_, file_);
+        used_ = 0;
     }
 
 private:
-    static constexpr std::size_t CHUNK = 64 * 1024;
+    static constexpr std::size_t CAPACITY = 64 * 1024;
     std::FILE* file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
 };
 
 } // namespace

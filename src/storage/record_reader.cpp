@@ -1,6 +1,7 @@
 #include "storage/record_reader.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace gallopex {
 
@@ -45,35 +46,81 @@ int RecordReader::peek() {
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
+void RecordReader::skip_pending_line_feed() {
+    if (pending_line_feed_) {
+        pending_line_feed_ = false;
+        if (peek() == LF)
+            ++position_;
+    }
+}
+
 bool RecordReader::at_end() {
+    skip_pending_line_feed();
     return peek() == EOF;
 }
 
-RecordStatus RecordReader::next(std::string& record) {
-    record.clear();
+// Everything but the inline case: the first fill, records running across buffers or to
+// the end of the file, terminators split between buffers, records over the limit.
+RecordStatus RecordReader::next_across_buffers(std::string_view& record) {
+    record = {};
+    skip_pending_line_feed();
     if (peek() == EOF)
         return error_number_ != 0 ? RecordStatus::Failed : RecordStatus::End;
+    spill_.clear();
+    bool spilled = false;
     for (;;) {
-        if (position_ == length_ && !fill())
-            return error_number_ != 0 ? RecordStatus::Failed : RecordStatus::Record;
-        // Copy the run of ordinary bytes in one go.
+        if (position_ == length_ && !fill()) {
+            if (error_number_ != 0)
+                return RecordStatus::Failed;
+            record = spill_; // the last record, without a terminator
+            return RecordStatus::Record;
+        }
         const char* start = buffer_.data() + position_;
         const char* end = buffer_.data() + length_;
-        const char* stop = start;
-        while (stop != end && *stop != CR && !(*stop == LF && ends_ == LineEnds::AnyNewline))
-            ++stop;
+        const char* stop = nullptr;
+        if (ends_ == LineEnds::CarriageReturn) {
+            stop = static_cast<const char*>(
+                std::memchr(start, CR, static_cast<std::size_t>(end - start)));
+            if (stop == nullptr)
+                stop = end;
+        } else {
+            stop = start;
+            while (stop != end && *stop != CR && *stop != LF)
+                ++stop;
+        }
         const auto run = static_cast<std::size_t>(stop - start);
-        if (record.size() + run > max_length_)
+        if (spill_.size() + run > max_length_)
             return RecordStatus::TooLong;
-        record.append(start, run);
         position_ += run;
-        if (stop == end)
+        if (stop == end) {
+            spill_.append(start, run);
+            spilled = true;
             continue;
+        }
         ++position_; // the terminator
-        if (*stop == CR && peek() == LF)
-            ++position_;
+        if (*stop == CR) {
+            if (position_ < length_) {
+                if (buffer_[position_] == LF)
+                    ++position_;
+            } else {
+                pending_line_feed_ = true;
+            }
+        }
+        if (spilled) {
+            spill_.append(start, run);
+            record = spill_;
+        } else {
+            record = std::string_view(start, run);
+        }
         return RecordStatus::Record;
     }
+}
+
+RecordStatus RecordReader::next(std::string& record) {
+    std::string_view view;
+    const RecordStatus status = next(view);
+    record.assign(view);
+    return status;
 }
 
 FileError RecordReader::error_for(RecordStatus status) const {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gallopex {
@@ -45,7 +46,26 @@ class RecordReader {
 public:
     RecordReader(std::FILE* file, LineEnds ends, std::size_t max_length = MAX_RECORD_LENGTH);
 
-    // The next record, without its terminator.
+    // The next record, without its terminator. The view points into the reader's buffer
+    // and stays valid until the next call.
+    RecordStatus next(std::string_view& record) {
+        // Inline, the common case: the record and its terminator (both bytes of a CR LF)
+        // lie in the buffer. Records are short, so a plain loop beats memchr here.
+        if (!pending_line_feed_) {
+            const char* start = buffer_.data() + position_;
+            const char* end = buffer_.data() + length_;
+            const char* stop = start;
+            while (stop != end && *stop != '\r' && (*stop != '\n' || ends_ != LineEnds::AnyNewline))
+                ++stop;
+            const auto run = static_cast<std::size_t>(stop - start);
+            if (end - stop >= 2 && run <= max_length_) {
+                position_ += run + (stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
+                record = std::string_view(start, run);
+                return RecordStatus::Record;
+            }
+        }
+        return next_across_buffers(record);
+    }
     RecordStatus next(std::string& record);
     // True when no byte is left (a read error counts as the end; next() reports it).
     bool at_end();
@@ -59,6 +79,8 @@ public:
 private:
     int peek();
     bool fill();
+    void skip_pending_line_feed();
+    RecordStatus next_across_buffers(std::string_view& record);
 
     std::FILE* file_;
     LineEnds ends_;
@@ -68,6 +90,11 @@ private:
     std::size_t length_ = 0;
     bool finished_ = false;
     int error_number_ = 0;
+    // A CR was the last byte of the buffer: a LF after it still belongs to that record's
+    // terminator, and is skipped only when the next record is asked for, so that reading
+    // ahead does not overwrite the record just handed out.
+    bool pending_line_feed_ = false;
+    std::string spill_; // a record that runs across buffers
 };
 
 } // namespace gallopex

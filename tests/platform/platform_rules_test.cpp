@@ -119,27 +119,37 @@ void PlatformRulesTest::default_extension() {
 }
 
 void PlatformRulesTest::options_file_path_data() {
+    QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("in_program");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<bool>("in_config");
     QTest::addColumn<QString>("expected");
     const QString beside = "/opt/gallopex/bin/glpx.ini";
     const QString config = "/home/ann/.config/gallopex/glpx.ini";
-    QTest::newRow("beside the program") << true << false << false << beside;
-    QTest::newRow("beside the program wins over config") << true << true << true << beside;
-    QTest::newRow("installed, config exists") << false << false << true << config;
-    QTest::newRow("config exists, program writable") << false << true << true << config;
-    QTest::newRow("first run, writable folder") << false << true << false << beside;
-    QTest::newRow("first run, installed") << false << false << false << config;
+    // A build tree or a portable copy, with its data beside the program.
+    QTest::newRow("beside the program") << false << true << false << false << beside;
+    QTest::newRow("beside the program wins over config") << false << true << true << true << beside;
+    QTest::newRow("read-only copy, config exists") << false << false << false << true << config;
+    QTest::newRow("config exists, program writable") << false << false << true << true << config;
+    QTest::newRow("first run, writable folder") << false << false << true << false << beside;
+    QTest::newRow("first run, read-only copy") << false << false << false << false << config;
+    // Installed under a prefix: never among the system's programs, even for an
+    // administrator who could write there, or when a stray file lies there.
+    QTest::newRow("installed, first run") << true << false << false << false << config;
+    QTest::newRow("installed, administrator") << true << false << true << false << config;
+    QTest::newRow("installed, stray file beside") << true << true << true << false << config;
+    QTest::newRow("installed, config exists") << true << false << false << true << config;
 }
 
 void PlatformRulesTest::options_file_path() {
+    QFETCH(bool, installed);
     QFETCH(bool, in_program);
     QFETCH(bool, writable);
     QFETCH(bool, in_config);
     QFETCH(QString, expected);
     OptionsFileFacts facts;
     facts.program_folder = "/opt/gallopex/bin";
+    facts.installed = installed;
     facts.in_program_folder = in_program;
     facts.program_folder_writable = writable;
     facts.config_folder = "/home/ann/.config/gallopex";

@@ -1,13 +1,18 @@
 #include "files.h"
 #include "sample_models.h"
 
+#include "model/text.h"
 #include "storage/database_file.h"
 #include "storage/record_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +116,56 @@ TEST(DatabaseWriter, MetricSetAndNumbersAreWrittenPlainly) {
     const size_t slot_3 = 2402 + 2 * 12;
     EXPECT_EQ(records[slot_3 + 10].text, "0.5");
     EXPECT_EQ(records[slot_3 + 11].text, "-1234");
+}
+
+// Weights of every kind - whole, halves, kilograms times 2.2, sums that miss their
+// decimal, the very large and the very small, and random bit patterns - are written
+// exactly as num_text writes them, whichever way the writer takes to get there.
+TEST(DatabaseWriter, WeightsAreWrittenAsNumTextWritesThem) {
+    std::vector<double> values{0.0,
+                               -0.0,
+                               140,
+                               -140,
+                               121.5,
+                               60 * POUNDS_PER_KG,
+                               63.5 * POUNDS_PER_KG,
+                               0.1 + 0.2,
+                               1.0 / 3,
+                               2.675,
+                               -7.25,
+                               1e14,
+                               1e15,
+                               1e16,
+                               123456789012345.0,
+                               1234567890123456.0,
+                               999999999999999.9,
+                               0.000123,
+                               1e-5,
+                               1.5e-7,
+                               1e21,
+                               1e300,
+                               5e-324,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(20261216);
+    std::uniform_int_distribution<int> kilograms(300, 1000);
+    std::uniform_int_distribution<int> pounds(84, 200);
+    while (values.size() < static_cast<size_t>(MAX_ENTRIES) * MAX_RUNNERS) {
+        values.push_back(kilograms(random) / 10.0 * POUNDS_PER_KG);
+        values.push_back(pounds(random) + 0.5);
+        values.push_back(std::bit_cast<double>(random()));
+        values.push_back(std::ldexp(std::generate_canonical<double, 53>(random),
+                                    static_cast<int>(random() % 120) - 60));
+    }
+    Model model;
+    for (size_t i = 0; i < static_cast<size_t>(MAX_ENTRIES) * MAX_RUNNERS; ++i)
+        model.list[1 + i / MAX_RUNNERS].runners[1 + i % MAX_RUNNERS].weight = values[i];
+    const std::vector<Record> records = split_records(written(model));
+    ASSERT_EQ(records.size(), 45362u);
+    for (size_t i = 0; i < static_cast<size_t>(MAX_ENTRIES) * MAX_RUNNERS; ++i)
+        ASSERT_EQ(records[2162 + i * 12 + 10].text, num_text(values[i]))
+            << "weight " << i << ": " << std::hexfloat << values[i];
 }
 
 // --- Reading -----------------------------------------------------------------------------
@@ -282,6 +337,59 @@ TEST(DatabaseReader, NumbersReadLeniently) {
         auto image = read_bytes_as_database(example_with_record(45362, c.text), read);
         ASSERT_EQ(read.outcome, ReadOutcome::Loaded) << c.text;
         EXPECT_EQ(image->list[180].runners[20].rating, c.value) << c.text;
+    }
+}
+
+// Numbers in the form the writer gives them are read by a shortcut; every text, in that
+// form or near it, must come out exactly as value_of reads it (to the bit, sign of zero
+// included), and out of range exactly where value_of's value is.
+TEST(DatabaseReader, NumbersReadExactlyAsValueOfReadsThem) {
+    for (const char* text :
+         {"0",     "-0",     "7",     "-1",     "00000",  "000001", "32767", "-32768",
+          "32768", "-32769", "99999", "-99999", "123456", "1.5",    "2.5",   "-2.5",
+          "5.",    "-",      "--1",   "1-",     "+3",     " 3"}) {
+        DatabaseRead read;
+        auto image = read_bytes_as_database(example_with_record(45362, text), read);
+        const std::optional<int16_t> expected = to_int16(value_of(text));
+        if (!expected) {
+            EXPECT_EQ(read.outcome, ReadOutcome::Failed) << text;
+            EXPECT_EQ(read.error.number, 6) << text;
+            continue;
+        }
+        ASSERT_EQ(read.outcome, ReadOutcome::Loaded) << text;
+        EXPECT_EQ(image->list[180].runners[20].rating, *expected) << text;
+    }
+    for (const char* text : {"0",
+                             "-0",
+                             "-0.0",
+                             "140",
+                             "121.5",
+                             "-121.5",
+                             "0.1",
+                             "0.3",
+                             "2.675",
+                             "132.00000000000003",
+                             "123456789012345",
+                             "1234567890123456",
+                             "1234567890.12345",
+                             "0.00000000000001",
+                             "0.000000000000001",
+                             "99999999999999.9",
+                             "9007199254740993",
+                             "5.",
+                             ".5",
+                             "1.2.3",
+                             "1e3",
+                             "12.5kg",
+                             " 12.5",
+                             "-.5",
+                             "00.10"}) {
+        DatabaseRead read;
+        auto image = read_bytes_as_database(example_with_record(2413, text), read);
+        ASSERT_EQ(read.outcome, ReadOutcome::Loaded) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(image->list[2].runners[1].weight),
+                  std::bit_cast<uint64_t>(value_of(text)))
+            << text << " read as " << image->list[2].runners[1].weight;
     }
 }
 

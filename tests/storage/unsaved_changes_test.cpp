@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace gallopex;
 
@@ -15,6 +16,8 @@ struct Change {
     std::function<void(Model&)> apply;
     bool counts;
 };
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
 
 class UnsavedChanges : public ::testing::TestWithParam<Change> {};
 

@@ -14,6 +14,8 @@ std::string join(const std::string& folder, const std::string& name) {
 
 std::string options_file_path_for(const OptionsFileFacts& facts) {
     static const std::string file_name = "glpx.ini";
+    if (facts.installed)
+        return join(facts.config_folder, file_name);
     if (facts.in_program_folder)
         return join(facts.program_folder, file_name);
     if (facts.in_config_folder)

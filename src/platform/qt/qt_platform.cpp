@@ -48,6 +48,12 @@ bool folder_writable(const QString& folder) {
     return info.isDir() && info.isWritable();
 }
 
+// A build tree or a portable copy carries its help file beside the program; an installed
+// program finds its data under <prefix>/share/gallopex instead.
+bool installed_program() {
+    return !QFileInfo::exists(QDir(executable_folder()).filePath(QStringLiteral("glpx.hlp")));
+}
+
 } // namespace
 
 QString executable_folder() {
@@ -223,14 +229,14 @@ std::optional<std::string> QtPlatform::start_text_editor(const std::string& path
 
 std::string QtPlatform::program_folder() {
     const QString folder = executable_folder();
-    if (folder_writable(folder))
+    if (!installed_program() && folder_writable(folder))
         return path_from_qt(folder);
     return path_from_qt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 std::string QtPlatform::data_folder() {
     const QString folder = executable_folder();
-    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("glpx.hlp"))))
+    if (!installed_program())
         return path_from_qt(folder);
     return path_from_qt(QDir::cleanPath(folder + QStringLiteral("/../share/gallopex")));
 }
@@ -240,6 +246,7 @@ std::string QtPlatform::options_file_path() {
     OptionsFileFacts facts;
     const QString program = executable_folder();
     facts.program_folder = path_from_qt(program);
+    facts.installed = installed_program();
     facts.in_program_folder = QFileInfo::exists(QDir(program).filePath(name));
     facts.program_folder_writable = folder_writable(program);
     const QString config = path_to_qt(options_config_folder(
@@ -248,8 +255,9 @@ std::string QtPlatform::options_file_path() {
     facts.in_config_folder = QFileInfo::exists(QDir(config).filePath(name));
 
     const std::string path = options_file_path_for(facts);
-    if (!facts.in_program_folder && !facts.in_config_folder && !facts.program_folder_writable)
-        QDir().mkpath(config); // first run of an installed program
+    // The first run that keeps its options in the configuration folder creates it.
+    if (!facts.in_config_folder && path.rfind(facts.config_folder + "/", 0) == 0)
+        QDir().mkpath(config);
     return path;
 }
 

@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# Robustness checks of the database file, on the programs in build/:
+#   1. a full database cut at every record boundary and at 1,000 random byte offsets, each
+#      refused with the right message and the open database unchanged (truncation_check);
+#   2. saves that fail at every point - read-only folder, read-only file, read-only file
+#      system, a full disk at each 4 KiB of the new file and with no inode left, a folder
+#      in the file's place, a missing folder - each with its message and the earlier file
+#      byte for byte intact and no temporary file left behind (needs root for the mounts;
+#      skipped otherwise);
+#   3. two 1 GiB files - a database followed by junk, and junk without any carriage
+#      return - each answered with its message, timed, with the peak memory measured by
+#      /usr/bin/time -v against that of a normal database: through gallopex-cli check, and
+#      (when xvfb-run and xdotool are there) through the installed program started with the
+#      file, until its message shows.
+#   scripts/robustness.sh            every check; results in build/robustness/results.txt
+#   scripts/robustness.sh truncation|saves|huge    one of them
+# Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bin=$(pwd)/build/bin
+bench=$bin
+out=$(pwd)/build/robustness
+mkdir -p "$out"
+results=$out/results.txt
+which=${1:-all}
+status=0
+[ "$which" = all ] && : >"$results"
+
+fail() { echo "FAIL: $*"; status=1; }
+result() { printf '%-58s %s\n' "$1" "$2" | tee -a "$results"; }
+need() { [ -x "$1" ] || { echo "missing $1: build first (scripts/build.sh)"; exit 1; }; }
+
+# --- 1. Truncated files ---------------------------------------------------------------------
+truncation() {
+  need "$bench/truncation_check"
+  echo "== Truncated database files =="
+  local log=$out/truncation.txt
+  nice -n 19 "$bench/truncation_check" --random 1000 | tee "$log"
+  local boundary random
+  boundary=$(awk '/^every record boundary/ {print $4 " cuts, " $5 " wrong, " $6 " s"}' "$log")
+  random=$(awk '/^random byte offsets/ {print $4 " cuts, " $5 " wrong, " $6 " s"}' "$log")
+  grep -q '^PASS' "$log" || fail "truncated files"
+  result "Cut at every record boundary: refused, model unchanged" "$boundary"
+  result "Cut at random byte offsets: refused, model unchanged" "$random"
+}
+
+# --- 2. Failing saves -----------------------------------------------------------------------
+saves() {
+  need "$bench/save_check"
+  echo "== Saves that fail =="
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: needs root for the mounts"
+    result "Failing saves" "skipped (needs root)"
+    return
+  fi
+  local area saved tried=0 intact=0
+  area=$(mktemp -d /tmp/gallopex-saves.XXXXXX)
+  chmod 755 "$area"
+  # save_check must be runnable by an ordinary user; copy it where anyone may run it.
+  cp "$bench/save_check" "$area/save_check"
+  saved=$area/save_check
+
+  # A full database, as the earlier file a failed save must leave alone.
+  local earlier=$area/earlier.gxd
+  "$saved" "$earlier" >/dev/null || { fail "cannot write the earlier file"; return; }
+  local size
+  size=$(stat -c %s "$earlier")
+
+  # expect_failure LABEL NUMBER FOLDER FILE [RUNNER...]: one save that must fail with File
+  # Error NUMBER, leaving FILE as it was and no other new file in FOLDER.
+  expect_failure() {
+    local label=$1 number=$2 folder=$3 file=$4
+    shift 4
+    local before after listing_before listing_after message
+    before=$( [ -f "$file" ] && sha256sum <"$file" || echo none)
+    listing_before=$(ls -A "$folder" 2>/dev/null)
+    message=$("$@" "$saved" "$file")
+    local code=$?
+    after=$( [ -f "$file" ] && sha256sum <"$file" || echo none)
+    listing_after=$(ls -A "$folder" 2>/dev/null)
+    tried=$((tried + 1))
+    if [ $code -ne 1 ] || ! grep -q "^Gallopex incurred a File Error ($number)\$" <<<"$message" ||
+        ! grep -qF "while writing the file \"$file\"." <<<"$message"; then
+      fail "$label: expected File Error $number, got: $message"
+    elif [ "$before" != "$after" ]; then
+      fail "$label: the earlier file changed"
+    elif [ "$listing_before" != "$listing_after" ]; then
+      fail "$label: files left behind: $listing_after"
+    else
+      intact=$((intact + 1))
+    fi
+  }
+  as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+
+  # Read-only folder, for an ordinary user.
+  mkdir "$area/ro" && cp "$earlier" "$area/ro/db.gxd" && chmod 555 "$area/ro"
+  expect_failure "read-only folder" 70 "$area/ro" "$area/ro/db.gxd" as_nobody
+  # Read-only file in a folder the user may write.
+  mkdir "$area/open" && chmod 777 "$area/open" && cp "$earlier" "$area/open/db.gxd"
+  chmod 444 "$area/open/db.gxd"
+  expect_failure "read-only file" 70 "$area/open" "$area/open/db.gxd" as_nobody
+  # Read-only file system: refuses even an administrator.
+  local mnt=$area/mnt
+  mkdir "$mnt"
+  mount -t tmpfs -o size=4m tmpfs "$mnt" && cp "$earlier" "$mnt/db.gxd" &&
+    mount -o remount,ro "$mnt"
+  expect_failure "read-only file system" 70 "$mnt" "$mnt/db.gxd"
+  umount "$mnt"
+  # A folder where the file should be.
+  mkdir "$area/folder.gxd"
+  expect_failure "folder in the file's place" 75 "$area" "$area/folder.gxd"
+  [ -d "$area/folder.gxd" ] || fail "the folder in the file's place was removed"
+  # A folder that does not exist.
+  expect_failure "missing folder" 76 "$area" "$area/no/such/db.gxd"
+
+  # A full disk: a 64 KiB file system holding a small earlier file.
+  mount -t tmpfs -o size=64k tmpfs "$mnt"
+  head -c 20000 "$earlier" >"$mnt/db.gxd"
+  expect_failure "disk full (64 KiB tmpfs)" 61 "$mnt" "$mnt/db.gxd"
+  umount "$mnt"
+  # No inode left for the temporary file.
+  mount -t tmpfs -o size=4m,nr_inodes=2 tmpfs "$mnt"
+  cp "$earlier" "$mnt/db.gxd"
+  expect_failure "disk full (no inode left)" 61 "$mnt" "$mnt/db.gxd"
+  umount "$mnt"
+  # The disk filling up at every 4 KiB of the new file: the earlier full database plus a
+  # filler leaving `room` bytes free, from none to more than the new file needs.
+  local room filled=0 fits=""
+  mount -t tmpfs -o size=$(((size / 4096 + 2) * 2 * 4096 + 65536)) tmpfs "$mnt"
+  cp "$earlier" "$mnt/db.gxd"
+  local free_now
+  free_now=$(($(stat -f -c '%a * %S' "$mnt")))
+  for ((room = 0; room <= size + 8192; room += 4096)); do
+    rm -f "$mnt/filler"
+    fallocate -l $((free_now - room)) "$mnt/filler" 2>/dev/null ||
+      head -c $((free_now - room)) /dev/zero >"$mnt/filler"
+    if [ $room -lt "$size" ]; then
+      expect_failure "disk full with $room bytes free" 61 "$mnt" "$mnt/db.gxd"
+      filled=$((filled + 1))
+    else
+      # Room enough: the save goes through and the new file is complete.
+      if [ "$("$saved" "$mnt/db.gxd")" = saved ] && cmp -s "$earlier" "$mnt/db.gxd"; then
+        fits=$room
+      fi
+      break
+    fi
+  done
+  umount "$mnt"
+  [ -n "$fits" ] || fail "the save did not go through once there was room"
+  rm -rf "$area"
+  result "Failing saves (folder, file, file system, disk, name)" \
+    "$intact of $tried earlier files intact"
+  result "  of them disk full at each 4 KiB of the new file" "$filled points"
+}
+
+# --- 3. Huge files --------------------------------------------------------------------------
+huge() {
+  need "$bin/gallopex-cli"
+  need "$bench/save_check"
+  echo "== 1 GiB files =="
+  local dir gib=$((1 << 30))
+  dir=$(mktemp -d /var/tmp/gallopex-huge.XXXXXX)
+  "$bench/save_check" "$dir/normal.gxd" >/dev/null
+  # A database followed by junk up to 1 GiB; junk without a carriage return, 1 GiB long.
+  { cat "$dir/normal.gxd"; head -c $((gib - $(stat -c %s "$dir/normal.gxd"))) /dev/urandom; } \
+    >"$dir/tail-junk.gxd"
+  head -c $((gib + gib / 16)) /dev/urandom | tr -d '\r' | head -c $gib >"$dir/junk.gxd"
+
+  # measure FILE EXPECTED_STATUS MESSAGE_PATTERN: prints "SECONDS PEAK_KIB"; fails when the
+  # exit status or the message is not the expected one.
+  measure() {
+    local file=$1 expected=$2 pattern=$3 log=$dir/time.txt message code
+    message=$(nice -n 19 /usr/bin/time -v "$bin/gallopex-cli" check "$file" 2>"$log")
+    code=$?
+    message+=$(grep -v -E '^\s|^Command (being timed|exited)' "$log")
+    # Elapsed (wall clock) is [h:]m:ss.ss; the peak resident set size is in KiB.
+    awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0
+                  for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f ", s}
+                /Maximum resident set size/ {print $2}' "$log"
+    [ "$code" -eq "$expected" ] && grep -qF -- "$pattern" <<<"$message" && return 0
+    echo "exit $code, message: $message" >&2
+    return 1
+  }
+  # The program itself, installed into a scratch prefix, under a virtual X server: the
+  # seconds from its start until the window TITLE shows, and its peak memory then.
+  # measure_program FILE TITLE: prints "SECONDS PEAK_KIB", fails when no such window shows.
+  measure_program() {
+    local file=$1 title=$2 log=$dir/program-time.txt
+    HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFORM=xcb xvfb-run -a \
+      bash -c '
+        start=$(date +%s%N)
+        /usr/bin/time -v -o "$3" "$1" "$2" &
+        timer=$!
+        seconds=""
+        for _ in $(seq 1000); do
+          if xdotool search --onlyvisible --name "^$4\$" >/dev/null 2>&1; then
+            seconds=$(( ($(date +%s%N) - start) / 1000000 ))
+            break
+          fi
+          sleep 0.01
+        done
+        kill "$(pgrep -P $timer)" 2>/dev/null
+        wait $timer
+        [ -n "$seconds" ] && printf "%d.%03d " $((seconds / 1000)) $((seconds % 1000))
+        awk -F": " "/Maximum resident set size/ {print \$2}" "$3"
+        [ -n "$seconds" ]' \
+      measure "$dir/usr/bin/gallopex" "$file" "$log" "$title"
+  }
+  local program_base="" program_tail="" program_junk=""
+  if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    cmake --install build --prefix "$dir/usr" >/dev/null
+    mkdir -p "$dir/home/.config/gallopex"
+    mkdir -m 700 "$dir/runtime"
+    # Not the first run: the command line is opened only outside the tutorial.
+    printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$dir/home/.config/gallopex/glpx.ini"
+    program_base=$(measure_program "$dir/normal.gxd" Gallopex) || fail "program, normal database"
+    program_tail=$(measure_program "$dir/tail-junk.gxd" "File Open") ||
+      fail "program, database followed by junk"
+    program_junk=$(measure_program "$dir/junk.gxd" "File Error") || fail "program, junk"
+  fi
+
+  local base tail junk
+  base=$(measure "$dir/normal.gxd" 0 "") || fail "normal database"
+  tail=$(measure "$dir/tail-junk.gxd" 0 "has only loaded the first 180 race entries") ||
+    fail "database followed by junk"
+  junk=$(measure "$dir/junk.gxd" 1 "is not recognised as a valid") || fail "junk"
+  rm -rf "$dir"
+  describe() { # MEASURED BASE
+    awk -v base="${2#* }" '{printf "%s s, peak RSS %.1f MiB (%+d KiB against a normal file)",
+                                 $1, $2 / 1024, $2 - base}' <<<"$1"
+  }
+  result "Normal database (gallopex-cli check)" \
+    "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$base")"
+  result "1 GiB: database then junk (\"only loaded the first 180\")" "$(describe "$tail" "$base")"
+  result "1 GiB: junk without CR (\"not recognised\")" "$(describe "$junk" "$base")"
+  if [ -n "$program_base" ]; then
+    result "Program start, normal database, to the main window" \
+      "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$program_base")"
+    result "Program start, 1 GiB database then junk, to the notice" \
+      "$(describe "$program_tail" "$program_base")"
+    result "Program start, 1 GiB junk without CR, to the message" \
+      "$(describe "$program_junk" "$program_base")"
+  fi
+}
+
+case $which in
+  truncation) truncation ;;
+  saves) saves ;;
+  huge) huge ;;
+  all) truncation; saves; huge ;;
+  *) echo "usage: scripts/robustness.sh [truncation|saves|huge]"; exit 64 ;;
+esac
+exit $status
