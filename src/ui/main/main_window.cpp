@@ -491,6 +491,11 @@ void MainWindow::make_new_horse_available() {
 void MainWindow::child_window_closed() {
     model_.state.window_level = 0;
     set_entry_commands(true);
+    // The keyboard comes back to the list the user left for the child window.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 NameField* MainWindow::name_field() const {

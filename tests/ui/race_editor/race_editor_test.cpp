@@ -457,6 +457,7 @@ void RaceEditorTest::closingWritesTheRaceBackAndResortsTheMeeting() {
     QCOMPARE(h.model->list[5].details.racetime, std::string("1:15")); // another meeting
     QCOMPARE(h.model->state.window_level, 0);
     QVERIFY(h.main->entry_commands_on());
+    QTRY_COMPARE(QApplication::activeWindow(), h.main.get()); // the keyboard is back
     QVERIFY(h.platform.messages.empty());
 }
 
