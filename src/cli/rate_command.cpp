@@ -145,7 +145,7 @@ int run_rate(const QStringList& arguments) {
                        parser.errorText()});
     }
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(help_text(parser, "rate").toLocal8Bit().constData(), stdout);
         return EXIT_LOADED;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -20,7 +20,7 @@ int run_report(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli report"} + arguments))
         return usage_error(parser, "report", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(help_text(parser, "report").toLocal8Bit().constData(), stdout);
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

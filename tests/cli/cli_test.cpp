@@ -92,6 +92,15 @@ TEST(CliUsage, BadArgumentsAreUsageErrors) {
     }
 }
 
+TEST(CliUsage, HelpNamesTheCommandAsItIsTyped) {
+    for (const QString command : {"check", "export", "rate", "report"}) {
+        const CliRun run = cli({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command.toStdString();
+        EXPECT_EQ(run.out.rfind("Usage: gallopex-cli " + command.toStdString() + " ", 0), 0u)
+            << run.out;
+    }
+}
+
 TEST(CliExport, JsonHoldsEveryUsedPosition) {
     TempDir dir;
     auto model = example_model();
