@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the benchmarks and the robustness checks and prints one table of figures, each with
-# the command that reproduces it. The table is also written to build/figures/figures.md.
-#   scripts/figures.sh                 benchmarks and robustness checks; the fuzzing figures
-#                                      come from the last run of scripts/fuzz.sh
+# Runs the benchmarks, the window figures and the robustness checks and prints one table of
+# figures, each with the command that reproduces it. The table is also written to
+# build/figures/figures.md.
+#   scripts/figures.sh                 benchmarks, window figures and robustness checks; the
+#                                      fuzzing figures come from the last run of scripts/fuzz.sh
 #   scripts/figures.sh --fuzz SECONDS  also fuzzes every reader for SECONDS each first
 # Everything runs at the lowest priority, one job after the other: the machine is shared.
 # The failing-save checks need root (they mount small file systems) and are skipped
@@ -23,6 +24,14 @@ for bench in storage_bench analysis_bench; do
   nice -n 19 build/bin/$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/$bench.json" --benchmark_out_format=json || status=1
 done
+
+echo "== Windows =="
+rm -f "$out/window-figures.tsv"
+if command -v Xvfb >/dev/null; then
+  nice -n 19 scripts/window-figures.sh || status=1
+else
+  echo "skipped: no Xvfb (scripts/setup-deps.sh --test installs it)"
+fi
 
 echo "== Robustness =="
 scripts/robustness.sh || status=1
@@ -82,12 +91,20 @@ for name, label in (("BM_RateRunner", "Rate one runner"),
         rows.append((label, "", "%.2f us CPU" % analysis[name][1],
                      "build/bin/analysis_bench --benchmark_repetitions=5"))
 
+windows = os.path.join(out, "window-figures.tsv")
+if os.path.exists(windows):
+    rows += [tuple(line.rstrip("\n").split("\t")) for line in open(windows) if line.strip()]
+else:
+    rows.append(("Window figures", "", "not run (no Xvfb)", "scripts/window-figures.sh"))
+
 results = "build/robustness/results.txt"
 if os.path.exists(results):
     for line in open(results):
-        label, _, value = line.rstrip("\n").partition("  ")
-        label = label.strip()
-        value = value.strip()
+        # A label (indented when it details the row above), two or more blanks, a value.
+        parts = re.match(r"^(\s*\S.*?)\s{2,}(\S.*)$", line.rstrip("\n"))
+        if not parts:
+            continue
+        label, value = parts.group(1).rstrip(), parts.group(2)
         goal = ""
         if label.startswith("Cut at"):
             goal = "0 wrong"
