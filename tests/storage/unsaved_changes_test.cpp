@@ -17,7 +17,9 @@ struct Change {
     bool counts;
 };
 
-void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.what;
+}
 
 class UnsavedChanges : public ::testing::TestWithParam<Change> {};
 
