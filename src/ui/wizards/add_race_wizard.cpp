@@ -8,6 +8,7 @@
 #include "ui/main/ui_fonts.h"
 #include "ui/race_editor/field_box.h"
 #include "ui/support/window_placement.h"
+#include "ui/wizards/wizard_layout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,25 +21,7 @@ namespace gallopex::ui {
 
 namespace {
 
-// Laid out as the horse wizard is, so that the two wizards look alike: the picture strip,
-// the title, the meeting and a rule, then the step panel and the buttons.
-constexpr int STRIP_WIDTH = 110;
-constexpr int STRIP_HEIGHT = 300;
-constexpr int CONTENT_X = STRIP_WIDTH + 16;
-constexpr int CONTENT_WIDTH = 392;
-constexpr int WINDOW_WIDTH = CONTENT_X + CONTENT_WIDTH + 14;
-constexpr int STEP_Y = 104;
-constexpr int STEP_HEIGHT = 140;
-constexpr int BUTTONS_Y = 264;
-constexpr int BUTTON_WIDTH = 84;
-constexpr int BUTTON_HEIGHT = 26;
-
-// Inside a step panel: the instruction on top, then the step number, a field label and
-// the boxes on one row.
-constexpr int ROW_Y = 48;
-constexpr int TITLE_X = 62;
-constexpr int BOX_X = 196;
-constexpr int BOX_HEIGHT = 22;
+using namespace wizard_layout;
 
 constexpr int LAST_STEP = 3;
 constexpr int NEWSPAPER_HELP_TOPIC = 15;
@@ -156,7 +139,7 @@ QWidget* AddRaceWizard::build_step(int step, const char* instruction) {
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setGeometry(0, 0, CONTENT_WIDTH, 36);
     QLabel* number = text_label(QStringLiteral("Step %1 - ").arg(step), panel, sans_font(13, true));
-    number->move(0, ROW_Y + 2);
+    number->move(0, ROW1_Y + 2);
     QPalette green = number->palette();
     green.setColor(QPalette::WindowText, STEP_GREEN);
     number->setPalette(green);
@@ -168,8 +151,8 @@ QWidget* AddRaceWizard::build_step(int step, const char* instruction) {
 void AddRaceWizard::build_step_1() {
     QWidget* panel = build_step(
         1, "Please enter the race time of this new race (e.g. 2:30) and click \"Next\":");
-    racetime_ = entry_box("racetime", panel, QRect(BOX_X, ROW_Y, 60, BOX_HEIGHT), 0);
-    field_label(QStringLiteral("Race Time:"), panel, QPoint(TITLE_X, ROW_Y + 3), racetime_);
+    racetime_ = entry_box("racetime", panel, QRect(BOX_X, ROW1_Y, 60, BOX_HEIGHT), 0);
+    field_label(QStringLiteral("Race Time:"), panel, QPoint(TITLE_X, ROW1_Y + 3), racetime_);
     connect(racetime_, &QLineEdit::textChanged, this, &AddRaceWizard::on_race_time_changed);
     connect(racetime_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 }
@@ -177,8 +160,9 @@ void AddRaceWizard::build_step_1() {
 void AddRaceWizard::build_step_2() {
     QWidget* panel =
         build_step(2, "Enter the number of runners declared in this race, and click \"Next\":");
-    tot_runners_ = entry_box("tot_runners", panel, QRect(BOX_X, ROW_Y, 32, BOX_HEIGHT), 2);
-    field_label(QStringLiteral("N&o of Runners:"), panel, QPoint(TITLE_X, ROW_Y + 3), tot_runners_);
+    tot_runners_ = entry_box("tot_runners", panel, QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
+    field_label(QStringLiteral("N&o of Runners:"), panel, QPoint(TITLE_X, ROW1_Y + 3),
+                tot_runners_);
     connect(tot_runners_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 }
 
@@ -186,15 +170,15 @@ void AddRaceWizard::build_step_3() {
     QWidget* panel =
         build_step(3, "Lastly, please enter the top weight in this race, and click \"Finish\":");
     const QFont font = sans_font(12, false);
-    tw_stones_ = entry_box("tw_stones", panel, QRect(BOX_X, ROW_Y, 28, BOX_HEIGHT), 2);
-    text_label(QStringLiteral(" st"), panel, font)->move(BOX_X + 29, ROW_Y + 3);
-    tw_pounds_ = entry_box("tw_pounds", panel, QRect(BOX_X + 48, ROW_Y, 32, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" lb"), panel, font)->move(BOX_X + 81, ROW_Y + 3);
-    field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW_Y + 3), tw_stones_);
+    tw_stones_ = entry_box("tw_stones", panel, QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), 2);
+    text_label(QStringLiteral(" st"), panel, font)->move(BOX_X + 29, ROW1_Y + 3);
+    tw_pounds_ = entry_box("tw_pounds", panel, QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT), 0);
+    text_label(QStringLiteral(" lb"), panel, font)->move(BOX_X + 81, ROW1_Y + 3);
+    field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW1_Y + 3), tw_stones_);
 
     // The kilogram panel lies over the stones and pounds boxes, hiding them.
     metricpic_ = named(new QWidget(panel), "metricpic");
-    metricpic_->setGeometry(TITLE_X - 2, ROW_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
+    metricpic_->setGeometry(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
     metricpic_->setAutoFillBackground(true);
     tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
     text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);

@@ -7,6 +7,7 @@
 #include "ui/race_editor/race_editor.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/support/window_placement.h"
+#include "ui/wizards/wizard_layout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,21 +22,7 @@ namespace gallopex::ui {
 
 namespace {
 
-constexpr int STRIP_WIDTH = 110;
-constexpr int STRIP_HEIGHT = 300;
-constexpr int CONTENT_X = STRIP_WIDTH + 16;
-constexpr int CONTENT_WIDTH = 392;
-constexpr int WINDOW_WIDTH = CONTENT_X + CONTENT_WIDTH + 14;
-constexpr int STEP_Y = 104;
-constexpr int STEP_HEIGHT = 140;
-constexpr int BUTTONS_Y = 264;
-
-// Inside a step panel: the instruction on top, then rows of a field label and boxes.
-constexpr int ROW1_Y = 48;
-constexpr int ROW2_Y = 82;
-constexpr int TITLE_X = 62;
-constexpr int BOX_X = 196;
-constexpr int BOX_HEIGHT = 22;
+using namespace wizard_layout;
 
 constexpr int FIRST_HELP_TOPIC = 12; // step 1; steps 2..5 follow on
 
@@ -241,8 +228,8 @@ void HorseWizard::build_buttons() {
         button->setAutoDefault(false);
         return button;
     };
-    constexpr int width = 84;
-    constexpr int height = 26;
+    constexpr int width = BUTTON_WIDTH;
+    constexpr int height = BUTTON_HEIGHT;
     const int right = CONTENT_X + CONTENT_WIDTH;
     ctxthelpbut_ =
         make(QStringLiteral("?"), "ctxthelpbut", QRect(CONTENT_X, BUTTONS_Y, 28, height));
