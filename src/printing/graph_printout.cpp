@@ -93,19 +93,10 @@ void print_graph_page(PageOutput& page, const GraphPrintContent& content) {
 }
 
 void print_graph(Platform& platform, std::function<std::optional<GraphPrintContent>()> content) {
-    PrinterChoice choice = platform.choose_printer();
-    if (choice.outcome == DialogOutcome::Cancelled)
+    std::shared_ptr<PageOutput> page = choose_printer_page(platform);
+    if (!page)
         return;
-    if (choice.outcome == DialogOutcome::Failed) {
-        platform.show_message(printer_error_message(choice.error));
-        return;
-    }
-    if (!choice.page) {
-        platform.show_message(printer_error_message("No printer is available."));
-        return;
-    }
     // The timer's action must be copyable; the page travels in a shared holder.
-    std::shared_ptr<PageOutput> page = std::move(choice.page);
     platform.single_shot(PRINT_DELAY_MS, [&platform, page, content = std::move(content)] {
         const std::optional<GraphPrintContent> shown = content();
         if (!shown)

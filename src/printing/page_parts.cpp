@@ -12,4 +12,17 @@ Message printer_error_message(const std::string& description) {
                    "Gallopex incurred a Printer Error.\n\n" + description, MessageButtons::Ok};
 }
 
+std::unique_ptr<PageOutput> choose_printer_page(Platform& platform) {
+    PrinterChoice choice = platform.choose_printer();
+    if (choice.outcome == DialogOutcome::Cancelled)
+        return nullptr;
+    if (choice.outcome == DialogOutcome::Failed) {
+        platform.show_message(printer_error_message(choice.error));
+        return nullptr;
+    }
+    if (!choice.page)
+        platform.show_message(printer_error_message("No printer is available."));
+    return std::move(choice.page);
+}
+
 } // namespace gallopex

@@ -1,10 +1,11 @@
 // Pieces shared by the program's printed pages: centred headings, the horizontal rules
-// between sections, and the message shown when the printer fails.
+// between sections, the message shown when the printer fails, and the choice of printer.
 #pragma once
 
 #include "platform/page_output.h"
 #include "platform/platform.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ void print_rule(PageOutput& page);
 
 // "Gallopex incurred a Printer Error." with the platform's description, error icon.
 Message printer_error_message(const std::string& description);
+
+// Asks for a printer. A fresh page on it, or nothing when the user cancelled or the
+// printer failed (the failure already told).
+std::unique_ptr<PageOutput> choose_printer_page(Platform& platform);
 
 } // namespace gallopex

@@ -222,19 +222,11 @@ void print_prediction_page(PageOutput& page, const Model& model, int16_t insertp
 
 void print_results(Platform& platform, const Model& model, int16_t insertpos,
                    const PredictionFields& fields) {
-    PrinterChoice choice = platform.choose_printer();
-    if (choice.outcome == DialogOutcome::Cancelled)
+    const std::unique_ptr<PageOutput> page = choose_printer_page(platform);
+    if (!page)
         return;
-    if (choice.outcome == DialogOutcome::Failed) {
-        platform.show_message(printer_error_message(choice.error));
-        return;
-    }
-    if (!choice.page) {
-        platform.show_message(printer_error_message("No printer is available."));
-        return;
-    }
     try {
-        print_prediction_page(*choice.page, model, insertpos, fields);
+        print_prediction_page(*page, model, insertpos, fields);
     } catch (const std::exception& error) {
         platform.show_message(printer_error_message(error.what()));
     }
