@@ -5,41 +5,51 @@
 #   scripts/figures.sh                 benchmarks, window figures and robustness checks; the
 #                                      fuzzing figures come from the last run of scripts/fuzz.sh
 #   scripts/figures.sh --fuzz SECONDS  also fuzzes every reader for SECONDS each first
+#   scripts/figures.sh --table         only the table, from the results of the last runs
 # Everything runs at the lowest priority, one job after the other: the machine is shared.
 # The failing-save checks need root (they mount small file systems) and are skipped
 # otherwise.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=0
-if [ "${1:-}" = "--fuzz" ]; then
-  fuzz_seconds=${2:?"--fuzz needs a number of seconds"}
-fi
+measure=yes
+case "${1:-}" in
+--fuzz) fuzz_seconds=${2:?"--fuzz needs a number of seconds"} ;;
+--table) measure=no ;;
+"") ;;
+*) echo "usage: $0 [--fuzz SECONDS | --table]" >&2; exit 64 ;;
+esac
 out=build/figures
-scripts/build.sh >/dev/null || exit 1
 mkdir -p "$out"
 status=0
 
-echo "== Benchmarks =="
-for bench in storage_bench analysis_bench; do
-  nice -n 19 build/bin/$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out/$bench.json" --benchmark_out_format=json || status=1
-done
+# Everything that measures; --table skips it.
+measure() {
+  scripts/build.sh >/dev/null || exit 1
 
-echo "== Windows =="
-rm -f "$out/window-figures.tsv"
-if command -v Xvfb >/dev/null; then
-  nice -n 19 scripts/window-figures.sh || status=1
-else
-  echo "skipped: no Xvfb (scripts/setup-deps.sh --test installs it)"
-fi
+  echo "== Benchmarks =="
+  for bench in storage_bench analysis_bench; do
+    nice -n 19 build/bin/$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+      --benchmark_out="$out/$bench.json" --benchmark_out_format=json || status=1
+  done
 
-echo "== Robustness =="
-scripts/robustness.sh || status=1
+  echo "== Windows =="
+  rm -f "$out/window-figures.tsv"
+  if command -v Xvfb >/dev/null; then
+    nice -n 19 scripts/window-figures.sh || status=1
+  else
+    echo "skipped: no Xvfb (scripts/setup-deps.sh --test installs it)"
+  fi
 
-if [ "$fuzz_seconds" -gt 0 ]; then
-  echo "== Fuzzing, ${fuzz_seconds}s per reader =="
-  nice -n 19 scripts/fuzz.sh "$fuzz_seconds" || status=1
-fi
+  echo "== Robustness =="
+  scripts/robustness.sh || status=1
+
+  if [ "$fuzz_seconds" -gt 0 ]; then
+    echo "== Fuzzing, ${fuzz_seconds}s per reader =="
+    nice -n 19 scripts/fuzz.sh "$fuzz_seconds" || status=1
+  fi
+}
+[ "$measure" = yes ] && measure
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
