@@ -137,10 +137,11 @@ for target in ("database", "options", "course_file"):
     if done:
         runs, seconds = done[-1]
         measured = "%s runs in %s s, %s" % (runs, seconds, "FINDING" if finding else "no finding")
+        command = "scripts/fuzz.sh %d %s" % (round(int(seconds), -1), target)
     else:
         measured = "FINDING" if finding else "unfinished"
-    rows.append(("Fuzz %s reader (ASan+UBSan)" % target, "no finding", measured,
-                 "scripts/fuzz.sh SECONDS"))
+        command = "scripts/fuzz.sh SECONDS %s" % target
+    rows.append(("Fuzz %s reader (ASan+UBSan)" % target, "no finding", measured, command))
 
 widths = [max(len(row[i]) for row in rows + [("Figure", "Goal", "Measured", "Command")])
           for i in range(4)]
