@@ -28,28 +28,9 @@ using namespace gallopex;
 
 namespace {
 
-bool same_runner(const Runner& a, const Runner& b) {
-    return a.horseno == b.horseno && a.name == b.name && a.form == b.form && a.weight == b.weight &&
-           a.betting_pos == b.betting_pos && a.age == b.age && a.rating == b.rating;
-}
-
-bool same_position(const Position& a, const Position& b) {
-    if (a.entry.kind != b.entry.kind || a.entry.caption != b.entry.caption ||
-        a.entry.datecreate != b.entry.datecreate || a.entry.selected != b.entry.selected ||
-        a.details.meetname != b.details.meetname || a.details.racetime != b.details.racetime ||
-        a.details.tot_runners != b.details.tot_runners ||
-        a.details.top_weight != b.details.top_weight || a.actuals.place != b.actuals.place)
-        return false;
-    for (int slot = 0; slot <= MAX_RUNNERS; ++slot)
-        if (!same_runner(a.runners[slot], b.runners[slot]))
-            return false;
-    return true;
-}
-
 bool same_model(const Model& a, const Model& b) {
-    for (int p = 0; p <= MAX_ENTRIES; ++p)
-        if (!same_position(a.list[p], b.list[p]))
-            return false;
+    if (a.list != b.list)
+        return false;
     const Settings& s = a.settings;
     const Settings& t = b.settings;
     const AppState& x = a.state;

@@ -32,6 +32,8 @@ struct Entry {
     std::string caption;    // the line shown in the entries window
     std::string datecreate; // e.g. "5 Jan, 2003"; never parsed
     int16_t selected = 0;   // SELECTED or 0
+
+    bool operator==(const Entry&) const = default;
 };
 
 struct RaceDetails {
@@ -39,6 +41,8 @@ struct RaceDetails {
     std::string racetime; // as typed, e.g. "2:30"; empty for a meeting
     int16_t tot_runners = 0;
     double top_weight = 0; // pounds
+
+    bool operator==(const RaceDetails&) const = default;
 };
 
 struct Runner {
@@ -51,10 +55,14 @@ struct Runner {
     int16_t betting_pos = 0;
     int16_t age = 0;
     int16_t rating = 0; // 0 = not rated
+
+    bool operator==(const Runner&) const = default;
 };
 
 struct ActualResults {
     std::array<int16_t, PLACES + 1> place{}; // horse number per place 1..4, 0 = none given
+
+    bool operator==(const ActualResults&) const = default;
 };
 
 // One list position: the four elements always move, copy, swap and clear together.
@@ -63,6 +71,8 @@ struct Position {
     RaceDetails details;
     std::array<Runner, MAX_RUNNERS + 1> runners{};
     ActualResults actuals;
+
+    bool operator==(const Position&) const = default;
 };
 
 using EntryList = std::array<Position, MAX_ENTRIES + 1>;

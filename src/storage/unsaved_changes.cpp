@@ -1,31 +1,19 @@
 #include "storage/unsaved_changes.h"
 
+#include <algorithm>
 #include <string>
 
 namespace gallopex {
 
 namespace {
 
-bool same_runner(const Runner& a, const Runner& b) {
-    return a.horseno == b.horseno && a.name == b.name && a.form == b.form && a.weight == b.weight &&
-           a.betting_pos == b.betting_pos && a.age == b.age && a.rating == b.rating;
-}
-
+// Everything the file keeps of a position: not the selection, nor the scratch runner of
+// slot 0.
 bool same_position(const Position& a, const Position& b) {
-    if (a.entry.kind != b.entry.kind || a.entry.caption != b.entry.caption ||
-        a.entry.datecreate != b.entry.datecreate)
-        return false;
-    if (a.details.meetname != b.details.meetname || a.details.racetime != b.details.racetime ||
-        a.details.tot_runners != b.details.tot_runners ||
-        a.details.top_weight != b.details.top_weight)
-        return false;
-    if (a.actuals.place != b.actuals.place)
-        return false;
-    for (int slot = 1; slot <= MAX_RUNNERS; ++slot) {
-        if (!same_runner(a.runners[slot], b.runners[slot]))
-            return false;
-    }
-    return true;
+    return a.entry.kind == b.entry.kind && a.entry.caption == b.entry.caption &&
+           a.entry.datecreate == b.entry.datecreate && a.details == b.details &&
+           a.actuals == b.actuals &&
+           std::equal(a.runners.begin() + 1, a.runners.end(), b.runners.begin() + 1);
 }
 
 } // namespace
