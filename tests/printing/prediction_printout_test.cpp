@@ -224,8 +224,9 @@ TEST_F(PredictionPrintout, LongNamesShrinkTheirSectionToFitBesideTheRatings) {
     EXPECT_LT(*ranking_sizes.begin(), 14);
     for (const char* plain : {"Prediction Results", "Ascot", "Ratings Analysis:"})
         for (const auto& op : page.operations)
-            if (op.text == plain)
+            if (op.text == plain) {
                 EXPECT_EQ(op.font_size, 14) << plain;
+            }
 }
 
 struct BlockCase {
@@ -414,9 +415,10 @@ TEST_F(PredictionPrintout, RunnersTextTheRaceCannotHaveFallsBackToTheAcceptedNum
         page = RecordingPageOutput{};
         const Script block = runner_block();
         EXPECT_EQ(block.size(), (c.listed + 1) / 2 + 1);
-        if (c.listed > 0)
+        if (c.listed > 0) {
             EXPECT_NE(block[block.size() - 2].find("Horse" + signed_num_text(c.listed) + " ("),
                       std::string::npos);
+        }
         page = RecordingPageOutput{};
         EXPECT_EQ(ranking_lines().size(), c.listed);
     }
