@@ -14,11 +14,21 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace gallopex::ui {
+
+// The whole file, byte for byte (empty when it cannot be read).
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 class TestMainWindow : public MainWindow {
 public:

@@ -13,19 +13,11 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace gallopex;
 using namespace gallopex::ui;
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Runs `act` on the modal window as soon as it is up; `seen` tells whether it came.
 void when_modal(const char* name, std::function<void(QDialog*)> act, bool& seen) {

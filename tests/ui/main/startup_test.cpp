@@ -7,19 +7,11 @@
 #include <QTemporaryDir>
 
 #include <fstream>
-#include <sstream>
 
 using namespace gallopex;
 using namespace gallopex::ui;
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A harness whose program folder is a fresh scratch folder holding no options file.
 struct StartHarness : Harness {
