@@ -12,14 +12,8 @@ if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-window_named() { # title-pattern
-  local id=""
-  for _ in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
+. scripts/lib/find-window.sh
+window_named() { find_window "$1" 50; } # title-pattern
 
 "$preview" stones &
 pid=$!

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshots}")
 if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
-  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$out"
+  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$out"
 fi
 mkdir -p "$out"
 
@@ -23,12 +23,10 @@ cleanup() {
 trap cleanup EXIT
 cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
 
+. scripts/lib/find-window.sh
 wait_for() { # title pattern; prints the window id
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
+  local id
+  id=$(find_window "$1")
   [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
   sleep 0.6
   echo "$id"

@@ -4,6 +4,7 @@
 # --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/find-window.sh
 preview=build/bin/preview_race_windows
 out=${1:-docs/screenshots}
 mkdir -p "$out"
@@ -13,10 +14,7 @@ shoot() { # file title-pattern preview-arguments...
   shift 2
   "$preview" "$@" &
   local pid=$!
-  for _ in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
+  id=$(find_window "$title" 50)
   sleep 0.7
   import -window "$id" "$out/$file.png"
   kill "$pid"
@@ -25,7 +23,7 @@ shoot() { # file title-pattern preview-arguments...
 
 if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
   [ "${1:-}" = "--xvfb" ] && shift
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 shoot race-editor "^Add / Edit Race Information$" editor
 for step in 1 2 3 4 5; do

@@ -4,6 +4,7 @@
 # Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/find-window.sh
 preview=build/bin/preview_support_windows
 out=${1:-docs/screenshots}
 mkdir -p "$out"
@@ -12,10 +13,7 @@ shoot() { # window-name title-pattern
   local name=$1 title=$2 id
   "$preview" "$name" &
   local pid=$!
-  for _ in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
+  id=$(find_window "$title" 50)
   sleep 0.5
   import -window "$id" "$out/$name.png"
   kill "$pid"
@@ -23,7 +21,7 @@ shoot() { # window-name title-pattern
 }
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 shoot options "^Gallopex Options$"
 shoot about "^About Gallopex$"
