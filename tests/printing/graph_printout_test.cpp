@@ -175,10 +175,6 @@ protected:
             return content();
         });
     }
-    Message print_error(const std::string& description) {
-        return Message{MessageIcon::Error, "Print Error",
-                       "Gallopex incurred a Printer Error.\n\n" + description, MessageButtons::Ok};
-    }
 };
 
 TEST_F(PrintGraph, PrintsHalfASecondAfterTheDialog) {
@@ -213,7 +209,7 @@ TEST_F(PrintGraph, FailingDialogShowsThePrintError) {
     run();
     EXPECT_TRUE(platform.timers.empty());
     EXPECT_EQ(platform.messages,
-              std::vector<Message>{print_error("The printer is not responding.")});
+              std::vector<Message>{expected_printer_error("The printer is not responding.")});
 }
 
 TEST_F(PrintGraph, PrinterFailureStopsThePageAndShowsThePrintError) {
@@ -234,7 +230,7 @@ TEST_F(PrintGraph, PrinterFailureStopsThePageAndShowsThePrintError) {
         run();
         platform.fire_timers();
         EXPECT_EQ(platform.messages,
-                  std::vector<Message>{print_error("The printer is out of paper.")});
+                  std::vector<Message>{expected_printer_error("The printer is out of paper.")});
         EXPECT_EQ(printed.operations.size(), static_cast<size_t>(fail_at));
         EXPECT_FALSE(printed.ended);
     }

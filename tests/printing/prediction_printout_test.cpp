@@ -438,10 +438,6 @@ protected:
         set_runners("2", "2");
     }
     void run() { print_results(platform, *model, 2, fields); }
-    Message print_error(const std::string& description) {
-        return Message{MessageIcon::Error, "Print Error",
-                       "Gallopex incurred a Printer Error.\n\n" + description, MessageButtons::Ok};
-    }
 };
 
 TEST_F(PrintResults, PrintsThePageOnTheChosenPrinter) {
@@ -465,7 +461,7 @@ TEST_F(PrintResults, FailingDialogShowsThePrintError) {
     platform.printer_outcomes = {DialogOutcome::Failed};
     run();
     EXPECT_EQ(platform.messages,
-              std::vector<Message>{print_error("The printer is not responding.")});
+              std::vector<Message>{expected_printer_error("The printer is not responding.")});
     EXPECT_TRUE(printed.operations.empty());
 }
 
@@ -482,7 +478,7 @@ TEST_F(PrintResults, PrinterFailureStopsThePageAndShowsThePrintError) {
         platform.printer_outcomes = {DialogOutcome::Accepted};
         run();
         EXPECT_EQ(platform.messages,
-                  std::vector<Message>{print_error("The printer is out of paper.")});
+                  std::vector<Message>{expected_printer_error("The printer is out of paper.")});
         EXPECT_EQ(printed.operations.size(), static_cast<size_t>(fail_at));
         EXPECT_FALSE(printed.ended);
     }

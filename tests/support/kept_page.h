@@ -1,9 +1,12 @@
 // A page for the printer dialog of the fake platform that forwards every call to a
 // recording page the test keeps, so the page can be read after the command has let go of
-// the one it was given.
+// the one it was given; and the message a printing command shows when the printer fails.
 #pragma once
 
+#include "platform/message.h"
 #include "recording_page_output.h"
+
+#include <string>
 
 namespace gallopex {
 
@@ -38,5 +41,11 @@ public:
 private:
     RecordingPageOutput& target_;
 };
+
+// "Gallopex incurred a Printer Error." with the printer's description, as the user sees it.
+inline Message expected_printer_error(const std::string& description) {
+    return Message{MessageIcon::Error, "Print Error",
+                   "Gallopex incurred a Printer Error.\n\n" + description, MessageButtons::Ok};
+}
 
 } // namespace gallopex
