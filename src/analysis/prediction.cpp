@@ -28,12 +28,15 @@ void mark(RankingRow& row, const std::string& tooltip) {
 
 } // namespace
 
-SuggestedBet suggested_bet(const PredictionList& list) {
+int rating_lead(const PredictionList& list) {
     // In 32 bits: ratings read from a file may be any 16-bit values, whose difference
     // does not fit 16 bits.
-    const int margin = int{list[1].rating} - int{list[2].rating};
+    return int{list[1].rating} - int{list[2].rating};
+}
+
+SuggestedBet suggested_bet(const PredictionList& list) {
     SuggestedBet bet;
-    bet.kind = margin > 100 ? BetKind::FourPoint : BetKind::TwoPoint;
+    bet.kind = rating_lead(list) > FOUR_POINT_LEAD ? BetKind::FourPoint : BetKind::TwoPoint;
     bet.first = list[1].horseno;
     bet.second = list[2].horseno;
     return bet;

@@ -53,6 +53,12 @@ struct SuggestedBet {
     int16_t second = 0; // horse number of rank 2; the two-point kind backs it too
 };
 
+// How far rank 1's rating leads rank 2's; an empty item counts as rating 0.
+int rating_lead(const PredictionList& list);
+
+// The lead above which the suggested bet is a four-point win on rank 1.
+inline constexpr int FOUR_POINT_LEAD = 100;
+
 // A four-point win on rank 1 when it leads rank 2 by more than 100 points, otherwise a
 // two-point win on each. An empty item counts as rating 0.
 SuggestedBet suggested_bet(const PredictionList& list);

@@ -222,6 +222,11 @@ int16_t meeting_above(const Model& model, int16_t position) {
     return 0;
 }
 
+std::string meeting_name_of(const Model& model, int16_t race) {
+    const int16_t meeting = meeting_above(model, race);
+    return meeting != 0 ? model.list[meeting].entry.caption : model.list[race].details.meetname;
+}
+
 int16_t races_of_meeting(const Model& model, int16_t meeting) {
     int16_t count = 0;
     for (int p = meeting + 1; p <= MAX_ENTRIES; ++p) {

@@ -49,6 +49,9 @@ void clear_selection(Model& model, EntriesView& view);
 
 // The nearest meeting at or above `position`, or 0 when there is none.
 int16_t meeting_above(const Model& model, int16_t position);
+// The meeting a race belongs to: the caption of the nearest meeting above it, or the
+// meeting name the race was created under when there is none.
+std::string meeting_name_of(const Model& model, int16_t race);
 // The number of races directly after the meeting at `meeting`, up to the next meeting.
 int16_t races_of_meeting(const Model& model, int16_t meeting);
 

@@ -3,6 +3,7 @@
 #include "model/model.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -246,6 +247,62 @@ std::string_view month_abbreviation(int month) {
 std::string datecreate_text(const Date& date) {
     return std::to_string(date.day) + " " + std::string(month_abbreviation(date.month)) + ", " +
            std::to_string(date.year);
+}
+
+namespace {
+
+// Skips blanks, then reads up to `most` digits; nothing when there is no digit.
+std::optional<int> read_digits(std::string_view& text, size_t most) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    int value = 0;
+    size_t count = 0;
+    while (count < text.size() && count < most && text[count] >= '0' && text[count] <= '9')
+        value = value * 10 + (text[count++] - '0');
+    if (count == 0 || (count < text.size() && text[count] >= '0' && text[count] <= '9'))
+        return std::nullopt;
+    text.remove_prefix(count);
+    return value;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[static_cast<size_t>(month - 1)];
+}
+
+} // namespace
+
+std::optional<Date> parse_datecreate(std::string_view text) {
+    const std::optional<int> day = read_digits(text, 2);
+    if (!day)
+        return std::nullopt;
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    int month = 0;
+    for (int m = 1; m <= 12 && month == 0 && text.size() >= 3; ++m) {
+        const std::string_view name = month_abbreviation(m);
+        bool same = true;
+        for (size_t i = 0; i < 3; ++i)
+            same = same && std::tolower(static_cast<unsigned char>(text[i])) ==
+                               std::tolower(static_cast<unsigned char>(name[i]));
+        if (same)
+            month = m;
+    }
+    if (month == 0)
+        return std::nullopt;
+    text.remove_prefix(3);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() != ',')
+        return std::nullopt;
+    text.remove_prefix(1);
+    const std::optional<int> year = read_digits(text, 4);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (!year || !text.empty() || *day < 1 || *day > days_in_month(*year, month))
+        return std::nullopt;
+    return Date{*year, month, *day};
 }
 
 } // namespace gallopex

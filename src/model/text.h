@@ -60,4 +60,9 @@ std::string_view month_abbreviation(int month);
 // The creation-date text: day without leading zero, blank, month, ", ", year: "5 Jan, 2003".
 std::string datecreate_text(const Date& date);
 
+// The date a creation-date text stands for, read back for figures over many days. Blanks
+// around the parts are allowed and the month's case does not matter ("05 jan,2003");
+// anything else (an empty text, a day that the month does not have) is no date.
+std::optional<Date> parse_datecreate(std::string_view text);
+
 } // namespace gallopex

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 using namespace gallopex;
@@ -135,6 +136,34 @@ TEST(Dates, CreationDateText) {
     EXPECT_EQ(datecreate_text({2003, 1, 5}), "5 Jan, 2003");
     EXPECT_EQ(datecreate_text({2026, 12, 16}), "16 Dec, 2026");
     EXPECT_EQ(month_abbreviation(9), "Sep");
+}
+
+struct DateCase {
+    const char* text;
+    std::optional<Date> date;
+};
+
+TEST(Dates, CreationDateReadsBack) {
+    const DateCase cases[] = {
+        {"5 Jan, 2003", Date{2003, 1, 5}},    {"16 Dec, 2026", Date{2026, 12, 16}},
+        {" 05 jan ,2003 ", Date{2003, 1, 5}}, // blanks, a leading zero, case
+        {"29 Feb, 2024", Date{2024, 2, 29}},  // a leap year
+        {"29 Feb, 2025", std::nullopt},       // not one
+        {"31 Apr, 2025", std::nullopt},       {"0 Jan, 2025", std::nullopt},
+        {"5 January, 2003", std::nullopt},    {"5 Jan 2003", std::nullopt},
+        {"5 Jan, 20033", std::nullopt},       {"5 Jan, 2003x", std::nullopt},
+        {"123 Jan, 2003", std::nullopt},      {"", std::nullopt},
+    };
+    for (const DateCase& c : cases) {
+        const std::optional<Date> date = parse_datecreate(c.text);
+        ASSERT_EQ(date.has_value(), c.date.has_value()) << c.text;
+        if (date) {
+            EXPECT_EQ(date->year, c.date->year) << c.text;
+            EXPECT_EQ(date->month, c.date->month) << c.text;
+            EXPECT_EQ(date->day, c.date->day) << c.text;
+        }
+    }
+    EXPECT_EQ(datecreate_text(*parse_datecreate("7 Sep, 2031")), "7 Sep, 2031");
 }
 
 TEST(ModelValues, EmptyDatabaseAndFreshRace) {

@@ -1,0 +1,114 @@
+#include "analysis/season_reading.h"
+
+#include "storage/database_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace gallopex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const NOT_A_DATABASE = "not a Gallopex database";
+const char* const NOT_A_REGULAR_FILE = "not a regular file";
+
+std::string file_error_reason(const FileError& error) {
+    return "File Error (" + std::to_string(error.number) + "): " + error.description;
+}
+
+} // namespace
+
+bool has_database_extension(const std::string& name) {
+    static constexpr std::string_view extension = ".gxd";
+    if (name.size() <= extension.size())
+        return false;
+    const std::string_view end = std::string_view(name).substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+void add_folder(SeasonFiles& files, const std::string& folder) {
+    std::error_code error;
+    fs::directory_iterator entries(fs::path(folder), error);
+    std::vector<std::string> found;
+    std::vector<SkippedFile> refused;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        const std::string name = entry.path().filename().string();
+        if (!has_database_extension(name))
+            continue;
+        // The status of what a link points to: a link to a database is read, a device,
+        // a pipe or a folder with the name never is (reading one could wait forever).
+        std::error_code status_error;
+        if (fs::is_regular_file(entry.status(status_error)))
+            found.push_back(entry.path().string());
+        else
+            refused.push_back(SkippedFile{entry.path().string(), NOT_A_REGULAR_FILE});
+    }
+    if (error) {
+        files.skipped.push_back(
+            SkippedFile{folder, "the folder cannot be read: " +
+                                    file_error_reason(file_error_from_code(error))});
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(refused.begin(), refused.end(),
+              [](const SkippedFile& a, const SkippedFile& b) { return a.path < b.path; });
+    files.databases.insert(files.databases.end(), found.begin(), found.end());
+    files.skipped.insert(files.skipped.end(), refused.begin(), refused.end());
+}
+
+void add_path(SeasonFiles& files, const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(path), error);
+    if (fs::is_directory(status))
+        add_folder(files, path);
+    else if (fs::exists(status) && !fs::is_regular_file(status))
+        files.skipped.push_back(SkippedFile{path, NOT_A_REGULAR_FILE});
+    else // the reader reports a missing or unreadable file
+        files.databases.push_back(path);
+}
+
+SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
+                       const std::function<void(int done, int total)>& progress,
+                       const std::atomic<bool>* cancel) {
+    SeasonRead result;
+    // One image and one model, reused: a database is large.
+    auto image = std::make_unique<DatabaseImage>();
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    const int total = static_cast<int>(files.size());
+    for (int done = 0; done < total; ++done) {
+        if (cancel && cancel->load()) {
+            result.cancelled = true;
+            break;
+        }
+        const std::string& path = files[static_cast<size_t>(done)];
+        const DatabaseRead read = read_database_file(path, *image);
+        switch (read.outcome) {
+        case ReadOutcome::Loaded:
+            std::swap(model->list, image->list);
+            model->settings.metricset = image->metricset;
+            tally.add_database(*model, path);
+            ++result.read;
+            break;
+        case ReadOutcome::NotRecognised:
+            result.skipped.push_back(SkippedFile{path, NOT_A_DATABASE});
+            break;
+        case ReadOutcome::Failed:
+            result.skipped.push_back(SkippedFile{path, file_error_reason(read.error)});
+            break;
+        }
+        if (progress)
+            progress(done + 1, total);
+    }
+    return result;
+}
+
+} // namespace gallopex

@@ -1,0 +1,53 @@
+// Reading a season: the database files of folders and the files named one by one, read
+// in turn through the database reader into the season's figures. Files that are not
+// databases, or that cannot be read, are skipped and listed with the reason; nothing is
+// ever written.
+#pragma once
+
+#include "analysis/season_figures.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gallopex {
+
+struct SkippedFile {
+    std::string path;
+    std::string reason; // "not a Gallopex database", "File Error (62): Input past end of file"
+
+    bool operator==(const SkippedFile&) const = default;
+};
+
+struct SeasonFiles {
+    std::vector<std::string> databases; // to read, in order
+    std::vector<SkippedFile> skipped;   // found, but not to be read
+};
+
+// Whether a file name ends in ".gxd", in any case.
+bool has_database_extension(const std::string& name);
+
+// The files ending in ".gxd" of `folder` (not of its subfolders), sorted by name. Only
+// regular files are read (a link to one counts); others with such a name, and a folder
+// that cannot be listed, are skipped with the reason.
+void add_folder(SeasonFiles& files, const std::string& folder);
+
+// `path` itself when it is not a folder, otherwise its database files as add_folder.
+void add_path(SeasonFiles& files, const std::string& path);
+
+struct SeasonRead {
+    int read = 0; // databases added to the figures
+    std::vector<SkippedFile> skipped;
+    bool cancelled = false; // stopped early; the figures hold what was read until then
+};
+
+// Reads each file as Open Database does and adds it to `tally` under its path; a file that
+// does not load is skipped and listed. `progress` (when given) hears the number of files
+// done and the total after each file; `cancel` (when given) is checked before each file.
+// Safe to run on a thread of its own: it touches nothing but its arguments.
+SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
+                       const std::function<void(int done, int total)>& progress = {},
+                       const std::atomic<bool>* cancel = nullptr);
+
+} // namespace gallopex

@@ -1,0 +1,50 @@
+// The season's figures as the tables and lines every output shows: the window, the
+// printout, the CSV file and gallopex-cli season. One place decides titles, order and the
+// way a rate is written, so that all of them agree.
+#pragma once
+
+#include "analysis/season_figures.h"
+#include "analysis/season_reading.h"
+
+#include <string>
+#include <vector>
+
+namespace gallopex {
+
+struct SeasonTable {
+    std::string title;         // "Winners by rank"
+    std::string label_heading; // the first column's heading: "Rank"
+    std::vector<TallyRow> rows;
+};
+
+// The headings of the columns after the first: "Races", "Won", "Strike rate",
+// "95% interval".
+extern const std::vector<std::string> TALLY_HEADINGS;
+
+// By rank, then the top-rated runner by field size, lead, position in the betting, course
+// and month.
+std::vector<SeasonTable> season_tables(const SeasonFigures& figures);
+
+struct SummaryLine {
+    std::string label;
+    std::string value;
+};
+
+// Databases, races and which of them count, wins without a rating, the suggested bets'
+// points and the longest losing run.
+std::vector<SummaryLine> season_summary(const SeasonFigures& figures);
+
+// A fraction as a percentage with one decimal: 0.3125 is "31.3%".
+std::string percent_text(double fraction);
+// "25.1-37.9%"; "-" for a tally of no race.
+std::string interval_text(const Tally& tally);
+// A row's cells after its label, as TALLY_HEADINGS names them; rates are "-" for no race.
+std::vector<std::string> tally_cells(const Tally& tally);
+
+// "Ascot 2:30, 5 Jan, 2003"
+std::string race_place_text(const RacePlace& place);
+
+// Everything as plain text for a terminal: the summary, each table, the skipped files.
+std::string season_text(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped);
+
+} // namespace gallopex

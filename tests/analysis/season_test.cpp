@@ -1,0 +1,343 @@
+// The season's figures over several databases, each worked out by hand below; reading a
+// folder of database files with a file that is not a database among them.
+#include "analysis/season_figures.h"
+#include "analysis/season_reading.h"
+#include "analysis/season_tables.h"
+#include "files.h"
+
+#include "model/entry_list.h"
+#include "storage/database_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace gallopex;
+using namespace gallopex::testing;
+
+namespace {
+
+struct IntervalCase {
+    int wins;
+    int races;
+    double low;
+    double high;
+};
+
+TEST(WilsonInterval, MatchesWorkedValues) {
+    // p = w/n, z = 1.96: centre (p + z^2/2n) / (1 + z^2/n), half-width
+    // z sqrt(p(1-p)/n + z^2/4n^2) / (1 + z^2/n).
+    const IntervalCase cases[] = {
+        {5, 10, 0.2366, 0.7634},                     // the textbook example
+        {50, 100, 0.4038, 0.5962},                   // narrower with more races
+        {1, 1, 0.2065, 1.0},                         // a rate of 1 ends at exactly 1
+        {0, 4, 0.0, 0.4899},                         // a rate of 0 starts at exactly 0
+        {1, 6, 0.0301, 0.5635},    {0, 0, 0.0, 1.0}, // no race says nothing
+    };
+    for (const IntervalCase& c : cases) {
+        const Interval interval = wilson_interval(c.wins, c.races);
+        EXPECT_NEAR(interval.low, c.low, 0.00005) << c.wins << " of " << c.races;
+        EXPECT_NEAR(interval.high, c.high, 0.00005) << c.wins << " of " << c.races;
+    }
+    EXPECT_EQ(wilson_interval(0, 4).low, 0.0);
+    EXPECT_EQ(wilson_interval(1, 1).high, 1.0);
+}
+
+// --- A season of three databases ----------------------------------------------------------
+
+struct RaceSpec {
+    const char* time;
+    int16_t runners;
+    std::vector<int16_t> ratings; // of horses 1, 2, ...; 0 = not rated
+    int16_t winner;               // 0 = not entered
+};
+
+std::unique_ptr<Model> empty_model() {
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    return model;
+}
+
+void add_meeting(Model& model, const std::string& name, const std::string& date) {
+    Position& meeting = model.list[model.state.next_free++];
+    meeting.entry = Entry{EntryKind::Meeting, name, date, 0};
+    meeting.details.meetname = name;
+}
+
+// A race under the last meeting, created the same day. Every rated runner has entered
+// data and stands in the betting at its own horse number.
+void add_race(Model& model, const RaceSpec& spec) {
+    const int16_t meeting = meeting_above(model, model.state.next_free);
+    Position& race = model.list[model.state.next_free++];
+    race.entry = Entry{EntryKind::Race, spec.time, model.list[meeting].entry.datecreate, 0};
+    race.details = RaceDetails{model.list[meeting].entry.caption, spec.time, spec.runners, 140};
+    make_fresh_race(race);
+    for (size_t i = 0; i < spec.ratings.size(); ++i) {
+        Runner& runner = race.runners[i + 1];
+        runner.weight = 130;
+        runner.age = 4;
+        runner.betting_pos = static_cast<int16_t>(i + 1);
+        runner.rating = spec.ratings[i];
+    }
+    race.actuals.place[1] = spec.winner;
+}
+
+// 5 Jan 2025, Ascot:
+//   2:00, 8 runners, rated 40 50 50 50: ranked 2, 3, 4, 1 (the exchange sort's order of
+//         equal ratings); horse 4 won, so rank 3 won. Top rated 2 lost, lead 0; two-point
+//         bet on 2 and 3: 0 points on the winner, 4 on losers.
+//   2:30, 10 runners, rated 40 40 55: ranked 3, 2, 1 (not 3, 1, 2); horse 2 won: rank 2.
+//         Top rated 3 lost, lead 15; two-point bet on 3 and 2: 2 on the winner, 2 on losers.
+//   3:00, 12 runners, rated 100 80; horse 5, not rated, won. Top rated 1 lost, lead 20;
+//         two-point bet on 1 and 2: 0 and 4.
+//   3:30, 6 runners, rated 200: no winner entered; not counted.
+//   4:00, 6 runners, none rated; horse 1 won: not counted.
+std::unique_ptr<Model> first_day() {
+    auto model = empty_model();
+    add_meeting(*model, "Ascot", "5 Jan, 2025");
+    add_race(*model, {"2:00", 8, {40, 50, 50, 50}, 4});
+    add_race(*model, {"2:30", 10, {40, 40, 55}, 2});
+    add_race(*model, {"3:00", 12, {100, 80}, 5});
+    add_race(*model, {"3:30", 6, {200}, 0});
+    add_race(*model, {"4:00", 6, {}, 1});
+    return model;
+}
+
+// 3 Feb 2025, "ascot " (the same course, typed differently) before York:
+//   1:45, 16 runners, rated 300 180 170 160 150 140 130; horse 7 won: rank 7, "6 or
+//         worse". Top rated 1 lost, lead 120: a four-point bet on it, 0 and 4.
+//   York 2:15, 5 runners, only horse 3 rated, 90; it won. Lead 90 (the empty second counts
+//         0): a two-point bet on horse 3 alone, 2 on the winner and 0 on losers.
+std::unique_ptr<Model> second_day() {
+    auto model = empty_model();
+    add_meeting(*model, "ascot ", "3 Feb, 2025");
+    add_race(*model, {"1:45", 16, {300, 180, 170, 160, 150, 140, 130}, 7});
+    add_meeting(*model, "York", "3 Feb, 2025");
+    add_race(*model, {"2:15", 5, {0, 0, 90}, 3});
+    return model;
+}
+
+// 1 Mar 2025, Kempton:
+//   5:30, 20 runners, rated 150 100; horse 1 won. Lead 50: two-point bet on 1 and 2, 2 and 2.
+std::unique_ptr<Model> third_day() {
+    auto model = empty_model();
+    add_meeting(*model, "Kempton", "1 Mar, 2025");
+    add_race(*model, {"5:30", 20, {150, 100}, 1});
+    return model;
+}
+
+// Added out of date order: the losing run must follow the dates, not the order of adding.
+SeasonFigures three_days() {
+    SeasonTally tally;
+    tally.add_database(*first_day(), "first.gxd");
+    tally.add_database(*third_day(), "third.gxd");
+    tally.add_database(*second_day(), "second.gxd");
+    return tally.figures();
+}
+
+// `wins` of `races`.
+Tally won(int wins, int races) {
+    return Tally{races, wins};
+}
+
+TEST(SeasonFigures, CountsOnlyRacesWithAWinnerAndARatedRunner) {
+    const SeasonFigures figures = three_days();
+    EXPECT_EQ(figures.databases, 3);
+    EXPECT_EQ(figures.races, 8);
+    EXPECT_EQ(figures.counted, 6);
+    EXPECT_EQ(figures.without_winner, 1);   // Ascot 3:30
+    EXPECT_EQ(figures.without_rating, 1);   // Ascot 4:00
+    EXPECT_EQ(figures.winner_not_rated, 1); // Ascot 3:00
+}
+
+TEST(SeasonFigures, EachRankWithTiesRankedAsTheRaceEditorRanks) {
+    const SeasonFigures figures = three_days();
+    // Rank 1 in all six counted races, won at York and Kempton. Rank 2 in all but York
+    // (one rated runner); won at 2:30 (a stable sort would have ranked the winner 3rd).
+    // Rank 3 in 2:00, 2:30 and 1:45; won at 2:00 (a stable sort would say rank 2). Ranks 4
+    // in 2:00 and 1:45, 5 and "6 or worse" in 1:45 only, which rank 7 won.
+    const std::array<Tally, RANK_ROWS + 1> expected = {Tally{},   won(2, 6), won(1, 5), won(1, 3),
+                                                       won(0, 2), won(0, 1), won(1, 1)};
+    EXPECT_EQ(figures.by_rank, expected);
+}
+
+TEST(SeasonFigures, TopRatedBrokenDown) {
+    const SeasonFigures figures = three_days();
+    // Field sizes 8 and 5 (York won); 10 and 12; 16; 20 (won).
+    EXPECT_EQ(
+        figures.by_field_size,
+        (std::vector<TallyRow>{
+            {"2-8", won(1, 2)}, {"9-12", won(0, 2)}, {"13-16", won(0, 1)}, {"17-20", won(1, 1)}}));
+    // Leads 0, 15 and 20; 50 (won); 90 (won); 120.
+    EXPECT_EQ(figures.by_lead, (std::vector<TallyRow>{{"0-25", won(0, 3)},
+                                                      {"26-50", won(1, 1)},
+                                                      {"51-100", won(1, 1)},
+                                                      {"Over 100", won(0, 1)}}));
+    // The top rated stood at its horse number: 2 (2:00); 3 (2:30) and 3 (York, won);
+    // 1 (3:00), 1 (1:45) and 1 (Kempton, won).
+    EXPECT_EQ(figures.by_betting,
+              (std::vector<TallyRow>{{"1", won(1, 3)}, {"2", won(0, 1)}, {"3", won(1, 2)}}));
+    // "ascot " is Ascot: four races, none won; named as first met.
+    EXPECT_EQ(
+        figures.by_course,
+        (std::vector<TallyRow>{{"Ascot", won(0, 4)}, {"Kempton", won(1, 1)}, {"York", won(1, 1)}}));
+    EXPECT_EQ(figures.by_month,
+              (std::vector<TallyRow>{
+                  {"Jan 2025", won(0, 3)}, {"Feb 2025", won(1, 2)}, {"Mar 2025", won(1, 1)}}));
+}
+
+TEST(SeasonFigures, SuggestedBetPointsAndLongestLosingRun) {
+    const SeasonFigures figures = three_days();
+    // On winners 0 + 2 + 0 + 0 + 2 + 2, on losers 4 + 2 + 4 + 4 + 0 + 2.
+    EXPECT_EQ(figures.points_on_winners, 6);
+    EXPECT_EQ(figures.points_on_losers, 16);
+    // In date order the top rated lost 2:00, 2:30, 3:00 on 5 Jan and 1:45 on 3 Feb, then
+    // won at York. (In the order added, Kempton's win would have cut the run at three.)
+    const LosingRun& run = figures.longest_losing_run;
+    EXPECT_EQ(run.length, 4);
+    EXPECT_EQ(run.first, (RacePlace{"first.gxd", "Ascot", "2:00", "5 Jan, 2025"}));
+    EXPECT_EQ(run.last, (RacePlace{"second.gxd", "ascot", "1:45", "3 Feb, 2025"}));
+}
+
+TEST(SeasonFigures, OddFilesGoUnderOtherAndUnknown) {
+    auto model = empty_model();
+    add_meeting(*model, "", "sometime");
+    add_race(*model, {"1:00", 25, {120}, 1}); // 25 runners: only a damaged file says so
+    model->list[2].runners[1].betting_pos = 0;
+    model->list[2].entry.datecreate.clear(); // and the meeting's date is no date
+    SeasonTally tally;
+    tally.add_database(*model, "odd.gxd");
+    const SeasonFigures figures = tally.figures();
+    EXPECT_EQ(figures.by_field_size.back(), (TallyRow{"Other", won(1, 1)}));
+    EXPECT_EQ(figures.by_betting, (std::vector<TallyRow>{{"Other", won(1, 1)}}));
+    EXPECT_EQ(figures.by_course, (std::vector<TallyRow>{{"<No Name>", won(1, 1)}}));
+    EXPECT_EQ(figures.by_month, (std::vector<TallyRow>{{"Unknown", won(1, 1)}}));
+    EXPECT_EQ(figures.longest_losing_run.length, 0);
+}
+
+TEST(SeasonFigures, NothingCountedKeepsTheFixedBandsEmpty) {
+    const SeasonFigures figures = SeasonTally().figures();
+    EXPECT_EQ(figures.counted, 0);
+    ASSERT_EQ(figures.by_field_size.size(), 4u);
+    ASSERT_EQ(figures.by_lead.size(), 4u);
+    EXPECT_EQ(figures.by_field_size[0].tally, Tally{});
+    EXPECT_TRUE(figures.by_betting.empty());
+    EXPECT_TRUE(figures.by_course.empty());
+    EXPECT_EQ(season_summary(figures).back().value, "-");
+    EXPECT_EQ(tally_cells(Tally{}), (std::vector<std::string>{"0", "0", "-", "-"}));
+}
+
+TEST(SeasonTables, RatesAndIntervalsAsPercentages) {
+    // Rank 1 of the three days: 2 of 6, 33.3 %, interval 9.7 % to 70.0 %.
+    EXPECT_EQ(tally_cells(won(2, 6)), (std::vector<std::string>{"6", "2", "33.3%", "9.7-70.0%"}));
+    const std::vector<SummaryLine> summary = season_summary(three_days());
+    EXPECT_EQ(summary.back().value, "4 races, Ascot 2:00, 5 Jan, 2025 to ascot 1:45, 3 Feb, 2025");
+}
+
+// --- Reading files --------------------------------------------------------------------------
+
+class SeasonFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(write_database_file(folder / "2025-01-05.gxd", *first_day()));
+        ASSERT_FALSE(write_database_file(folder / "2025-02-03.GXD", *second_day()));
+        ASSERT_FALSE(write_database_file(folder / "2025-03-01.gxd", *third_day()));
+        write_bytes(folder / "notes.gxd", "Remember to back the favourite.\r\n");
+        write_bytes(folder / "cut.gxd", read_bytes(folder / "2025-03-01.gxd").substr(0, 5000));
+        write_bytes(folder / "readme.txt", "not looked at");
+        ASSERT_EQ(::mkfifo((folder / "pipe.gxd").c_str(), 0600), 0);
+        ASSERT_EQ(::mkdir((folder / "old.gxd").c_str(), 0700), 0);
+    }
+
+    TempDir folder;
+};
+
+TEST_F(SeasonFolder, ReadsEveryDatabaseAndListsTheRest) {
+    SeasonFiles files;
+    add_path(files, folder.path());
+    EXPECT_EQ(files.databases,
+              (std::vector<std::string>{folder / "2025-01-05.gxd", folder / "2025-02-03.GXD",
+                                        folder / "2025-03-01.gxd", folder / "cut.gxd",
+                                        folder / "notes.gxd"}));
+    // Never opened: reading a pipe would wait for a writer that never comes.
+    EXPECT_EQ(files.skipped,
+              (std::vector<SkippedFile>{{folder / "old.gxd", "not a regular file"},
+                                        {folder / "pipe.gxd", "not a regular file"}}));
+
+    SeasonTally tally;
+    std::vector<std::pair<int, int>> progress;
+    const SeasonRead read = read_season(
+        files.databases, tally, [&](int done, int total) { progress.emplace_back(done, total); });
+    EXPECT_EQ(read.read, 3);
+    EXPECT_FALSE(read.cancelled);
+    EXPECT_EQ(read.skipped, (std::vector<SkippedFile>{
+                                {folder / "cut.gxd", "File Error (62): Input past end of file"},
+                                {folder / "notes.gxd", "not a Gallopex database"}}));
+    EXPECT_EQ(progress.size(), 5u);
+    EXPECT_EQ(progress.back(), std::make_pair(5, 5));
+
+    // The same figures as the three models added directly, under the files' names.
+    const SeasonFigures figures = tally.figures();
+    const SeasonFigures expected = three_days();
+    EXPECT_EQ(figures.counted, expected.counted);
+    EXPECT_EQ(figures.by_rank, expected.by_rank);
+    EXPECT_EQ(figures.by_course, expected.by_course);
+    EXPECT_EQ(figures.by_month, expected.by_month);
+    EXPECT_EQ(figures.points_on_losers, expected.points_on_losers);
+    EXPECT_EQ(figures.longest_losing_run.first.source, folder / "2025-01-05.gxd");
+    EXPECT_EQ(figures.longest_losing_run.length, 4);
+}
+
+TEST_F(SeasonFolder, NamedFilesAndAMissingOne) {
+    SeasonFiles files;
+    add_path(files, folder / "2025-03-01.gxd");
+    add_path(files, folder / "pipe.gxd");
+    add_path(files, folder / "gone.gxd");
+    EXPECT_EQ(files.databases,
+              (std::vector<std::string>{folder / "2025-03-01.gxd", folder / "gone.gxd"}));
+    EXPECT_EQ(files.skipped,
+              (std::vector<SkippedFile>{{folder / "pipe.gxd", "not a regular file"}}));
+    SeasonTally tally;
+    const SeasonRead read = read_season(files.databases, tally);
+    EXPECT_EQ(read.read, 1);
+    EXPECT_EQ(read.skipped,
+              (std::vector<SkippedFile>{{folder / "gone.gxd", "File Error (53): File not found"}}));
+}
+
+TEST_F(SeasonFolder, CancelStopsBeforeTheNextFile) {
+    SeasonFiles files;
+    add_folder(files, folder.path());
+    SeasonTally tally;
+    std::atomic<bool> cancel = false;
+    const SeasonRead read = read_season(
+        files.databases, tally, [&](int done, int) { cancel = done == 2; }, &cancel);
+    EXPECT_TRUE(read.cancelled);
+    EXPECT_EQ(read.read, 2);
+    EXPECT_EQ(tally.figures().databases, 2);
+}
+
+TEST(SeasonFiles, AFolderThatCannotBeListed) {
+    SeasonFiles files;
+    add_folder(files, "/nonexistent/season");
+    ASSERT_EQ(files.skipped.size(), 1u);
+    EXPECT_EQ(files.skipped[0].path, "/nonexistent/season");
+    EXPECT_EQ(files.skipped[0].reason,
+              "the folder cannot be read: File Error (53): File not found");
+    EXPECT_TRUE(files.databases.empty());
+}
+
+TEST(SeasonFiles, DatabaseExtensionInAnyCase) {
+    EXPECT_TRUE(has_database_extension("a.gxd"));
+    EXPECT_TRUE(has_database_extension("Races - 5 Jan 2025.GxD"));
+    EXPECT_FALSE(has_database_extension(".gxd"));
+    EXPECT_FALSE(has_database_extension("a.gxd.bak"));
+    EXPECT_FALSE(has_database_extension("gxd"));
+}
+
+} // namespace
