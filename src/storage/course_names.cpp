@@ -54,7 +54,7 @@ CourseNames add_file_courses(const std::string& path) {
     CourseNames result;
     std::optional<FileError> error;
     FileError open_error;
-    if (FileHandle file = open_for_reading(path, open_error)) {
+    if (FileHandle file = open_regular_file(path, open_error)) {
         CourseFileRead read = read_course_file(file.get());
         result.names = std::move(read.names);
         error = read.error;
@@ -77,7 +77,7 @@ Message course_file_edit_message(const std::string& path, const std::string& des
 
 std::optional<Message> check_course_file_for_editing(const std::string& path) {
     FileError error;
-    FileHandle file = open_for_reading(path, error);
+    FileHandle file = open_regular_file(path, error);
     if (!file)
         return course_file_edit_message(path, error.description);
     // A folder opens on this system; reading it is what fails.

@@ -294,7 +294,7 @@ DatabaseRead read_database(std::FILE* file, DatabaseImage& image) {
 
 DatabaseRead read_database_file(const std::string& path, DatabaseImage& image) {
     DatabaseRead result;
-    FileHandle file = open_for_reading(path, result.error);
+    FileHandle file = open_regular_file(path, result.error);
     if (!file)
         return result;
     return read_database(file.get(), image);

@@ -77,6 +77,10 @@ FileError file_error_from_code(const std::error_code& code) {
     return file_error(file_errors::PATH_FILE_ACCESS);
 }
 
+FileError file_too_large_error() {
+    return FileError{file_errors::OVERFLOW_ERROR, "File too large"};
+}
+
 FileError file_error_for_path(int error_number, const std::string& path) {
     if (error_number == ENOENT && !path.empty()) {
         struct stat folder {};

@@ -34,6 +34,9 @@ FileError file_error(int number);
 FileError file_error_from_errno(int error_number);
 FileError file_error_from_code(const std::error_code& code);
 
+// A file larger than the program takes: 6 "Overflow", described as "File too large".
+FileError file_too_large_error();
+
 // As file_error_from_errno, but a missing file whose folder is missing too becomes
 // 76 "Path not found".
 FileError file_error_for_path(int error_number, const std::string& path);

@@ -39,4 +39,13 @@ std::string first_difference(const std::string& expected, const std::string& act
 // a full disk.
 int run_in_child(const std::function<int()>& body, bool unprivileged, uint64_t file_size_limit = 0);
 
+// Runs `body` in a child process that is killed after `seconds`: what it returned, or -1
+// when it died or hung (a read waiting on a pipe for ever fails the test instead).
+int run_with_deadline(const std::function<int()>& body, unsigned seconds = 10);
+
+// Special files for the tests that offer them where a file is expected.
+void make_fifo(const std::string& path);
+// A listening Unix socket; the returned descriptor keeps it open until closed.
+int make_socket(const std::string& path);
+
 } // namespace gallopex::testing

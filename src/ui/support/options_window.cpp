@@ -193,7 +193,7 @@ namespace {
 // Why the file at `path` cannot be read, or nothing when it can.
 std::optional<std::string> unreadable(const std::string& path) {
     FileError error;
-    FileHandle file = open_for_reading(path, error);
+    FileHandle file = open_regular_file(path, error);
     if (!file)
         return error.description;
     // Opening a folder succeeds; reading from it does not.
