@@ -150,8 +150,12 @@ void SeasonTally::add_database(const Model& model, const std::string& source) {
         if (course.empty())
             course = NO_NAME;
         NamedTally& named = by_course_[lower_case(course)];
-        if (named.label.empty())
-            named.label = course;
+        auto spelling = std::find_if(named.spellings.begin(), named.spellings.end(),
+                                     [&](const auto& known) { return known.first == course; });
+        if (spelling == named.spellings.end())
+            named.spellings.emplace_back(course, 1);
+        else
+            ++spelling->second;
         named.tally.add(won);
         if (date)
             by_month_[date->year * 12 + date->month - 1].add(won);
@@ -181,8 +185,14 @@ SeasonFigures SeasonTally::figures() const {
                 TallyRow{position == OTHER_BETTING ? "Other" : std::to_string(position),
                          by_betting_[position]});
     }
-    for (const auto& [key, named] : by_course_)
-        figures.by_course.push_back(TallyRow{named.label, named.tally});
+    for (const auto& [key, named] : by_course_) {
+        // The first of the most used spellings.
+        auto most = named.spellings.begin();
+        for (auto spelling = most; spelling != named.spellings.end(); ++spelling)
+            if (spelling->second > most->second)
+                most = spelling;
+        figures.by_course.push_back(TallyRow{most->first, named.tally});
+    }
     for (const auto& [month, tally] : by_month_)
         figures.by_month.push_back(TallyRow{std::string(month_abbreviation(month % 12 + 1)) + " " +
                                                 std::to_string(month / 12),

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gallopex {
@@ -91,8 +92,9 @@ struct SeasonFigures {
     std::vector<TallyRow> by_field_size; // "2-8", "9-12", "13-16", "17-20"
     std::vector<TallyRow> by_lead;       // "0-25", "26-50", "51-100", "Over 100"
     std::vector<TallyRow> by_betting;    // "1" .. "20"
-    std::vector<TallyRow> by_course;     // alphabetical, ignoring case
-    std::vector<TallyRow> by_month;      // "Jan 2025", in date order; "Unknown" last
+    // Alphabetical, ignoring case and outer blanks; named as most of its races spell it.
+    std::vector<TallyRow> by_course;
+    std::vector<TallyRow> by_month; // "Jan 2025", in date order; "Unknown" last
 
     // The suggested bets of the counted races.
     int points_on_winners = 0;
@@ -122,7 +124,7 @@ private:
         std::vector<RunRace> races;   // the counted races, in list order
     };
     struct NamedTally {
-        std::string label; // as first met
+        std::vector<std::pair<std::string, int>> spellings; // and their races, as met
         Tally tally;
     };
 

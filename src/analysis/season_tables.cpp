@@ -37,7 +37,7 @@ void table_text(const SeasonTable& table, std::string& out) {
     for (const TallyRow& row : table.rows)
         label_width = std::max(label_width, row.label.size());
     // Races, won, strike rate, interval.
-    static constexpr std::array<size_t, 4> widths = {7, 7, 12, 14};
+    static constexpr std::array<size_t, 4> widths = {7, 7, 13, 14};
     out += "\n" + table.title + "\n";
     std::string heading = "  " + padded(table.label_heading, label_width);
     for (size_t c = 0; c < TALLY_HEADINGS.size(); ++c)
@@ -116,7 +116,7 @@ std::string race_place_text(const RacePlace& place) {
     return text;
 }
 
-std::string season_text(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped) {
+std::string season_text(const SeasonFigures& figures) {
     std::string out = "Gallopex season figures\n\n";
     const std::vector<SummaryLine> summary = season_summary(figures);
     size_t width = 0;
@@ -126,11 +126,6 @@ std::string season_text(const SeasonFigures& figures, const std::vector<SkippedF
         out += padded(line.label + ":", width + 2) + line.value + "\n";
     for (const SeasonTable& table : season_tables(figures))
         table_text(table, out);
-    if (!skipped.empty()) {
-        out += "\nFiles skipped\n";
-        for (const SkippedFile& file : skipped)
-            out += "  " + file.path + ": " + file.reason + "\n";
-    }
     return out;
 }
 

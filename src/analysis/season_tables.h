@@ -4,7 +4,6 @@
 #pragma once
 
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ std::vector<std::string> tally_cells(const Tally& tally);
 // "Ascot 2:30, 5 Jan, 2003"
 std::string race_place_text(const RacePlace& place);
 
-// Everything as plain text for a terminal: the summary, each table, the skipped files.
-std::string season_text(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped);
+// Everything as plain text for a terminal: the summary, then each table.
+std::string season_text(const SeasonFigures& figures);
 
 } // namespace gallopex

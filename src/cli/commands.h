@@ -10,5 +10,6 @@ int run_check(const QStringList& arguments);
 int run_export(const QStringList& arguments);
 int run_rate(const QStringList& arguments);
 int run_report(const QStringList& arguments);
+int run_season(const QStringList& arguments);
 
 } // namespace gallopex::cli

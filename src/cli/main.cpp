@@ -26,6 +26,9 @@ const Subcommand SUBCOMMANDS[] = {
      "                                  rate one runner as the horse wizard does"},
     {"report", gallopex::cli::run_report,
      "report FILE                     a readable report of the races and predictions"},
+    {"season", gallopex::cli::run_season,
+     "season FILE|FOLDER... [--format text|json]\n"
+     "                                  how the ratings did over many databases"},
 };
 
 int print_usage(std::FILE* stream) {

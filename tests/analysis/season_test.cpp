@@ -1,11 +1,11 @@
-// The season's figures over several databases, each worked out by hand below; reading a
-// folder of database files with a file that is not a database among them.
+// The season's figures over the three days of season_days.h, worked out by hand there and
+// below; reading a folder of database files with files that are not databases among them.
 #include "analysis/season_figures.h"
 #include "analysis/season_reading.h"
 #include "analysis/season_tables.h"
 #include "files.h"
+#include "season_days.h"
 
-#include "model/entry_list.h"
 #include "storage/database_file.h"
 
 #include <gtest/gtest.h>
@@ -47,89 +47,6 @@ TEST(WilsonInterval, MatchesWorkedValues) {
     }
     EXPECT_EQ(wilson_interval(0, 4).low, 0.0);
     EXPECT_EQ(wilson_interval(1, 1).high, 1.0);
-}
-
-// --- A season of three databases ----------------------------------------------------------
-
-struct RaceSpec {
-    const char* time;
-    int16_t runners;
-    std::vector<int16_t> ratings; // of horses 1, 2, ...; 0 = not rated
-    int16_t winner;               // 0 = not entered
-};
-
-std::unique_ptr<Model> empty_model() {
-    auto model = std::make_unique<Model>();
-    reset_model(*model);
-    return model;
-}
-
-void add_meeting(Model& model, const std::string& name, const std::string& date) {
-    Position& meeting = model.list[model.state.next_free++];
-    meeting.entry = Entry{EntryKind::Meeting, name, date, 0};
-    meeting.details.meetname = name;
-}
-
-// A race under the last meeting, created the same day. Every rated runner has entered
-// data and stands in the betting at its own horse number.
-void add_race(Model& model, const RaceSpec& spec) {
-    const int16_t meeting = meeting_above(model, model.state.next_free);
-    Position& race = model.list[model.state.next_free++];
-    race.entry = Entry{EntryKind::Race, spec.time, model.list[meeting].entry.datecreate, 0};
-    race.details = RaceDetails{model.list[meeting].entry.caption, spec.time, spec.runners, 140};
-    make_fresh_race(race);
-    for (size_t i = 0; i < spec.ratings.size(); ++i) {
-        Runner& runner = race.runners[i + 1];
-        runner.weight = 130;
-        runner.age = 4;
-        runner.betting_pos = static_cast<int16_t>(i + 1);
-        runner.rating = spec.ratings[i];
-    }
-    race.actuals.place[1] = spec.winner;
-}
-
-// 5 Jan 2025, Ascot:
-//   2:00, 8 runners, rated 40 50 50 50: ranked 2, 3, 4, 1 (the exchange sort's order of
-//         equal ratings); horse 4 won, so rank 3 won. Top rated 2 lost, lead 0; two-point
-//         bet on 2 and 3: 0 points on the winner, 4 on losers.
-//   2:30, 10 runners, rated 40 40 55: ranked 3, 2, 1 (not 3, 1, 2); horse 2 won: rank 2.
-//         Top rated 3 lost, lead 15; two-point bet on 3 and 2: 2 on the winner, 2 on losers.
-//   3:00, 12 runners, rated 100 80; horse 5, not rated, won. Top rated 1 lost, lead 20;
-//         two-point bet on 1 and 2: 0 and 4.
-//   3:30, 6 runners, rated 200: no winner entered; not counted.
-//   4:00, 6 runners, none rated; horse 1 won: not counted.
-std::unique_ptr<Model> first_day() {
-    auto model = empty_model();
-    add_meeting(*model, "Ascot", "5 Jan, 2025");
-    add_race(*model, {"2:00", 8, {40, 50, 50, 50}, 4});
-    add_race(*model, {"2:30", 10, {40, 40, 55}, 2});
-    add_race(*model, {"3:00", 12, {100, 80}, 5});
-    add_race(*model, {"3:30", 6, {200}, 0});
-    add_race(*model, {"4:00", 6, {}, 1});
-    return model;
-}
-
-// 3 Feb 2025, "ascot " (the same course, typed differently) before York:
-//   1:45, 16 runners, rated 300 180 170 160 150 140 130; horse 7 won: rank 7, "6 or
-//         worse". Top rated 1 lost, lead 120: a four-point bet on it, 0 and 4.
-//   York 2:15, 5 runners, only horse 3 rated, 90; it won. Lead 90 (the empty second counts
-//         0): a two-point bet on horse 3 alone, 2 on the winner and 0 on losers.
-std::unique_ptr<Model> second_day() {
-    auto model = empty_model();
-    add_meeting(*model, "ascot ", "3 Feb, 2025");
-    add_race(*model, {"1:45", 16, {300, 180, 170, 160, 150, 140, 130}, 7});
-    add_meeting(*model, "York", "3 Feb, 2025");
-    add_race(*model, {"2:15", 5, {0, 0, 90}, 3});
-    return model;
-}
-
-// 1 Mar 2025, Kempton:
-//   5:30, 20 runners, rated 150 100; horse 1 won. Lead 50: two-point bet on 1 and 2, 2 and 2.
-std::unique_ptr<Model> third_day() {
-    auto model = empty_model();
-    add_meeting(*model, "Kempton", "1 Mar, 2025");
-    add_race(*model, {"5:30", 20, {150, 100}, 1});
-    return model;
 }
 
 // Added out of date order: the losing run must follow the dates, not the order of adding.
@@ -183,7 +100,7 @@ TEST(SeasonFigures, TopRatedBrokenDown) {
     // 1 (3:00), 1 (1:45) and 1 (Kempton, won).
     EXPECT_EQ(figures.by_betting,
               (std::vector<TallyRow>{{"1", won(1, 3)}, {"2", won(0, 1)}, {"3", won(1, 2)}}));
-    // "ascot " is Ascot: four races, none won; named as first met.
+    // "ascot " is Ascot: four races, none won; named as three of them spell it.
     EXPECT_EQ(
         figures.by_course,
         (std::vector<TallyRow>{{"Ascot", won(0, 4)}, {"Kempton", won(1, 1)}, {"York", won(1, 1)}}));

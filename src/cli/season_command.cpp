@@ -1,0 +1,75 @@
+// gallopex-cli season FILE|FOLDER... [--format text|json]: the track record of the ratings
+// over every database named and every .gxd file of the folders named. Files that are not
+// databases are skipped and named on stderr (and in the output). Exit 0 when at least one
+// database was read, 1 when none was.
+#include "cli_common.h"
+#include "commands.h"
+#include "season_output.h"
+
+#include "analysis/season_reading.h"
+#include "analysis/season_tables.h"
+#include "platform/qt/latin1.h"
+
+namespace gallopex::cli {
+
+namespace {
+
+int write_out(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? EXIT_LOADED : EXIT_FILE_ERROR;
+}
+
+} // namespace
+
+int run_season(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads every database named, and every .gxd file of each folder named, as Open\n"
+        "Database does, and prints how the ratings did over all of them: how often each\n"
+        "rank won, the top rated by field size, by its lead over the second, by position in\n"
+        "the betting, by course and by month, each with a 95% interval (Wilson), the\n"
+        "suggested bets' points and the longest losing run of the top rated. Only races\n"
+        "with a winner entered and a rated runner count. Files that are not databases are\n"
+        "skipped and listed. Exit status 0 when a database was read, 1 when none was.");
+    parser.addPositionalArgument("FILE|FOLDER", "Databases (.gxd) or folders of them.",
+                                 "FILE|FOLDER...");
+    const QCommandLineOption format("format", "text (the default) or json.", "FORMAT", "text");
+    const QCommandLineOption help({"h", "help"}, "Shows this help.");
+    parser.addOptions({format, help});
+    if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
+        return usage_error(parser, "season", parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(help_text(parser, "season").toLocal8Bit().constData(), stdout);
+        return EXIT_LOADED;
+    }
+    if (parser.positionalArguments().isEmpty())
+        return usage_error(parser, "season", "a FILE or FOLDER is needed");
+    const QString chosen = parser.value(format);
+    if (chosen != "text" && chosen != "json")
+        return usage_error(parser, "season", "--format must be text or json");
+
+    SeasonFiles files;
+    for (const QString& argument : parser.positionalArguments())
+        add_path(files, path_argument(argument));
+    SeasonTally tally;
+    const SeasonRead read = read_season(files.databases, tally);
+    std::vector<SkippedFile> skipped = files.skipped;
+    skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
+    for (const SkippedFile& file : skipped) {
+        const QByteArray notice = QStringLiteral("gallopex-cli season: skipped %1: %2\n")
+                                      .arg(path_to_qt(file.path), to_qt(file.reason))
+                                      .toLocal8Bit();
+        std::fwrite(notice.constData(), 1, static_cast<std::size_t>(notice.size()), stderr);
+    }
+    if (read.read == 0) {
+        std::fputs("gallopex-cli season: no database was read\n", stderr);
+        return EXIT_NOT_RECOGNISED;
+    }
+
+    const SeasonFigures figures = tally.figures();
+    if (chosen == "json")
+        return write_out(season_json(figures, skipped));
+    return write_out(season_text_bytes(figures, skipped));
+}
+
+} // namespace gallopex::cli
