@@ -39,6 +39,7 @@ public:
     virtual void set_bold(bool bold) = 0;
 
     virtual double printable_width() = 0;
+    virtual double printable_height() = 0;
     virtual double text_width(std::string_view text) = 0;
 
     virtual double x() const = 0;
@@ -56,6 +57,9 @@ public:
     virtual void line(double x1, double y1, double x2, double y2, Rgb colour) = 0;
     virtual void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) = 0;
     virtual void image(const Image& picture, double x, double y, double width, double height) = 0;
+
+    // Finishes the page and starts another; the cursor goes to its top left.
+    virtual void new_page() = 0;
 
     // Finishes the page and sends it to the printer.
     virtual void end_document() = 0;

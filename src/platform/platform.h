@@ -57,6 +57,20 @@ public:
     virtual FileDialogResult save_file_dialog(const FileDialogRequest& request) = 0;
     // The printer dialog offers no page range, no selection and no print-to-file switch.
     virtual PrinterChoice choose_printer() = 0;
+    // A folder chosen in a folder dialog that opens at `initial_folder` (when it exists).
+    virtual FileDialogResult choose_folder(const std::string& title,
+                                           const std::string& initial_folder) = 0;
+
+    // --- Page output without a dialog ---
+    // A page written as a PDF file at `path` (A4) when the document ends. The caller has
+    // made sure that `path` is no device or pipe.
+    virtual std::unique_ptr<PageOutput> pdf_page(const std::string& path) = 0;
+
+    // --- Settings of the program's own that the options file does not hold ---
+    // Kept in a file of their own beside the options file, between runs. A key never
+    // stored reads as nothing.
+    virtual std::optional<std::string> setting(const std::string& key) = 0;
+    virtual void store_setting(const std::string& key, const std::string& value) = 0;
 
     // --- Help viewer: topics of the program's help file ---
     virtual void show_help_topic(int topic) = 0;

@@ -31,17 +31,6 @@ constexpr std::array<KeyEntry, 4> KEY = {{
     {KEY_COLUMN, KEY_ROW, PRINTED_EMPTY_CELL, "Empty Cell"},
 }};
 
-void print_centred(PageOutput& page, const std::string& text) {
-    page.set_x(page.printable_width() / 2 - round_half_even(page.text_width(text) / 2));
-    page.print(text, true);
-}
-
-void print_section_break(PageOutput& page) {
-    page.end_line();
-    print_rule(page);
-    page.end_line();
-}
-
 void print_key(PageOutput& page, double graph_left) {
     page.set_x(graph_left);
     page.set_font_size(12);
@@ -68,10 +57,10 @@ void print_graph_page(PageOutput& page, const GraphPrintContent& content) {
     const double width = page.printable_width();
 
     page.set_font("Arial", 24, true);
-    print_centred(page, "Gallopex");
+    print_centred(page, "Gallopex", Centring::HalfWidthRounded);
     page.set_font_size(14);
     page.set_bold(false);
-    print_centred(page, "Graph Analysis");
+    print_centred(page, "Graph Analysis", Centring::HalfWidthRounded);
     print_section_break(page);
 
     page.set_x(150);

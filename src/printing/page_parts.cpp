@@ -1,10 +1,26 @@
 #include "printing/page_parts.h"
 
+#include "model/text.h"
+
 namespace gallopex {
 
 void print_rule(PageOutput& page) {
     const double y = page.y();
     page.line(100, y, page.printable_width() - 100, y, BLACK);
+}
+
+void print_section_break(PageOutput& page) {
+    page.end_line();
+    print_rule(page);
+    page.end_line();
+}
+
+void print_centred(PageOutput& page, const std::string& text, Centring centring) {
+    double half = page.text_width(text) / 2;
+    if (centring == Centring::HalfWidthRounded)
+        half = round_half_even(half);
+    page.set_x(page.printable_width() / 2 - half);
+    page.print(text, true);
 }
 
 Message printer_error_message(const std::string& description) {

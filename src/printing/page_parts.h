@@ -16,6 +16,14 @@ inline constexpr Rgb BLACK{0, 0, 0};
 // A black line from 100 twips to 100 twips short of the right edge at the cursor's y.
 void print_rule(PageOutput& page);
 
+// A line of its own: the end of the current line, a rule, and the start of the next.
+void print_section_break(PageOutput& page);
+
+enum class Centring { Exact, HalfWidthRounded };
+// `text` centred on the page, then the end of the line. The graph's page rounds half the
+// text's width to whole twips (halves to even) before it places it.
+void print_centred(PageOutput& page, const std::string& text, Centring centring = Centring::Exact);
+
 // "Gallopex incurred a Printer Error." with the platform's description, error icon.
 Message printer_error_message(const std::string& description);
 

@@ -45,11 +45,6 @@ std::string top_weight_text(const Settings& settings, const PredictionFields& fi
     return fields.tw_stones + "st " + fields.tw_pounds + "lb";
 }
 
-void print_centred(PageOutput& page, const std::string& text) {
-    page.set_x(page.printable_width() / 2 - page.text_width(text) / 2);
-    page.print(text, true);
-}
-
 // A bold label, a tab, then the plain value.
 void print_detail(PageOutput& page, const std::string& label, const std::string& value) {
     page.set_x(LEFT);
@@ -57,12 +52,6 @@ void print_detail(PageOutput& page, const std::string& label, const std::string&
     page.print(label + "\t", false);
     page.set_bold(false);
     page.print(value, true);
-}
-
-void print_section_break(PageOutput& page) {
-    page.end_line();
-    print_rule(page);
-    page.end_line();
 }
 
 // Whether `text`, printed from `x` in the given weight at the current size, ends before

@@ -1,7 +1,7 @@
 // A printed page as a list of readable entries, for comparing whole pages at once: each
 // printed line is its texts run together ("" for an empty line), and every drawing is an
 // entry of its own in the order it was drawn ("<rule>", "<box 255,157,111 filled>",
-// "<image 618x263>", "<end>").
+// "<image 618x263>", "<new page>", "<end>").
 #pragma once
 
 #include "recording_page_output.h"
@@ -42,6 +42,9 @@ inline std::vector<std::string> page_script(const RecordingPageOutput& page) {
         case Kind::Image:
             script.push_back("<image " + std::to_string(op.image_width) + "x" +
                              std::to_string(op.image_height) + ">");
+            break;
+        case Kind::NewPage:
+            script.push_back("<new page>");
             break;
         case Kind::EndDocument:
             script.push_back("<end>");

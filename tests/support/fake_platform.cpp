@@ -45,6 +45,28 @@ PrinterChoice FakePlatform::choose_printer() {
     return choice;
 }
 
+FileDialogResult FakePlatform::choose_folder(const std::string& title,
+                                             const std::string& initial_folder) {
+    folder_requests.emplace_back(title, initial_folder);
+    if (folder_results.empty())
+        return {};
+    FileDialogResult result = folder_results.front();
+    folder_results.pop_front();
+    return result;
+}
+
+std::unique_ptr<PageOutput> FakePlatform::pdf_page(const std::string& path) {
+    pdf_paths.push_back(path);
+    return make_page ? make_page() : nullptr;
+}
+
+std::optional<std::string> FakePlatform::setting(const std::string& key) {
+    const auto found = settings.find(key);
+    if (found == settings.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::optional<std::string> FakePlatform::start_text_editor(const std::string& path) {
     if (editor_error)
         return editor_error;

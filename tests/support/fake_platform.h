@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,8 +29,10 @@ public:
     std::deque<DialogOutcome> printer_outcomes;
     std::string printer_error = "The printer is not responding.";
     std::function<std::unique_ptr<PageOutput>()> make_page;
-    std::optional<std::string> editor_error; // what start_text_editor reports
-    std::deque<int> variants;                // random_variant answers; 1 when empty
+    std::deque<FileDialogResult> folder_results; // folder dialogs; cancelled when empty
+    std::map<std::string, std::string> settings; // what setting() reads and store_setting() writes
+    std::optional<std::string> editor_error;     // what start_text_editor reports
+    std::deque<int> variants;                    // random_variant answers; 1 when empty
     Date today_date{2026, 12, 16};
     std::string program_folder_path = "/tmp/gallopex-test";
     std::string data_folder_path = "/tmp/gallopex-test";
@@ -40,6 +43,8 @@ public:
     std::vector<FileDialogRequest> open_requests;
     std::vector<FileDialogRequest> save_requests;
     int printer_dialogs = 0;
+    std::vector<std::pair<std::string, std::string>> folder_requests; // title, initial folder
+    std::vector<std::string> pdf_paths; // each pdf_page asked for, given make_page's page
     std::vector<int> help_topics;
     std::vector<int> help_popups;
     int help_quits = 0;
@@ -58,6 +63,13 @@ public:
     FileDialogResult open_file_dialog(const FileDialogRequest& request) override;
     FileDialogResult save_file_dialog(const FileDialogRequest& request) override;
     PrinterChoice choose_printer() override;
+    FileDialogResult choose_folder(const std::string& title,
+                                   const std::string& initial_folder) override;
+    std::unique_ptr<PageOutput> pdf_page(const std::string& path) override;
+    std::optional<std::string> setting(const std::string& key) override;
+    void store_setting(const std::string& key, const std::string& value) override {
+        settings[key] = value;
+    }
     void show_help_topic(int topic) override { help_topics.push_back(topic); }
     void show_help_popup(int topic) override { help_popups.push_back(topic); }
     void quit_help() override { ++help_quits; }

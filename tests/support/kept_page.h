@@ -20,6 +20,7 @@ public:
     void set_font_size(double points) override { target_.set_font_size(points); }
     void set_bold(bool bold) override { target_.set_bold(bold); }
     double printable_width() override { return target_.printable_width(); }
+    double printable_height() override { return target_.printable_height(); }
     double text_width(std::string_view text) override { return target_.text_width(text); }
     double x() const override { return target_.x(); }
     double y() const override { return target_.y(); }
@@ -36,6 +37,7 @@ public:
     void image(const Image& picture, double x, double y, double width, double height) override {
         target_.image(picture, x, y, width, height);
     }
+    void new_page() override { target_.new_page(); }
     void end_document() override { target_.end_document(); }
 
 private:

@@ -83,6 +83,12 @@ void RecordingPageOutput::image(const Image& picture, double x, double y, double
     operation.image_height = picture.height;
 }
 
+void RecordingPageOutput::new_page() {
+    record(Kind::NewPage);
+    x_ = 0;
+    y_ = 0;
+}
+
 void RecordingPageOutput::end_document() {
     record(Kind::EndDocument);
     ended = true;

@@ -16,7 +16,7 @@ namespace gallopex {
 
 class RecordingPageOutput : public PageOutput {
 public:
-    enum class Kind { Text, EndLine, Line, Box, Image, EndDocument };
+    enum class Kind { Text, EndLine, Line, Box, Image, NewPage, EndDocument };
 
     struct Operation {
         Kind kind = Kind::Text;
@@ -42,7 +42,8 @@ public:
         std::string joined() const; // the texts run together
     };
 
-    double width = 10800; // printable width in twips (7.5 inches)
+    double width = 10800;  // printable width in twips (7.5 inches)
+    double height = 14400; // and height (10 inches)
 
     // Scripted failure: the operation with this index (0-based, counting every call that
     // draws, prints, ends a line or ends the document) throws PrinterError(failure_text).
@@ -52,7 +53,7 @@ public:
     std::vector<Operation> operations;
     bool ended = false;
 
-    // The lines of the page in order, empty lines included; text printed after the last
+    // The lines of the pages in order, empty lines included; text printed after the last
     // line end forms a last line.
     std::vector<PrintedLine> lines() const;
     // Every printed text in order.
@@ -63,6 +64,7 @@ public:
     void set_bold(bool bold) override { bold_ = bold; }
 
     double printable_width() override { return width; }
+    double printable_height() override { return height; }
     double text_width(std::string_view text) override;
 
     double x() const override { return x_; }
@@ -77,6 +79,7 @@ public:
     void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
     void image(const Image& picture, double x, double y, double width, double height) override;
 
+    void new_page() override;
     void end_document() override;
 
     double line_height() const { return font_size_ * 23; }

@@ -90,6 +90,10 @@ double QtPageOutput::printable_width() {
     return printer_->pageLayout().paintRect(QPageLayout::Point).width() * 20.0;
 }
 
+double QtPageOutput::printable_height() {
+    return printer_->pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
+}
+
 double QtPageOutput::line_height() const {
     return twips(QFontMetricsF(font_, printer_.get()).height());
 }
@@ -187,6 +191,15 @@ void QtPageOutput::image(const Image& picture, double x, double y, double width,
     const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
                        picture.height, picture.width * 4, QImage::Format_ARGB32);
     painter_.drawImage(QRectF(device(x), device(y), device(width), device(height)), image);
+}
+
+void QtPageOutput::new_page() {
+    start();
+    if (!printer_->newPage())
+        throw PrinterError(
+            from_qt(QStringLiteral("A new page could not be started on %1.").arg(destination())));
+    x_ = 0;
+    y_ = 0;
 }
 
 void QtPageOutput::end_document() {

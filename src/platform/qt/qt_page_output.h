@@ -32,6 +32,7 @@ public:
     void set_bold(bool bold) override;
 
     double printable_width() override;
+    double printable_height() override;
     // A tab character moves the cursor to the next print zone: zones are fourteen average
     // characters of the current font wide, so labels of one size and weight followed by a
     // tab line their values up in one column.
@@ -50,6 +51,7 @@ public:
     void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
     void image(const Image& picture, double x, double y, double width, double height) override;
 
+    void new_page() override;
     void end_document() override;
 
 private:

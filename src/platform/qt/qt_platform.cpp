@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -176,6 +177,48 @@ PrinterChoice QtPlatform::choose_printer() {
     choice.outcome = DialogOutcome::Accepted;
     choice.page = std::make_unique<QtPageOutput>(std::move(printer));
     return choice;
+}
+
+FileDialogResult QtPlatform::choose_folder(const std::string& title,
+                                           const std::string& initial_folder) {
+    QString start = path_to_qt(initial_folder);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileDialog::getExistingDirectory(calling_window(), to_qt(title), start);
+    FileDialogResult result;
+    result.outcome = folder.isEmpty() ? DialogOutcome::Cancelled : DialogOutcome::Accepted;
+    result.path = path_from_qt(folder);
+    return result;
+}
+
+std::unique_ptr<PageOutput> QtPlatform::pdf_page(const std::string& path) {
+    return QtPageOutput::to_pdf(path_to_qt(path));
+}
+
+// --- Settings --------------------------------------------------------------------------
+
+namespace {
+
+// "season.ini" beside the options file: a copy of the program that keeps its options in
+// its own folder keeps these there too.
+QString settings_file(const std::string& options_file) {
+    return QFileInfo(path_to_qt(options_file)).dir().filePath(QStringLiteral("season.ini"));
+}
+
+} // namespace
+
+std::optional<std::string> QtPlatform::setting(const std::string& key) {
+    const QSettings settings(settings_file(options_file_path()), QSettings::IniFormat);
+    const QVariant value = settings.value(to_qt(key));
+    if (!value.isValid())
+        return std::nullopt;
+    // Values are stored as the bytes they stand for (paths), Latin-1 one for one.
+    return from_qt(value.toString());
+}
+
+void QtPlatform::store_setting(const std::string& key, const std::string& value) {
+    QSettings settings(settings_file(options_file_path()), QSettings::IniFormat);
+    settings.setValue(to_qt(key), to_qt(value));
 }
 
 // --- Help ------------------------------------------------------------------------------

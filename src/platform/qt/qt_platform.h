@@ -23,6 +23,11 @@ public:
     FileDialogResult open_file_dialog(const FileDialogRequest& request) override;
     FileDialogResult save_file_dialog(const FileDialogRequest& request) override;
     PrinterChoice choose_printer() override;
+    FileDialogResult choose_folder(const std::string& title,
+                                   const std::string& initial_folder) override;
+    std::unique_ptr<PageOutput> pdf_page(const std::string& path) override;
+    std::optional<std::string> setting(const std::string& key) override;
+    void store_setting(const std::string& key, const std::string& value) override;
 
     void show_help_topic(int topic) override;
     void show_help_popup(int topic) override;
