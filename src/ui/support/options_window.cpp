@@ -1,6 +1,6 @@
 #include "ui/support/options_window.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "storage/options_file.h"
 #include "storage/record_reader.h"
 #include "ui/common/pictures.h"
