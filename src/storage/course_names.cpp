@@ -2,8 +2,6 @@
 
 #include "storage/record_reader.h"
 
-#include <cerrno>
-
 namespace gallopex {
 
 const std::array<std::string_view, 77> BUILT_IN_COURSES = {
@@ -73,19 +71,6 @@ Message course_file_edit_message(const std::string& path, const std::string& des
     return Message{MessageIcon::Exclamation, "Options Error",
                    "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
                        "\".\n\n" + description};
-}
-
-std::optional<Message> check_course_file_for_editing(const std::string& path) {
-    FileError error;
-    FileHandle file = open_regular_file(path, error);
-    if (!file)
-        return course_file_edit_message(path, error.description);
-    // A folder opens on this system; reading it is what fails.
-    char byte;
-    errno = 0;
-    if (std::fread(&byte, 1, 1, file.get()) == 0 && std::ferror(file.get()))
-        return course_file_edit_message(path, file_error_from_errno(errno).description);
-    return std::nullopt;
 }
 
 CourseNames fill_course_list(const Settings& settings) {

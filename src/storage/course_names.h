@@ -37,10 +37,8 @@ CourseNames add_file_courses(const std::string& path);
 // an empty list.
 CourseNames fill_course_list(const Settings& settings);
 
-// "Edit Database": proves the course file can be read before the editor is started on it.
-// Returns the message to show when it cannot (nothing is started then).
-std::optional<Message> check_course_file_for_editing(const std::string& path);
-// The message for a file that cannot be edited, with the system's description.
+// "Edit Database" refused (the file cannot be read as a regular file, see
+// check_regular_file, or no editor starts): the message, with the system's description.
 Message course_file_edit_message(const std::string& path, const std::string& description);
 
 // The reading itself, for a stream: the names, and the error that ended it if any.

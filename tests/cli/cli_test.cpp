@@ -23,10 +23,14 @@ struct CliRun {
     std::string err;
 };
 
-CliRun cli(const QStringList& arguments) {
+// Runs gallopex-cli; one that has not finished after `seconds` is killed (status -1).
+CliRun cli(const QStringList& arguments, int seconds = 60) {
     QProcess process;
     process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     CliRun run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
@@ -76,6 +80,32 @@ TEST(CliCheck, PrintsWhatOpenDatabaseWouldShow) {
         EXPECT_EQ(run.out, c.out) << c.file;
         EXPECT_EQ(run.err, c.err) << c.file;
     }
+}
+
+// Every command that reads a database refuses a pipe, a device or a socket at once.
+TEST(CliCheck, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    struct Case {
+        std::string path;
+        std::string kind;
+    };
+    for (const Case& c : {Case{dir / "pipe.gxd", "a named pipe"},
+                          Case{dir / "socket.gxd", "a socket"}, Case{"/dev/zero", "a device"}}) {
+        const std::string message =
+            "Gallopex incurred a File Error (75)\nwhile opening the file \"" + c.path +
+            "\".\n\nPath/File access error (" + c.kind + ", not a file)\n";
+        for (const QStringList& command :
+             {QStringList{"check", q(c.path)}, QStringList{"report", q(c.path)},
+              QStringList{"export", q(c.path), "--format", "json"}}) {
+            const CliRun run = cli(command, 10);
+            const std::string what = command.join(' ').toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_EQ(command[0] == "check" ? run.out : run.err, message) << what;
+        }
+    }
+    ::close(socket);
 }
 
 TEST(CliUsage, BadArgumentsAreUsageErrors) {

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "storage/course_names.h"
+#include "storage/regular_file.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,28 @@ TEST(CourseFile, ErrorsAreReportedAndKeepWhatWasRead) {
     }
 }
 
+// A pipe or a device where the course file should be (an endless /dev/urandom among them)
+// is refused at once: the read error, then the built-in list.
+TEST(CourseList, SpecialFilesFallBackToTheBuiltInListAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.txt");
+    for (const std::string& path : {dir / "pipe.txt", std::string("/dev/urandom"),
+                                    std::string("/dev/zero"), std::string("/dev/null")}) {
+        const int status = run_with_deadline([&] {
+            Settings settings;
+            settings.meetdata = 1;
+            settings.datafilename = path;
+            const CourseNames list = fill_course_list(settings);
+            return list.names == add_courses() && list.message &&
+                           list.message->text.find("Path/File access error (a ") !=
+                               std::string::npos
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0) << path << (status < 0 ? ": hung" : ": not refused as expected");
+    }
+}
+
 TEST(CourseList, FillRule) {
     TempDir dir;
     write_bytes(dir / "mine.txt", "Ascot\r\n");
@@ -99,12 +122,13 @@ TEST(CourseList, FillRule) {
     }
 }
 
-TEST(CourseFile, EditingNeedsAReadableFile) {
+TEST(CourseFile, EditingNeedsAReadableRegularFile) {
     TempDir dir;
     write_bytes(dir / "mine.txt", "Ascot\r\n");
     write_bytes(dir / "empty.txt", "");
-    EXPECT_EQ(check_course_file_for_editing(dir / "mine.txt"), std::nullopt);
-    EXPECT_EQ(check_course_file_for_editing(dir / "empty.txt"), std::nullopt)
+    make_fifo(dir / "pipe.txt");
+    EXPECT_EQ(check_regular_file(dir / "mine.txt"), std::nullopt);
+    EXPECT_EQ(check_regular_file(dir / "empty.txt"), std::nullopt)
         << "an empty file is still worth editing";
     struct Case {
         std::string path;
@@ -112,8 +136,12 @@ TEST(CourseFile, EditingNeedsAReadableFile) {
     };
     for (const Case& c :
          {Case{dir / "missing.txt", "File not found"}, Case{dir / "no/such.txt", "Path not found"},
-          Case{dir.path(), "Path/File access error"}}) {
-        EXPECT_EQ(check_course_file_for_editing(c.path),
+          Case{dir.path(), "Path/File access error"},
+          Case{dir / "pipe.txt", "Path/File access error (a named pipe, not a file)"},
+          Case{"/dev/null", "Path/File access error (a device, not a file)"}}) {
+        const std::optional<FileError> error = check_regular_file(c.path);
+        ASSERT_TRUE(error) << c.path;
+        EXPECT_EQ(course_file_edit_message(c.path, error->description),
                   (Message{MessageIcon::Exclamation, "Options Error",
                            "Gallopex encountered an error while attempting to edit\nthe file \"" +
                                c.path + "\".\n\n" + c.description}))
