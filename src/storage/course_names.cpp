@@ -35,6 +35,7 @@ CourseFileRead read_course_file(std::FILE* file) {
     CourseFileRead result;
     RecordReader lines(file, LineEnds::AnyNewline);
     std::string line;
+    std::size_t bytes = 0;
     // The first line is read before the end is tested: an empty file is a read error.
     do {
         const RecordStatus status = lines.next(line);
@@ -42,7 +43,14 @@ CourseFileRead read_course_file(std::FILE* file) {
             result.error = lines.error_for(status);
             break;
         }
-        if (line.find('#') == std::string::npos)
+        bytes += line.size() + 1; // a line end is one byte or two
+        const bool name = line.find('#') == std::string::npos;
+        if (bytes > MAX_COURSE_FILE_BYTES || (name && result.names.size() == MAX_COURSE_NAMES)) {
+            result.error = file_too_large_error();
+            result.error->description += " (more than 10,000 names or 1 MiB)";
+            break;
+        }
+        if (name)
             result.names.push_back(line);
     } while (!lines.at_end());
     return result;

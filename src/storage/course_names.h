@@ -8,6 +8,7 @@
 #include "storage/file_error.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace gallopex {
+
+// Far above any real list of courses: a file beyond either is a read error ("File too
+// large"), and the names read up to there stay, as after any read error.
+inline constexpr std::size_t MAX_COURSE_NAMES = 10000;
+inline constexpr std::size_t MAX_COURSE_FILE_BYTES = 1 << 20;
 
 // In the order they are added; the name field sorts them itself.
 extern const std::array<std::string_view, 77> BUILT_IN_COURSES;
@@ -41,7 +47,8 @@ CourseNames fill_course_list(const Settings& settings);
 // check_regular_file, or no editor starts): the message, with the system's description.
 Message course_file_edit_message(const std::string& path, const std::string& description);
 
-// The reading itself, for a stream: the names, and the error that ended it if any.
+// The reading itself, for a stream: the names, and the error that ended it if any. Stops
+// at MAX_COURSE_NAMES names or about MAX_COURSE_FILE_BYTES bytes.
 struct CourseFileRead {
     std::vector<std::string> names;
     std::optional<FileError> error;

@@ -97,6 +97,41 @@ TEST(CourseList, SpecialFilesFallBackToTheBuiltInListAtOnce) {
     }
 }
 
+// A course file far larger than any real list is cut short with the read error: the names
+// read so far are offered, or the built-in list when there were none.
+TEST(CourseList, HugeFilesStopAtTheLimits) {
+    TempDir dir;
+    std::string many;
+    for (int n = 1; n <= 10001; ++n)
+        many += "Course " + std::to_string(n) + "\r\n";
+    write_bytes(dir / "many.txt", many);
+    write_bytes(dir / "exactly.txt", many.substr(0, many.find("Course 10001")));
+    std::string comments;
+    while (comments.size() <= (1u << 20))
+        comments += "# " + std::string(100, 'x') + "\n";
+    write_bytes(dir / "comments.txt", comments);
+    const std::string too_large = "File too large (more than 10,000 names or 1 MiB)";
+    struct Case {
+        std::string path;
+        size_t names;
+        std::string first;
+        std::optional<std::string> description;
+    };
+    for (const Case& c : {Case{dir / "exactly.txt", 10000, "Course 1", std::nullopt},
+                          Case{dir / "many.txt", 10000, "Course 1", too_large},
+                          Case{dir / "comments.txt", 77, "Aintree", too_large}}) {
+        Settings settings;
+        settings.meetdata = 1;
+        settings.datafilename = c.path;
+        const CourseNames list = fill_course_list(settings);
+        EXPECT_EQ(list.names.size(), c.names) << c.path;
+        EXPECT_EQ(list.names.front(), c.first) << c.path;
+        EXPECT_EQ(list.message.has_value(), c.description.has_value()) << c.path;
+        if (list.message && c.description)
+            EXPECT_NE(list.message->text.find(*c.description), std::string::npos) << c.path;
+    }
+}
+
 TEST(CourseList, FillRule) {
     TempDir dir;
     write_bytes(dir / "mine.txt", "Ascot\r\n");
