@@ -67,11 +67,16 @@ CourseNames add_file_courses(const std::string& path) {
     } else {
         error = open_error;
     }
-    if (error)
+    if (error) {
+        // The description names the file, so that a user whose file went missing (or whose
+        // options name an old path) can see which one.
+        std::string description = error->description;
+        description += path.empty() ? " (no file name given)" : ": \"" + path + "\"";
         result.message =
             Message{MessageIcon::Exclamation, "Options Error",
                     "Gallopex encountered an error while reading the course name database.\n\n" +
-                        error->description};
+                        description};
+    }
     return result;
 }
 

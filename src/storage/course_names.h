@@ -35,7 +35,7 @@ std::vector<std::string> add_courses();
 
 // The names of the course file at `path`. Lines end with CR, CR LF or LF (editors on
 // this system write LF). An empty file, like a missing one, is a read error; on any
-// error the names read before it are kept and the message is returned.
+// error the names read before it are kept and the message, naming the file, is returned.
 CourseNames add_file_courses(const std::string& path);
 
 // Start-up and the options window's Save: meetdata 0 the built-in names; 1 the file's,

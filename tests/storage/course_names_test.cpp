@@ -64,15 +64,16 @@ TEST(CourseFile, ErrorsAreReportedAndKeepWhatWasRead) {
         Names names;
         std::string description;
     };
-    for (const Case& c :
-         {Case{dir / "empty.txt", {}, "Input past end of file"},
-          Case{dir / "missing.txt", {}, "File not found"}, Case{"", {}, "File not found"},
-          Case{dir.path(), {}, "Path/File access error"},
-          Case{dir / "long.txt", {"Ascot"}, "Overflow"}}) {
+    for (const Case& c : {Case{dir / "empty.txt", {}, "Input past end of file"},
+                          Case{dir / "missing.txt", {}, "File not found"},
+                          Case{dir / "gone/missing.txt", {}, "Path not found"},
+                          Case{dir.path(), {}, "Path/File access error"},
+                          Case{dir / "long.txt", {"Ascot"}, "Overflow"}}) {
         const CourseNames read = add_file_courses(c.path);
         EXPECT_EQ(read.names, c.names) << c.path;
-        EXPECT_EQ(read.message, options_error(c.description)) << c.path;
+        EXPECT_EQ(read.message, options_error(c.description + ": \"" + c.path + "\"")) << c.path;
     }
+    EXPECT_EQ(add_file_courses("").message, options_error("File not found (no file name given)"));
 }
 
 // A pipe or a device where the course file should be (an endless /dev/urandom among them)

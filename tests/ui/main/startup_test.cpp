@@ -183,6 +183,11 @@ void StartUpTest::courseListFromTheOptions() {
     if (message) {
         QCOMPARE(h.platform.messages[0].title, std::string("Options Error"));
         QCOMPARE(h.platform.messages[0].icon, MessageIcon::Exclamation);
+        // The description names the file that could not be read.
+        QCOMPARE(h.platform.messages[0].text,
+                 "Gallopex encountered an error while reading the course name database.\n\n"
+                 "File not found: \"" +
+                     courses + "\"");
     }
     QStringList items;
     for (int i = 0; i < h.field()->count(); ++i)
