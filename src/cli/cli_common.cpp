@@ -1,6 +1,6 @@
 #include "cli_common.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "storage/file_commands.h"
 
 namespace gallopex::cli {

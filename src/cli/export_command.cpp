@@ -8,7 +8,7 @@
 #include "json_export.h"
 #include "text_report.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "storage/database_file.h"
 #include "storage/file_commands.h"
 

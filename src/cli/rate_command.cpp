@@ -9,7 +9,7 @@
 
 #include "analysis/rating.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "text_report.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 namespace gallopex::cli {
 

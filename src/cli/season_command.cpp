@@ -8,7 +8,7 @@
 
 #include "analysis/season_reading.h"
 #include "analysis/season_tables.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 namespace gallopex::cli {
 

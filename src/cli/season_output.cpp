@@ -1,7 +1,7 @@
 #include "season_output.h"
 
 #include "analysis/season_tables.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -14,10 +14,14 @@ struct CliRun {
     std::string err;
 };
 
-inline CliRun cli(const QStringList& arguments) {
+// A run that has not finished after `seconds` is killed (status -1).
+inline CliRun cli(const QStringList& arguments, int seconds = 60) {
     QProcess process;
     process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     CliRun run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();

@@ -61,6 +61,32 @@ TEST(CliCheck, PrintsWhatOpenDatabaseWouldShow) {
     }
 }
 
+// Every command that reads a database refuses a pipe, a device or a socket at once.
+TEST(CliCheck, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    struct Case {
+        std::string path;
+        std::string kind;
+    };
+    for (const Case& c : {Case{dir / "pipe.gxd", "a named pipe"},
+                          Case{dir / "socket.gxd", "a socket"}, Case{"/dev/zero", "a device"}}) {
+        const std::string message =
+            "Gallopex incurred a File Error (75)\nwhile opening the file \"" + c.path +
+            "\".\n\nPath/File access error (" + c.kind + ", not a file)\n";
+        for (const QStringList& command :
+             {QStringList{"check", q(c.path)}, QStringList{"report", q(c.path)},
+              QStringList{"export", q(c.path), "--format", "json"}}) {
+            const CliRun run = cli(command, 10);
+            const std::string what = command.join(' ').toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_EQ(command[0] == "check" ? run.out : run.err, message) << what;
+        }
+    }
+    ::close(socket);
+}
+
 TEST(CliUsage, BadArgumentsAreUsageErrors) {
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"frobnicate"}, QStringList{"check"},

@@ -230,6 +230,38 @@ TEST(DatabaseReader, RoundTripKeepsEveryFieldAndByte) {
     EXPECT_EQ(first_difference(first, written(again)), "equal");
 }
 
+// A control character in any text must not end a record: a line break pasted into a name
+// used to shift every later record and scramble the whole file.
+TEST(DatabaseWriter, ControlCharactersInTextsAreWrittenAsBlanks) {
+    auto model = varied_model(12);
+    Position& race = model->list[2];
+    race.entry.caption = "2:30\r\n(Runners: 12)";
+    race.entry.datecreate = "5 Jan,\t2003";
+    race.details.meetname = "Asc\not";
+    race.details.racetime = "2:30\x1b";
+    race.runners[3].name = "Ab\r\nCd";
+    race.runners[4].name = std::string("\r\x7f\0\x01", 4) + "\xE9t\xE9\x85";
+    const std::string bytes = written(*model);
+    EXPECT_EQ(split_records(bytes).size(), size_t(DATABASE_RECORDS));
+
+    // The same file as for the texts with blanks: nothing else changed or shifted.
+    auto blanked = std::make_unique<Model>(*model);
+    Position& expected = blanked->list[2];
+    expected.entry.caption = "2:30  (Runners: 12)";
+    expected.entry.datecreate = "5 Jan, 2003";
+    expected.details.meetname = "Asc ot";
+    expected.details.racetime = "2:30 ";
+    expected.runners[3].name = "Ab  Cd";
+    expected.runners[4].name = "    \xE9t\xE9\x85"; // bytes above 127 stay as they are
+    EXPECT_EQ(first_difference(written(*blanked), bytes), "equal");
+
+    DatabaseRead read;
+    auto image = read_bytes_as_database(bytes, read);
+    ASSERT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_FALSE(read.more_data);
+    EXPECT_EQ(image->list[2].runners[3].name, "Ab  Cd");
+}
+
 TEST(DatabaseReader, AcceptsCrLfAfterEveryRecordAndAnUnendedLastRecord) {
     const std::string example = fixture("example.gxd");
     std::string crlf;

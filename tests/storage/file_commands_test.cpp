@@ -147,6 +147,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "File not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Open Database and the command line refuse what is not a regular file at once, with the
+// File Error naming its kind, and keep the database in memory. Each open runs in a child
+// with a deadline: a read waiting on a pipe fails instead of hanging the tests.
+TEST(OpenDatabase, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    std::filesystem::create_symlink("pipe.gxd", dir / "link.gxd");
+    struct Case {
+        std::string path;
+        std::string description;
+    };
+    for (const Case& c : {Case{dir / "pipe.gxd", "(a named pipe, not a file)"},
+                          Case{dir / "link.gxd", "(a named pipe, not a file)"},
+                          Case{dir / "socket.gxd", "(a socket, not a file)"},
+                          Case{"/dev/zero", "(a device, not a file)"},
+                          Case{"/dev/tty", "(a device, not a file)"}}) {
+        const std::string expected =
+            "Gallopex incurred a File Error (75)\nwhile opening the file \"" + c.path +
+            "\".\n\nPath/File access error " + c.description;
+        const int status = run_with_deadline([&] {
+            auto model = current_model();
+            const std::string before = saved(*model);
+            const OpenResult opened = open_database_file(*model, c.path);
+            const OpenResult started = open_command_line(*model, "\"" + c.path + "\"");
+            const bool refused = !opened.loaded && opened.message &&
+                                 opened.message->text == expected && !started.loaded &&
+                                 started.message == opened.message;
+            return refused && saved(*model) == before ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.path << (status < 0 ? ": hung" : ": not refused as expected");
+    }
+    ::close(socket);
+}
+
 TEST(NewDatabase, ClearsTheListButKeepsSettingsAndTutorial) {
     auto model = current_model();
     model->settings.metricset = 1;

@@ -2,11 +2,11 @@
 
 #include "platform/qt/file_dialog_helpers.h"
 #include "platform/qt/help_viewer.h"
-#include "platform/qt/latin1.h"
 #include "platform/qt/options_path.h"
 #include "platform/qt/qt_page_output.h"
 #include "platform/qt/sound_loader.h"
 #include "platform/qt/text_editor.h"
+#include "qt_text/latin1.h"
 
 #include <QApplication>
 #include <QDate>

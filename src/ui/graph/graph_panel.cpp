@@ -1,6 +1,6 @@
 #include "ui/graph/graph_panel.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/main/ui_fonts.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/graph/graph_window.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/pictures.h"
 #include "ui/graph/graph_panel.h"
 #include "ui/main/main_window.h"

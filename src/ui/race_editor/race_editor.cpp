@@ -2,8 +2,8 @@
 
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
 #include "printing/prediction_printout.h"
+#include "qt_text/latin1.h"
 #include "ui/main/main_window.h"
 #include "ui/main/ui_fonts.h"
 #include "ui/race_editor/field_box.h"

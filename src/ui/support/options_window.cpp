@@ -1,8 +1,9 @@
 #include "ui/support/options_window.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
+#include "storage/course_names.h"
 #include "storage/options_file.h"
-#include "storage/record_reader.h"
+#include "storage/regular_file.h"
 #include "ui/common/pictures.h"
 #include "ui/support/window_placement.h"
 
@@ -16,9 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace gallopex::ui {
 
@@ -188,35 +186,15 @@ void OptionsWindow::choose_course_file() {
         datafilename_->setText(path_to_qt(result.path));
 }
 
-namespace {
-
-// Why the file at `path` cannot be read, or nothing when it can.
-std::optional<std::string> unreadable(const std::string& path) {
-    FileError error;
-    FileHandle file = open_regular_file(path, error);
-    if (!file)
-        return error.description;
-    // Opening a folder succeeds; reading from it does not.
-    errno = 0;
-    std::fgetc(file.get());
-    if (std::ferror(file.get()))
-        return file_error_from_errno(errno != 0 ? errno : EIO).description;
-    return std::nullopt;
-}
-
-} // namespace
-
 void OptionsWindow::edit_course_file() {
-    const QString path = datafilename_->text();
-    std::optional<std::string> failure = unreadable(path_from_qt(path));
-    if (!failure)
-        failure = platform_.start_text_editor(path_from_qt(path));
-    if (!failure)
-        return;
-    platform_.show_message(Message{MessageIcon::Exclamation, "Options Error",
-                                   "Gallopex encountered an error while attempting to edit\n"
-                                   "the file \"" +
-                                       from_qt(path) + "\".\n\n" + *failure});
+    const std::string path = path_from_qt(datafilename_->text());
+    std::optional<std::string> failure;
+    if (const std::optional<FileError> error = check_regular_file(path))
+        failure = error->description;
+    else
+        failure = platform_.start_text_editor(path);
+    if (failure)
+        platform_.show_message(course_file_edit_message(path, *failure));
 }
 
 void OptionsWindow::save() {

@@ -2,7 +2,7 @@
 
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/pictures.h"
 #include "ui/main/main_window.h"
 #include "ui/main/ui_fonts.h"

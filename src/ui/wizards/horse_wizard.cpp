@@ -1,7 +1,7 @@
 #include "ui/wizards/horse_wizard.h"
 
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/pictures.h"
 #include "ui/main/ui_fonts.h"
 #include "ui/race_editor/race_editor.h"

@@ -38,6 +38,7 @@ class FileMenuTest : public QObject {
 private slots:
     void saveAsThenOpenGivesTheSameEntries();
     void saveWithoutANameAsksForOne();
+    void aLineBreakInANameCannotScrambleTheFile();
     void cancelledDialogsChangeNothing();
     void failedSavesReportAndKeepTheName();
     void openRefusesAForeignFileAndKeepsTheDatabase_data();
@@ -103,6 +104,34 @@ void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
     QCOMPARE(other.icon(4), QStringLiteral("meetimage"));
     for (int r = 1; r <= 4; ++r)
         QVERIFY(!other.highlighted(r));
+}
+
+// Whatever a window lets through, Save writes no line break inside a text: the file opens
+// again whole, with the break as blanks.
+void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    h.add_meeting("York");
+    h.model->list[2].runners[1].name = "Ab\r\nCd";
+    h.model->list[2].runners[1].weight = 150;
+    h.model->list[2].runners[2].name = "Red Rum";
+    h.model->list[2].runners[2].weight = 140;
+    const std::string file = h.path("Evening.gxd");
+    h.platform.save_results.push_back(chosen(file));
+    h.action("file_saveas_menu")->trigger();
+    QVERIFY(h.platform.messages.empty());
+
+    FileHarness other;
+    other.platform.open_results.push_back(chosen(file));
+    other.action("file_open_database")->trigger();
+    QCOMPARE(other.platform.message_texts(), std::vector<std::string>{}); // no "only loaded"
+    QCOMPARE(other.next_free(), 4);
+    QCOMPARE(other.model->list[2].runners[1].name, std::string("Ab  Cd"));
+    QCOMPARE(other.model->list[2].runners[1].weight, 150.0);
+    QCOMPARE(other.model->list[2].runners[2].name, std::string("Red Rum"));
+    QCOMPARE(other.model->list[2].runners[2].weight, 140.0);
+    QCOMPARE(other.caption_at(3), std::string("York"));
 }
 
 void FileMenuTest::saveWithoutANameAsksForOne() {
