@@ -75,6 +75,39 @@ void add_path(SeasonFiles& files, const std::string& path) {
         files.databases.push_back(path);
 }
 
+bool remove_same_file(std::vector<std::string>& files, const std::string& path) {
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        std::error_code error;
+        if (fs::equivalent(fs::path(*file), fs::path(path), error) && !error) {
+            files.erase(file);
+            return true;
+        }
+    }
+    return false;
+}
+
+SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
+                                const std::function<void(int done, int total)>& progress,
+                                const std::atomic<bool>* cancel) {
+    SourcesRead result;
+    SeasonFiles files;
+    if (!sources.folder.empty())
+        add_folder(files, sources.folder);
+    const Model* open = sources.open_database;
+    if (open && !open->state.db_file_name.empty())
+        result.open_file_left_out = remove_same_file(files.databases, open->state.db_file_name);
+    result.folder_files = static_cast<int>(files.databases.size());
+    if (open && open->state.next_free > 1) {
+        tally.add_database(*open, sources.open_name);
+        result.open_counted = true;
+    }
+    result.read = read_season(files.databases, tally, progress, cancel);
+    result.read.read += result.open_counted ? 1 : 0;
+    result.read.skipped.insert(result.read.skipped.begin(), files.skipped.begin(),
+                               files.skipped.end());
+    return result;
+}
+
 SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
                        const std::function<void(int done, int total)>& progress,
                        const std::atomic<bool>* cancel) {

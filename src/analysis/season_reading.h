@@ -50,4 +50,31 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
                        const std::function<void(int done, int total)>& progress = {},
                        const std::atomic<bool>* cancel = nullptr);
 
+// Takes out of `files` the one that is the same file as `path` (whatever the spelling of
+// either name). True when there was one.
+bool remove_same_file(std::vector<std::string>& files, const std::string& path);
+
+// What the season window reads: the database open in the program and every database file
+// of a folder.
+struct SeasonSources {
+    const Model* open_database = nullptr; // counted when it holds an entry
+    std::string open_name;                // how the figures name it
+    std::string folder;                   // empty for none
+};
+
+struct SourcesRead {
+    SeasonRead read;      // its `read` counts the open database too
+    int folder_files = 0; // database files found in the folder (and not left out)
+    bool open_counted = false;
+    // The open database's own file lies in the folder: it is counted once, as the open
+    // database, whose entries may be newer than the file's.
+    bool open_file_left_out = false;
+};
+
+// Adds the open database first, then reads the folder's files as read_season does;
+// progress counts the files of the folder.
+SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
+                                const std::function<void(int done, int total)>& progress = {},
+                                const std::atomic<bool>* cancel = nullptr);
+
 } // namespace gallopex

@@ -1,5 +1,7 @@
 #include "analysis/season_tables.h"
 
+#include "storage/csv_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -105,6 +107,31 @@ std::string interval_text(const Tally& tally) {
 std::vector<std::string> tally_cells(const Tally& tally) {
     return {std::to_string(tally.races), std::to_string(tally.wins),
             tally.races > 0 ? percent_text(tally.strike_rate()) : "-", interval_text(tally)};
+}
+
+std::string season_csv(const SeasonFigures& figures) {
+    const auto percent = [](double fraction) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", fraction * 100);
+        return std::string(text);
+    };
+    std::string out = "table,label,races,won,strike_rate_percent,interval_low_percent,"
+                      "interval_high_percent,value\r\n";
+    for (const SeasonTable& table : season_tables(figures)) {
+        for (const TallyRow& row : table.rows) {
+            const Tally& tally = row.tally;
+            const Interval interval = tally.interval();
+            const bool any = tally.races > 0;
+            out += csv_field(table.title) + "," + csv_field(row.label) + "," +
+                   std::to_string(tally.races) + "," + std::to_string(tally.wins) + "," +
+                   (any ? percent(tally.strike_rate()) : "") + "," +
+                   (any ? percent(interval.low) : "") + "," + (any ? percent(interval.high) : "") +
+                   ",\r\n";
+        }
+    }
+    for (const SummaryLine& line : season_summary(figures))
+        out += "Summary," + csv_field(line.label) + ",,,,,," + csv_field(line.value) + "\r\n";
+    return out;
 }
 
 std::string race_place_text(const RacePlace& place) {

@@ -6,6 +6,7 @@
 #include "analysis/rating.h"
 #include "model/entry_list.h"
 #include "model/text.h"
+#include "storage/csv_text.h"
 
 #include <string_view>
 
@@ -201,20 +202,6 @@ std::string text_report(const Model& model, const std::string& title) {
     out += "\nWhole database\n";
     totals_block(database, "  ", out);
     return out;
-}
-
-std::string csv_field(const std::string& text) {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted)
-        return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"')
-            field += '"';
-        field += c;
-    }
-    return field + "\"";
 }
 
 std::string csv_export(const Model& model) {

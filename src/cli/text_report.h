@@ -20,8 +20,4 @@ std::string text_report(const Model& model, const std::string& title);
 // lines end with CR LF.
 std::string csv_export(const Model& model);
 
-// A field as it stands, or quoted with its quotes doubled when it holds a comma, a quote,
-// a line break or blanks at either end.
-std::string csv_field(const std::string& text);
-
 } // namespace gallopex::cli

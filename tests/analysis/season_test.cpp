@@ -157,6 +157,27 @@ TEST(SeasonTables, RatesAndIntervalsAsPercentages) {
     EXPECT_EQ(summary.back().value, "4 races, Ascot 2:00, 5 Jan, 2025 to ascot 1:45, 3 Feb, 2025");
 }
 
+TEST(SeasonTables, OneSpreadsheetTableWithTheSummaryBelow) {
+    const std::string csv = season_csv(three_days());
+    const auto has_line = [&](const std::string& line) {
+        return csv.find(line + "\r\n") != std::string::npos;
+    };
+    EXPECT_EQ(csv.rfind("table,label,races,won,strike_rate_percent,interval_low_percent,"
+                        "interval_high_percent,value\r\n",
+                        0),
+              0u);
+    EXPECT_TRUE(has_line("\r\nWinners by rank,1,6,2,33.33,9.68,70.00,")) << csv;
+    EXPECT_TRUE(has_line("\r\nTop rated by course,Ascot,4,0,0.00,0.00,48.99,")) << csv;
+    EXPECT_TRUE(has_line("\r\nSummary,Suggested bets: points on losers,,,,,,16")) << csv;
+    EXPECT_TRUE(has_line("\r\nSummary,Longest losing run of the top rated,,,,,,\"4 races, Ascot "
+                         "2:00, 5 Jan, 2025 to ascot 1:45, 3 Feb, 2025\""))
+        << csv;
+    // A rank no race had: no rate, no interval.
+    EXPECT_TRUE(has_line("\r\nTop rated by field size,9-12,2,0,0.00,0.00,65.76,")) << csv;
+    EXPECT_TRUE(season_csv(SeasonTally().figures()).find("\r\nWinners by rank,5,0,0,,,,\r\n") !=
+                std::string::npos);
+}
+
 // --- Reading files --------------------------------------------------------------------------
 
 class SeasonFolder : public ::testing::Test {
@@ -237,6 +258,38 @@ TEST_F(SeasonFolder, CancelStopsBeforeTheNextFile) {
     EXPECT_TRUE(read.cancelled);
     EXPECT_EQ(read.read, 2);
     EXPECT_EQ(tally.figures().databases, 2);
+}
+
+TEST_F(SeasonFolder, TheOpenDatabaseCountsInPlaceOfItsOwnFile) {
+    // 5 Jan is open, its file named another way, with a race added since it was saved:
+    // Kempton 5:30 again, which the top rated won.
+    auto open = first_day();
+    open->state.db_file_name = folder.path() + "/./2025-01-05.gxd";
+    add_meeting(*open, "Kempton", "5 Jan, 2025");
+    add_race(*open, {"5:30", 20, {150, 100}, 1});
+    SeasonTally tally;
+    std::vector<int> totals;
+    const SourcesRead read = read_season_sources({open.get(), "(open)", folder.path()}, tally,
+                                                 [&](int, int total) { totals.push_back(total); });
+    EXPECT_TRUE(read.open_counted);
+    EXPECT_TRUE(read.open_file_left_out);
+    EXPECT_EQ(read.folder_files, 4); // 3 Feb, 1 Mar, cut, notes
+    EXPECT_EQ(totals, std::vector<int>(4, 4));
+    EXPECT_EQ(read.read.read, 3);
+    EXPECT_EQ(read.read.skipped.size(), 4u); // old.gxd, pipe.gxd, cut.gxd, notes.gxd
+    const SeasonFigures figures = tally.figures();
+    EXPECT_EQ(figures.databases, 3);
+    EXPECT_EQ(figures.counted, 7);
+    EXPECT_EQ(figures.by_course[1], (TallyRow{"Kempton", won(2, 2)}));
+    EXPECT_EQ(figures.longest_losing_run.first.source, "(open)");
+
+    // An empty open database is not counted; no folder, no file.
+    SeasonTally nothing;
+    auto empty = empty_model();
+    const SourcesRead none = read_season_sources({empty.get(), "(open)", ""}, nothing);
+    EXPECT_FALSE(none.open_counted);
+    EXPECT_EQ(none.read.read, 0);
+    EXPECT_EQ(nothing.figures().databases, 0);
 }
 
 TEST(SeasonFiles, AFolderThatCannotBeListed) {

@@ -1,6 +1,7 @@
 #include "ui/graph/graph_window.h"
 
 #include "qt_text/latin1.h"
+#include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
 #include "ui/graph/graph_panel.h"
 #include "ui/main/main_window.h"
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
-
-#include <cstring>
 
 namespace gallopex::ui {
 
@@ -200,13 +199,7 @@ QImage GraphWindow::graph_picture() const {
 GraphPrintContent GraphWindow::print_content() const {
     GraphPrintContent content;
     content.meetname = meetname_;
-    const QImage image = graph_picture();
-    content.graph.width = image.width();
-    content.graph.height = image.height();
-    content.graph.pixels.resize(static_cast<size_t>(image.width()) * image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(content.graph.pixels.data() + static_cast<size_t>(y) * image.width(),
-                    image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+    content.graph = page_image(graph_picture());
     return content;
 }
 

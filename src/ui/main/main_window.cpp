@@ -133,6 +133,12 @@ void MainWindow::build_menus() {
     graph_actual_menu_ = add(graph, QStringLiteral("Analyse Actual &Results"), "graph_actual_menu",
                              QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(graph_actual_menu_, &QAction::triggered, this, &MainWindow::analyse);
+    graph->addSeparator();
+    graph_season_menu_ = graph->addAction(QStringLiteral("&Season Figures..."));
+    graph_season_menu_->setObjectName(QStringLiteral("graph_season_menu"));
+    connect(graph_season_menu_, &QAction::triggered, this, &MainWindow::season_figures);
+    connect(graph, &QMenu::aboutToShow, this,
+            [this] { graph_season_menu_->setEnabled(model_.state.window_level == 0); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = add(help, QStringLiteral("&Contents"), "help_contents_menu",

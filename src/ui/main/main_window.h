@@ -93,6 +93,11 @@ public:
     void edit();
     void delete_selected();
     void analyse();
+    // Graph > Season Figures: the season window, while no other window is open.
+    void season_figures();
+    // The season window has closed: the main window is free again, its entry commands as
+    // they were before it opened.
+    void season_figures_closed(bool entry_commands);
     void show_options();
     void show_about();
     void help_contents();
@@ -125,6 +130,8 @@ protected:
     // `new_horse`: open the horse wizard for a new runner at once (slot 0).
     virtual void open_race_editor(int16_t race, bool new_horse);
     virtual void open_graph(int16_t meeting, int16_t races);
+    // `entry_commands`: whether they were on, to be given back by season_figures_closed.
+    virtual void open_season_figures(bool entry_commands);
 
     // The modal windows; each returns when the window is closed.
     virtual void exec_options_window();
@@ -177,6 +184,7 @@ private:
     QLabel* starthere5_ = nullptr;
 
     QAction* graph_actual_menu_ = nullptr;
+    QAction* graph_season_menu_ = nullptr;
     bool centred_ = false;
 };
 

@@ -1,0 +1,105 @@
+#include "ui/season/season_tables_view.h"
+
+#include "analysis/season_tables.h"
+#include "qt_text/latin1.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace gallopex::ui {
+
+namespace {
+
+constexpr int COLUMNS = 5; // the label, then races, won, strike rate, interval
+
+const QColor TITLE_BACKGROUND(255, 255, 192); // the program's light yellow
+
+QTableWidget* make_table(QWidget* parent, int columns) {
+    auto* table = new QTableWidget(0, columns, parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setTabKeyNavigation(false); // Tab leaves the table, as in a form
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& text, bool bold, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    if (bold) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    return item;
+}
+
+void add_row(QTableWidget* table, const QString& label, const std::vector<std::string>& cells,
+             bool bold) {
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, cell(label, bold, Qt::AlignLeft));
+    for (size_t c = 0; c < cells.size(); ++c)
+        table->setItem(row, static_cast<int>(c) + 1, cell(to_qt(cells[c]), bold, Qt::AlignRight));
+}
+
+void add_title(QTableWidget* table, const QString& title) {
+    const int row = table->rowCount();
+    table->insertRow(row);
+    QTableWidgetItem* item = cell(title, true, Qt::AlignLeft);
+    item->setBackground(TITLE_BACKGROUND);
+    table->setItem(row, 0, item);
+    table->setSpan(row, 0, 1, COLUMNS);
+}
+
+} // namespace
+
+QTableWidget* make_summary_table(QWidget* parent) {
+    QTableWidget* table = make_table(parent, 2);
+    table->setObjectName(QStringLiteral("season_summary"));
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QTableWidget* make_figures_table(QWidget* parent) {
+    QTableWidget* table = make_table(parent, COLUMNS);
+    table->setObjectName(QStringLiteral("season_tables"));
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
+    return table;
+}
+
+void fill_summary(QTableWidget* table, const SeasonFigures& figures) {
+    table->setRowCount(0);
+    for (const SummaryLine& line : season_summary(figures)) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, cell(to_qt(line.label), true, Qt::AlignLeft));
+        table->setItem(row, 1, cell(to_qt(line.value), false, Qt::AlignLeft));
+    }
+}
+
+void fill_figures(QTableWidget* table, const SeasonFigures& figures) {
+    table->setRowCount(0);
+    table->clearSpans();
+    bool first = true;
+    for (const SeasonTable& figures_table : season_tables(figures)) {
+        if (!first)
+            table->insertRow(table->rowCount()); // a blank line between tables
+        first = false;
+        add_title(table, to_qt(figures_table.title));
+        add_row(table, to_qt(figures_table.label_heading), TALLY_HEADINGS, true);
+        for (const TallyRow& row : figures_table.rows)
+            add_row(table, to_qt(row.label), tally_cells(row.tally), false);
+        if (figures_table.rows.empty())
+            add_row(table, QStringLiteral("No race."), {}, false);
+    }
+}
+
+} // namespace gallopex::ui

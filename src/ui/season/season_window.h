@@ -1,0 +1,130 @@
+// The season figures window: how the ratings have done over the open database and every
+// database file of a folder the user chooses (remembered between runs). The files are read
+// on a thread of their own while a progress bar runs and Cancel stops it; the window shows
+// the summary, the tables and a chart of strike rate by rank with its intervals, lists the
+// files skipped, and prints the figures, saves them as PDF and saves the tables as CSV.
+//
+// Opened from the main window's Graph menu, it locks the main window as the graph does
+// (`window_level` 1, entry commands off) and gives it back as it was when it closes.
+#pragma once
+
+#include "analysis/season_figures.h"
+#include "analysis/season_reading.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "printing/season_printout.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QChartView;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QThread;
+class QTimer;
+
+namespace gallopex::ui {
+
+class MainWindow;
+
+class SeasonWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The settings key of the folder read, remembered between runs.
+    static constexpr const char* FOLDER_SETTING = "season/folder";
+
+    // `model` is copied: the figures are read from the database as it is now.
+    // `entry_commands` is whether the main window's entry commands were on when it opened
+    // this window; they are put back so when it closes.
+    SeasonWindow(const Model& model, Platform& platform, MainWindow& main, bool entry_commands);
+    ~SeasonWindow() override;
+
+    // Reads the open database and the folder again, in the background.
+    void read_again();
+    // The folder dialog; a folder chosen is remembered and read.
+    void choose_folder();
+    // Stops the reading after the file being read; the figures show what was read.
+    void cancel_reading();
+
+    void print();
+    void save_pdf();
+    void save_csv();
+
+    bool reading() const { return thread_ != nullptr; }
+    const std::string& folder() const { return folder_; }
+    // The figures shown, once a reading has finished.
+    const std::optional<SeasonFigures>& figures() const { return figures_; }
+    SeasonPrintContent print_content() const;
+
+    QTableWidget* tables() const { return tables_; }
+    QTableWidget* summary() const { return summary_; }
+    QChartView* chart() const { return chart_; }
+    QListWidget* skipped() const { return skipped_; }
+    QProgressBar* progress() const { return progress_; }
+    QLabel* status() const { return status_; }
+    QTabWidget* tabs() const { return tabs_; }
+
+signals:
+    // A reading has finished (or was cancelled) and its figures are on screen.
+    void figures_shown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Job;
+
+    void build_menus();
+    QWidget* build_top(QWidget* parent);
+    void set_reading(bool reading);
+    void poll_progress();
+    void reading_finished();
+    void show_figures(const SeasonFigures& figures);
+    void show_skipped(const std::vector<SkippedFile>& skipped);
+    // Waits for the reading thread after telling it to stop.
+    void stop_thread();
+    std::string open_database_name() const;
+    std::string read_from_text() const;
+
+    std::unique_ptr<Model> model_; // the open database, as it was when the window opened
+    Platform& platform_;
+    MainWindow& main_;
+    bool entry_commands_;
+    std::string folder_;
+    bool started_ = false;
+
+    std::shared_ptr<Job> job_;
+    QThread* thread_ = nullptr;
+    QTimer* poll_ = nullptr;
+    std::optional<SeasonFigures> figures_;
+    std::vector<SkippedFile> skipped_files_;
+    std::string read_from_;
+
+    QLabel* folder_label_ = nullptr;
+    QPushButton* choose_button_ = nullptr;
+    QPushButton* read_button_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* summary_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableWidget* tables_ = nullptr;
+    QChartView* chart_ = nullptr;
+    QListWidget* skipped_ = nullptr;
+    QAction* print_action_ = nullptr;
+    QAction* pdf_action_ = nullptr;
+    QAction* csv_action_ = nullptr;
+    QAction* choose_action_ = nullptr;
+    QAction* read_action_ = nullptr;
+};
+
+} // namespace gallopex::ui
