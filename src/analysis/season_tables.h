@@ -20,6 +20,9 @@ struct SeasonTable {
 // "95% interval".
 extern const std::vector<std::string> TALLY_HEADINGS;
 
+// The title of the chart of strike rate by rank, on screen and on paper.
+inline constexpr const char* SEASON_CHART_TITLE = "Strike rate by rank, with 95% intervals";
+
 // By rank, then the top-rated runner by field size, lead, position in the betting, course
 // and month.
 std::vector<SeasonTable> season_tables(const SeasonFigures& figures);

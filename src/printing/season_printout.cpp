@@ -3,6 +3,7 @@
 #include "analysis/season_tables.h"
 #include "printing/page_parts.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -14,8 +15,8 @@ namespace gallopex {
 namespace {
 
 constexpr double LEFT = 150;
-// Summary values start here, after their labels.
-constexpr double SUMMARY_VALUE = LEFT + 3900;
+// Between a summary line's label and its value.
+constexpr double SUMMARY_GAP = 240;
 // Right edges of the columns after a table's labels: races, won, strike rate, interval.
 constexpr std::array<double, 4> COLUMN_RIGHT = {5400, 6600, 8100, 9900};
 // Room kept for a label before the races column.
@@ -104,9 +105,15 @@ void print_table(PageOutput& page, const SeasonTable& table) {
 
 void print_summary(PageOutput& page, const SeasonFigures& figures) {
     page.set_font_size(TABLE_POINTS);
-    for (const SummaryLine& line : season_summary(figures)) {
+    const std::vector<SummaryLine> summary = season_summary(figures);
+    // The values line up after the widest label.
+    page.set_bold(true);
+    double value_x = 0;
+    for (const SummaryLine& line : summary)
+        value_x = std::max(value_x, LEFT + page.text_width(line.label + ":") + SUMMARY_GAP);
+    for (const SummaryLine& line : summary) {
         const std::vector<std::string> value =
-            wrapped(page, line.value, page.printable_width() - 100 - SUMMARY_VALUE);
+            wrapped(page, line.value, page.printable_width() - 100 - value_x);
         for (size_t i = 0; i < value.size(); ++i) {
             keep_room(page, LINE_ROOM);
             if (i == 0) {
@@ -115,7 +122,7 @@ void print_summary(PageOutput& page, const SeasonFigures& figures) {
                 page.print(line.label + ":", false);
             }
             page.set_bold(false);
-            page.set_x(SUMMARY_VALUE);
+            page.set_x(value_x);
             page.print(value[i], true);
         }
     }
@@ -124,7 +131,7 @@ void print_summary(PageOutput& page, const SeasonFigures& figures) {
 void print_chart(PageOutput& page, const Image& chart) {
     page.end_line();
     keep_room(page, SEASON_CHART_HEIGHT_TWIPS + 2 * LINE_ROOM);
-    print_title(page, "Strike rate by rank, with 95% intervals");
+    print_title(page, SEASON_CHART_TITLE);
     const double left = page.printable_width() / 2 - SEASON_CHART_WIDTH_TWIPS / 2;
     const double top = page.y();
     page.image(chart, left, top, SEASON_CHART_WIDTH_TWIPS, SEASON_CHART_HEIGHT_TWIPS);

@@ -27,7 +27,7 @@ constexpr qreal CAP = 0.12; // half a whisker's cap, in bars
 QString category_label(const TallyRow& row) {
     const QString rate =
         row.tally.races > 0 ? to_qt(percent_text(row.tally.strike_rate())) : QStringLiteral("-");
-    return QStringLiteral("%1<br>%2<br>%3 %4")
+    return QStringLiteral("<div align=\"center\">%1<br>%2<br>%3 %4</div>")
         .arg(to_qt(row.label).toHtmlEscaped(), rate)
         .arg(row.tally.races)
         .arg(row.tally.races == 1 ? QStringLiteral("race") : QStringLiteral("races"));
@@ -49,9 +49,10 @@ QLineSeries* whisker(qreal x, const Interval& interval) {
 
 } // namespace
 
-QChart* make_season_chart(const SeasonFigures& figures) {
+QChart* make_season_chart(const SeasonFigures& figures, bool titled) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Strike rate by rank, with 95% intervals"));
+    if (titled)
+        chart->setTitle(QString::fromLatin1(SEASON_CHART_TITLE));
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
 
@@ -74,9 +75,14 @@ QChart* make_season_chart(const SeasonFigures& figures) {
 
     auto* ranks = new QBarCategoryAxis;
     ranks->append(categories);
+    ranks->setTruncateLabels(false);
     ranks->setTitleText(QStringLiteral("Rank"));
     auto* percent = new QValueAxis;
-    percent->setRange(0, std::min<qreal>(100, std::ceil(top / 10) * 10));
+    const qreal end = std::min<qreal>(100, std::ceil(top / 10) * 10);
+    percent->setRange(0, end);
+    percent->setTickType(QValueAxis::TicksDynamic);
+    percent->setTickAnchor(0);
+    percent->setTickInterval(end <= 50 ? 10 : 20);
     percent->setLabelFormat(QStringLiteral("%.0f%%"));
     percent->setTitleText(QStringLiteral("Won"));
     chart->addAxis(ranks, Qt::AlignBottom);
@@ -97,7 +103,7 @@ QChart* make_season_chart(const SeasonFigures& figures) {
 
 QImage season_chart_picture(const SeasonFigures& figures, QSize size, qreal ratio) {
     QGraphicsScene scene;
-    QChart* chart = make_season_chart(figures);
+    QChart* chart = make_season_chart(figures, false);
     scene.addItem(chart); // the scene owns it from here
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     chart->setBackgroundRoundness(0);

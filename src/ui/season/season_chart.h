@@ -12,11 +12,11 @@ class QChart;
 
 namespace gallopex::ui {
 
-// A new chart of `figures` (the caller owns it).
-QChart* make_season_chart(const SeasonFigures& figures);
+// A new chart of `figures` (the caller owns it), under its own title when `titled`.
+QChart* make_season_chart(const SeasonFigures& figures, bool titled = true);
 
 // The chart drawn off screen at `size` (in points of the screen), at `ratio` pixels a
-// point: the picture for the printout.
+// point, without its title (the page prints it): the picture for the printout.
 QImage season_chart_picture(const SeasonFigures& figures, QSize size, qreal ratio);
 
 } // namespace gallopex::ui

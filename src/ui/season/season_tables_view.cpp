@@ -24,6 +24,10 @@ QTableWidget* make_table(QWidget* parent, int columns) {
     table->setShowGrid(false);
     table->setWordWrap(false);
     table->setTabKeyNavigation(false); // Tab leaves the table, as in a form
+    // Rows as close as a list's.
+    const int line = table->fontMetrics().height();
+    table->verticalHeader()->setMinimumSectionSize(line + 2);
+    table->verticalHeader()->setDefaultSectionSize(line + 6);
     return table;
 }
 
@@ -63,6 +67,10 @@ QTableWidget* make_summary_table(QWidget* parent) {
     table->setObjectName(QStringLiteral("season_summary"));
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
+    // A display: the same figures are in the saved tables. The keyboard goes past it.
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return table;
 }
 
@@ -71,7 +79,6 @@ QTableWidget* make_figures_table(QWidget* parent) {
     table->setObjectName(QStringLiteral("season_tables"));
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
     return table;
 }
 
