@@ -2,6 +2,7 @@
 // race) beside the plain reading of the same bytes into memory, which is the floor any
 // reader stands on. After the run the times are printed as multiples of the plain read.
 #include "full_database.h"
+#include "ratio_reporter.h"
 #include "storage/database_file.h"
 #include "storage/file_commands.h"
 
@@ -16,6 +17,7 @@
 
 using namespace gallopex;
 using gallopex::bench::full_model;
+using gallopex::bench::RatioReporter;
 
 namespace {
 
@@ -125,53 +127,13 @@ void BM_FormatDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatDatabase)->Unit(benchmark::kMicrosecond);
 
-// Collects each benchmark's time so that the ratios can follow the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions, the median stands for the benchmark; without, its one run.
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
-                continue;
-            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string name = run.run_name.str();
-            if (median || !times_.count(name))
-                times_[name] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
-        }
-    }
-    // Both clocks: on a busy machine the CPU time is the steadier comparison, while the
-    // real time of a save includes waiting for the disk.
-    void print_ratios() const {
-        const auto plain = times_.find("BM_PlainRead");
-        if (plain == times_.end() || plain->second.real <= 0 || plain->second.cpu <= 0)
-            return;
-        std::printf(
-            "\nAs multiples of the plain read of the same bytes (real %.1f us, CPU %.1f us):\n",
-            plain->second.real * 1e6, plain->second.cpu * 1e6);
-        for (const auto& [name, time] : times_)
-            if (name != plain->first)
-                std::printf("  %-26s real %9.1f us %7.1fx   CPU %9.1f us %7.1fx\n", name.c_str(),
-                            time.real * 1e6, time.real / plain->second.real, time.cpu * 1e6,
-                            time.cpu / plain->second.cpu);
-    }
-
-private:
-    struct Times {
-        double real = 0; // seconds per iteration
-        double cpu = 0;
-    };
-    std::map<std::string, Times> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_PlainRead", "the plain read of the same bytes");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
     benchmark::Shutdown();

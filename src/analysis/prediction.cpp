@@ -1,5 +1,6 @@
 #include "analysis/prediction.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -53,8 +54,18 @@ std::string suggested_bet_text(const SuggestedBet& bet) {
 }
 
 void exchange_sort(PredictionList& list) {
-    for (int i = 1; i <= MAX_RUNNERS - 1; ++i) {
-        for (int j = i + 1; j <= MAX_RUNNERS; ++j) {
+    // Items rated 0 after the last rated one never move while no rating above them is
+    // negative: nothing is rated below them, so no exchange reaches them. Leaving them out
+    // gives the same order, and the ranking that sorts after every append (and the season
+    // figures over thousands of races) much less to do.
+    int end = MAX_RUNNERS;
+    while (end > 1 && list[end].rating == 0)
+        --end;
+    if (std::any_of(list.begin() + 1, list.begin() + end + 1,
+                    [](const PredictionItem& item) { return item.rating < 0; }))
+        end = MAX_RUNNERS;
+    for (int i = 1; i <= end - 1; ++i) {
+        for (int j = i + 1; j <= end; ++j) {
             if (list[i].rating < list[j].rating)
                 std::swap(list[i], list[j]);
         }
@@ -67,12 +78,20 @@ PredictionList ranking_of(const Model& model, int16_t position) {
         return list;
     int16_t next = 1;
     const Position& race = model.list[position];
+    // Without a negative rating, one sort after the last append orders the runners as
+    // sorting after every append does (the accuracy graph relies on it too); a negative
+    // rating, which only a file can hold, takes the race editor's way step by step.
+    const bool negative = std::any_of(race.runners.begin() + 1, race.runners.end(),
+                                      [](const Runner& runner) { return runner.rating < 0; });
     for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot) {
         if (race.runners[slot].rating != 0) {
             append(list, next, slot, race.runners[slot].rating);
-            exchange_sort(list);
+            if (negative)
+                exchange_sort(list);
         }
     }
+    if (!negative)
+        exchange_sort(list);
     return list;
 }
 

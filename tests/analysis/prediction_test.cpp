@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace gallopex;
@@ -94,6 +96,52 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"NegativeRatingEndsBelowTheEmptyItems",
                                 {70, -40, 50},
                                 {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}}));
+
+// The sort leaves out the unrated items after the last rated one: over many lists with
+// ties, gaps, unrated runners and negative ratings it must order exactly as the exchange
+// over all twenty items does.
+TEST(ExchangeSort, SameOrderAsExchangingOverAllTwentyItems) {
+    uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int round = 0; round < 20000; ++round) {
+        PredictionList list{};
+        const int used = next(MAX_RUNNERS + 1);
+        for (int p = 1; p <= used; ++p) {
+            // Mostly 0..4 (many ties and unrated runners), now and then negative.
+            const int rating = next(10) == 0 ? -1 - next(2) : next(5);
+            list[p] = PredictionItem{static_cast<int16_t>(p), static_cast<int16_t>(rating)};
+        }
+        PredictionList expected = list;
+        for (int i = 1; i <= MAX_RUNNERS - 1; ++i)
+            for (int j = i + 1; j <= MAX_RUNNERS; ++j)
+                if (expected[i].rating < expected[j].rating)
+                    std::swap(expected[i], expected[j]);
+        exchange_sort(list);
+        ASSERT_EQ(horses_of(list), horses_of(expected)) << "round " << round;
+    }
+}
+
+// ranking_of sorts once when no rating is negative: over many races it must rank as the
+// race editor's rebuild, which sorts after every append, does.
+TEST_F(Ranking, RankingOfAgreesWithTheRaceEditorsRebuild) {
+    uint32_t seed = 777;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int round = 0; round < 5000; ++round) {
+        std::vector<int16_t> ratings(static_cast<size_t>(next(MAX_RUNNERS + 1)));
+        const bool with_negative = round % 4 == 0;
+        for (int16_t& rating : ratings)
+            rating = static_cast<int16_t>(with_negative && next(8) == 0 ? -1 - next(3) : next(6));
+        rebuild(ratings);
+        ASSERT_EQ(horses_of(ranking_of(*model, RACE)), horses_of(model->prediction))
+            << "round " << round;
+    }
+}
 
 // --- Rows and the suggested bet -------------------------------------------------------
 
