@@ -18,6 +18,7 @@
 #include "ui/main/main_window.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/wizards/horse_wizard.h"
+#include "window_timing.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,11 +37,9 @@
 
 using namespace gallopex;
 using namespace gallopex::ui;
+using namespace gallopex::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double FRAME_MS = 16.0;
 
 // Counts the paint events of each top-level window.
 class PaintCounter : public QObject {
@@ -76,40 +75,6 @@ bool until_painted(const std::function<QWidget*()>& window, int paints_before) {
         }
     }
     return false;
-}
-
-// Deletes the windows that closed themselves.
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-struct Figures {
-    std::string action;
-    std::vector<double> ms;
-};
-
-double median_of(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void report(const std::vector<Figures>& all) {
-    std::printf("%-26s %7s %10s %10s %10s %10s %11s\n", "action", "times", "first", "median", "p99",
-                "worst", "over 16 ms");
-    for (const Figures& figures : all) {
-        std::vector<double> sorted = figures.ms;
-        std::sort(sorted.begin(), sorted.end());
-        const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        const auto over =
-            std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > FRAME_MS; });
-        std::printf("%-26s %7zu %7.2f ms %7.2f ms %7.2f ms %7.2f ms %11td\n",
-                    figures.action.c_str(), sorted.size(), figures.ms.front(), median_of(sorted),
-                    p99, sorted.back(), over);
-    }
 }
 
 // A full list: 18 meetings, each followed by nine races of 20 rated runners.
@@ -229,15 +194,6 @@ Figures finish_horse_wizard(MainWindow& main, int times) {
     }
     close_editor(editor);
     return figures;
-}
-
-// The offscreen platform says, for every window shown, that it cannot raise it.
-void quiet_platform_notes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg)
-        std::abort();
 }
 
 } // namespace

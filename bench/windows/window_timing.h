@@ -1,0 +1,40 @@
+// What the window benchmarks share: the clock, one frame of 60 Hz, settling the event
+// loop, and the table of times they print.
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace gallopex::bench {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME_MS = 16.0;
+
+inline double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Deletes the windows that closed themselves.
+void settle();
+
+// One line of the table: an action and how long each of its repetitions took.
+struct Figures {
+    std::string action;
+    std::vector<double> ms;
+};
+
+double median_of(std::vector<double> values);
+
+// The table: times, first, median, 99th percentile, worst, and how many took longer than
+// a frame.
+void report(const std::vector<Figures>& all);
+
+// The offscreen platform says, for every window shown, that it cannot raise it: such notes
+// are dropped, the rest printed.
+void quiet_platform_notes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message);
+
+} // namespace gallopex::bench
