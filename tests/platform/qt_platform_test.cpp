@@ -51,6 +51,18 @@ void write_wave(const QString& path) {
         file.write(bytes);
 }
 
+// The Qt platform with its options file in a folder of the test's own, so that the
+// settings kept beside it go there too.
+class PlatformInFolder : public QtPlatform {
+public:
+    explicit PlatformInFolder(const QString& folder)
+        : options_(QDir(folder).filePath("glpx.ini").toStdString()) {}
+    std::string options_file_path() override { return options_; }
+
+private:
+    std::string options_;
+};
+
 QByteArray file_start(const QString& path, int bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -80,6 +92,9 @@ private slots:
     void page_measures_and_moves_cursor();
     void page_tab_moves_to_next_stop();
     void page_failure_is_printer_error();
+    void page_starts_new_pages();
+    void folder_dialog_starts_at_folder_and_cancel_is_distinct();
+    void settings_are_kept_beside_the_options_file();
 
 private:
     QtPlatform platform_;
@@ -394,6 +409,66 @@ void QtPlatformTest::page_failure_is_printer_error() {
         QVERIFY(QString(error.what()).contains("page.pdf"));
     }
     QVERIFY(thrown);
+}
+
+void QtPlatformTest::page_starts_new_pages() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pages.pdf");
+    {
+        std::unique_ptr<PageOutput> page = platform_.pdf_page(path.toStdString());
+        QVERIFY(page->printable_height() > page->printable_width());
+        page->set_font("Arial", 12, false);
+        page->print("Page one", true);
+        QVERIFY(page->y() > 0);
+        page->new_page();
+        QCOMPARE(page->x(), 0.0);
+        QCOMPARE(page->y(), 0.0);
+        page->print("Page two", true);
+        page->end_document();
+    }
+    QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+    QVERIFY(file_start(path, 1 << 20).contains("/Count 2"));
+}
+
+void QtPlatformTest::folder_dialog_starts_at_folder_and_cancel_is_distinct() {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir("Evenings");
+    const QString evenings = QDir(folder.path()).filePath("Evenings");
+    QString started_in;
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        started_in = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    FileDialogResult result =
+        platform_.choose_folder("Choose the Folder", folder.path().toStdString());
+    QCOMPARE(result.outcome, DialogOutcome::Cancelled);
+    QCOMPARE(started_in, QDir(folder.path()).absolutePath());
+
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        dialog->setDirectory(evenings);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    result = platform_.choose_folder("Choose the Folder", folder.path().toStdString());
+    QCOMPARE(result.outcome, DialogOutcome::Accepted);
+    QCOMPARE(QDir(QString::fromStdString(result.path)).absolutePath(),
+             QDir(evenings).absolutePath());
+}
+
+void QtPlatformTest::settings_are_kept_beside_the_options_file() {
+    QTemporaryDir folder;
+    const std::string path = "/tmp/Caf\xE9 evenings"; // the bytes of a Latin-1 name
+    {
+        PlatformInFolder platform(folder.path());
+        QVERIFY(!platform.setting("season/folder"));
+        platform.store_setting("season/folder", path);
+    }
+    QVERIFY(QFileInfo::exists(QDir(folder.path()).filePath("season.ini")));
+    PlatformInFolder again(folder.path());
+    QCOMPARE(again.setting("season/folder").value_or(""), path);
 }
 
 QTEST_MAIN(QtPlatformTest)
