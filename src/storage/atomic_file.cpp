@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,17 @@ std::string resolved_target(const std::string& path) {
     return resolved;
 }
 
+// The temporary file's name: hidden, beside the target, made from the target's name and
+// cut so that it fits the folder's limit on names whatever the target's name is.
+std::string temporary_template(const std::string& folder, const std::string& name) {
+    static constexpr std::string_view SUFFIX = ".XXXXXX";
+    long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (name_max <= 0)
+        name_max = 255;
+    const std::size_t room = static_cast<std::size_t>(name_max) - 1 - SUFFIX.size();
+    return folder + "/." + name.substr(0, room) + std::string(SUFFIX);
+}
+
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -59,7 +71,7 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     // A file the user may not write stays protected, although renaming over it would work.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return file_error_from_errno(errno);
-    std::string temporary = folder + "/." + name_of(target) + ".XXXXXX";
+    std::string temporary = temporary_template(folder, name_of(target));
 
     errno = 0;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

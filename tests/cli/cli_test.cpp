@@ -204,6 +204,23 @@ TEST(CliExport, GxdWritesACleanCopy) {
     EXPECT_EQ(first_difference(fixture("empty.gxd"), read_bytes(dir / "clean.gxd")), "equal");
 }
 
+TEST(CliExport, GxdToTheLongestNameAndBeyond) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    const std::string longest = std::string(251, 'n') + ".gxd";
+    const CliRun saved =
+        cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / longest)});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(cli({"check", q(dir / longest)}).status, 0);
+    const std::string too_long = std::string(252, 'n') + ".gxd";
+    const CliRun refused =
+        cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / too_long)});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "Gallopex incurred a File Error (52)\nwhile writing the file \"" +
+                               (dir / too_long) + "\".\n\nFile name too long\n");
+    EXPECT_EQ(dir.listing(), "example.gxd\n" + longest + "\n");
+}
+
 TEST(CliExport, GxdWriteFailureKeepsTheEarlierFile) {
     TempDir dir;
     write_bytes(dir / "example.gxd", fixture("example.gxd"));

@@ -523,6 +523,37 @@ TEST(DatabaseWriter, WritesThroughASymbolicLink) {
     EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(dir / "real/db.gxd")), "equal");
 }
 
+// The temporary file's name is made to fit: names up to the system's limit save (they
+// used to fail with "Path not found" from 248 bytes on), replacing an earlier file too.
+TEST(DatabaseWriter, NamesUpToTheSystemsLimitSave) {
+    for (const std::size_t length : {240u, 248u, 250u, 254u, 255u}) {
+        TempDir dir;
+        const std::string name = std::string(length - 4, 'n') + ".gxd";
+        ASSERT_EQ(write_database_file(dir / name, *varied_model(3)), std::nullopt) << length;
+        ASSERT_EQ(write_database_file(dir / name, *example_model()), std::nullopt) << length;
+        EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(dir / name)), "equal");
+        EXPECT_EQ(dir.listing(), name + "\n") << length;
+        auto image = std::make_unique<DatabaseImage>();
+        EXPECT_EQ(read_database_file(dir / name, *image).outcome, ReadOutcome::Loaded) << length;
+    }
+}
+
+// A name or a path longer than the system allows says so.
+TEST(DatabaseWriter, NamesTooLongForTheSystemSaySo) {
+    TempDir dir;
+    std::string deep = dir.path();
+    while (deep.size() <= 4096)
+        deep += "/" + std::string(200, 'd');
+    for (const std::string& path : {dir / (std::string(252, 'n') + ".gxd"), deep + "/db.gxd"}) {
+        EXPECT_EQ(write_database_file(path, *example_model()),
+                  (FileError{52, "File name too long"}))
+            << path.size();
+        auto image = std::make_unique<DatabaseImage>();
+        EXPECT_EQ(read_database_file(path, *image).error, (FileError{52, "File name too long"}));
+    }
+    EXPECT_EQ(dir.listing(), "");
+}
+
 TEST(DatabaseWriter, FailedWritesLeaveTheEarlierFileIntact) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.gxd");
