@@ -1,9 +1,11 @@
 #include "storage/atomic_file.h"
 
+#include "storage/regular_file.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,15 +26,37 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where the content really goes: through a symbolic link to the file it names.
-std::string resolved_target(const std::string& path) {
+// Where the content really goes. A symbolic link is kept and the file it names written; a
+// link to nothing, or links in a loop, is refused rather than replaced by a file.
+std::optional<FileError> resolve_target(const std::string& path, std::string& target) {
+    target = path;
     struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path; // a dangling link: replace the link itself
-    return resolved;
+    if (::lstat(path.c_str(), &link) != 0) {
+        // A new file; a missing folder is reported when the temporary file is made.
+        return errno == ENOENT ? std::nullopt : std::optional(file_error_for_path(errno, path));
+    }
+    if (!S_ISLNK(link.st_mode))
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (!resolved) {
+        if (errno != ENOENT)
+            return file_error_from_errno(errno);
+        FileError nowhere = file_error(file_errors::PATH_FILE_ACCESS);
+        nowhere.description += " (a symbolic link to nothing)";
+        return nowhere;
+    }
+    target = resolved.get();
+    return std::nullopt;
+}
+
+// Only a regular file is ever replaced: renaming over a pipe, a device or a socket would
+// put a file in its place (as an administrator, even over /dev/null).
+std::optional<FileError> check_replaceable(const std::string& target) {
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0)
+        return std::nullopt; // nothing there yet
+    return not_regular_file_error(existing.st_mode);
 }
 
 // The temporary file's name: hidden, beside the target, made from the target's name and
@@ -66,7 +90,11 @@ std::optional<FileError> write_file_atomically(const std::string& path,
                                                const std::function<void(std::FILE*)>& write) {
     if (path.empty())
         return file_error(file_errors::PATH_NOT_FOUND);
-    const std::string target = resolved_target(path);
+    std::string target;
+    if (auto refused = resolve_target(path, target))
+        return refused;
+    if (auto refused = check_replaceable(target))
+        return refused;
     const std::string folder = folder_of(target);
     // A file the user may not write stays protected, although renaming over it would work.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
@@ -113,6 +141,11 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     stream = nullptr;
     if (closed != 0)
         return fail(errno);
+    // Something else may have been put in the file's place while it was written.
+    if (auto refused = check_replaceable(target)) {
+        fail(0);
+        return refused;
+    }
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail(errno);
     sync_folder(folder);

@@ -15,7 +15,9 @@ namespace gallopex {
 // Calls `write` with a stream for the new content (write errors are picked up from the
 // stream afterwards) and puts the result in place of `path`. Returns the error, if any;
 // on error the file at `path` is as it was and no temporary file is left behind.
-// A symbolic link at `path` is followed: the file it points to is replaced.
+// A symbolic link at `path` is followed: the file it points to is replaced. Only a regular
+// file is ever replaced: a pipe, a device, a socket or a folder at `path`, a link to
+// nothing and links in a loop are refused with their File Error.
 std::optional<FileError> write_file_atomically(const std::string& path,
                                                const std::function<void(std::FILE*)>& write);
 

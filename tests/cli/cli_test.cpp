@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace gallopex;
 using namespace gallopex::testing;
@@ -219,6 +221,31 @@ TEST(CliExport, GxdToTheLongestNameAndBeyond) {
     EXPECT_EQ(refused.err, "Gallopex incurred a File Error (52)\nwhile writing the file \"" +
                                (dir / too_long) + "\".\n\nFile name too long\n");
     EXPECT_EQ(dir.listing(), "example.gxd\n" + longest + "\n");
+}
+
+// "-o /dev/null" as an administrator used to replace the device with a file: a pipe or a
+// device given as OUT is refused and stays what it was.
+TEST(CliExport, GxdNeverReplacesASpecialFile) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    make_fifo(dir / "pipe.gxd");
+    const bool device = ::mknod((dir / "null.gxd").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string listing = dir.listing();
+    for (const auto& [name, kind] :
+         {std::pair<std::string, std::string>{"pipe.gxd", "a named pipe"},
+          {"null.gxd", "a device"}}) {
+        if (name == "null.gxd" && !device)
+            continue;
+        const CliRun run =
+            cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / name)}, 10);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.err, "Gallopex incurred a File Error (75)\nwhile writing the file \"" +
+                               (dir / name) + "\".\n\nPath/File access error (" + kind +
+                               ", not a file)\n");
+    }
+    EXPECT_EQ(dir.listing(), listing);
+    struct stat info {};
+    EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(CliExport, GxdWriteFailureKeepsTheEarlierFile) {

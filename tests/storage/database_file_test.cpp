@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -552,6 +553,62 @@ TEST(DatabaseWriter, NamesTooLongForTheSystemSaySo) {
         EXPECT_EQ(read_database_file(path, *image).error, (FileError{52, "File name too long"}));
     }
     EXPECT_EQ(dir.listing(), "");
+}
+
+// Nothing but a regular file is ever replaced: a pipe, a socket or a device stays as it
+// is (as an administrator a save used to put a file in the place of a device node), and
+// nothing waits on the pipe.
+TEST(DatabaseWriter, SpecialFilesAreNeverReplaced) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    std::filesystem::create_symlink("pipe.gxd", dir / "to-pipe.gxd");
+    // A device node of our own (the null device's numbers), where the system allows one.
+    const bool device = ::mknod((dir / "null.gxd").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string listing = dir.listing();
+    struct Case {
+        std::string path;
+        std::string kind;
+        bool present;
+    };
+    for (const Case& c :
+         {Case{dir / "pipe.gxd", "a named pipe", true},
+          Case{dir / "to-pipe.gxd", "a named pipe", true},
+          Case{dir / "socket.gxd", "a socket", true}, Case{dir / "null.gxd", "a device", device}}) {
+        if (!c.present)
+            continue;
+        const int status = run_with_deadline([&] {
+            const auto error = write_database_file(c.path, *example_model());
+            return error == FileError{75, "Path/File access error (" + c.kind + ", not a file)"}
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0) << c.path << (status < 0 ? ": hung" : ": not refused");
+    }
+    EXPECT_EQ(dir.listing(), listing) << "nothing replaced, no temporary file left";
+    struct stat info {};
+    EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(::lstat((dir / "to-pipe.gxd").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+    EXPECT_TRUE(::stat((dir / "socket.gxd").c_str(), &info) == 0 && S_ISSOCK(info.st_mode));
+    if (device)
+        EXPECT_TRUE(::stat((dir / "null.gxd").c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    ::close(socket);
+}
+
+// A link to nothing, or links in a loop, is refused rather than replaced by a file.
+TEST(DatabaseWriter, BrokenLinksAreRefused) {
+    TempDir dir;
+    std::filesystem::create_symlink("nowhere/db.gxd", dir / "dangling.gxd");
+    std::filesystem::create_symlink("loop-b.gxd", dir / "loop-a.gxd");
+    std::filesystem::create_symlink("loop-a.gxd", dir / "loop-b.gxd");
+    const std::string listing = dir.listing();
+    EXPECT_EQ(write_database_file(dir / "dangling.gxd", *example_model()),
+              (FileError{75, "Path/File access error (a symbolic link to nothing)"}));
+    EXPECT_EQ(write_database_file(dir / "loop-a.gxd", *example_model()),
+              (FileError{75, "Path/File access error (symbolic links in a loop)"}));
+    EXPECT_EQ(dir.listing(), listing);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.gxd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a.gxd"));
 }
 
 TEST(DatabaseWriter, FailedWritesLeaveTheEarlierFileIntact) {
