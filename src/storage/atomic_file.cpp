@@ -1,12 +1,12 @@
 #include "storage/atomic_file.h"
 
 #include "storage/regular_file.h"
+#include "storage/temporary_file.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,17 +59,6 @@ std::optional<FileError> check_replaceable(const std::string& target) {
     return not_regular_file_error(existing.st_mode);
 }
 
-// The temporary file's name: hidden, beside the target, made from the target's name and
-// cut so that it fits the folder's limit on names whatever the target's name is.
-std::string temporary_template(const std::string& folder, const std::string& name) {
-    static constexpr std::string_view SUFFIX = ".XXXXXX";
-    long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (name_max <= 0)
-        name_max = 255;
-    const std::size_t room = static_cast<std::size_t>(name_max) - 1 - SUFFIX.size();
-    return folder + "/." + name.substr(0, room) + std::string(SUFFIX);
-}
-
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -99,17 +88,22 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     // A file the user may not write stays protected, although renaming over it would work.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return file_error_from_errno(errno);
-    std::string temporary = temporary_template(folder, name_of(target));
+    remove_stale_temporaries(folder, name_of(target));
 
+    std::string temporary;
     errno = 0;
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = create_temporary_file(folder, name_of(target), temporary);
     if (fd < 0)
         return file_error_for_path(errno, target);
+    // The lock on the temporary file lasts until it has taken the target's place.
+    const int lock = ::dup(fd);
     std::FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
+    if (stream == nullptr || lock < 0) {
         const int error = errno;
-        ::close(fd);
+        stream != nullptr ? std::fclose(stream) : ::close(fd);
         ::unlink(temporary.c_str());
+        if (lock >= 0)
+            ::close(lock);
         return file_error_from_errno(error);
     }
 
@@ -117,6 +111,7 @@ std::optional<FileError> write_file_atomically(const std::string& path,
         if (stream != nullptr)
             std::fclose(stream);
         ::unlink(temporary.c_str());
+        ::close(lock);
         return file_error_for_path(error != 0 ? error : EIO, target);
     };
 
@@ -148,6 +143,7 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail(errno);
+    ::close(lock);
     sync_folder(folder);
     return std::nullopt;
 }

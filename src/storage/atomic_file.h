@@ -1,6 +1,7 @@
 // Replacing a file so that a failed write never damages the file already there: the new
-// content goes to a temporary file in the same folder, which is flushed to the disk and
-// only then renamed over the target. The replacement keeps the earlier file's permissions.
+// content goes to a temporary file in the same folder (temporary_file.h), which is flushed
+// to the disk and only then renamed over the target. The replacement keeps the earlier
+// file's permissions. Each save first removes what killed saves of the same file left.
 #pragma once
 
 #include "storage/file_error.h"
