@@ -3,10 +3,12 @@
 #include "storage/regular_file.h"
 #include "storage/temporary_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,85 @@ std::optional<FileError> check_replaceable(const std::string& target) {
     return not_regular_file_error(existing.st_mode);
 }
 
+// Writes all of `bytes` at `offset`, or returns the errno of the failure.
+int write_all_at(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+        offset += done;
+    }
+    return 0;
+}
+
+// The folder refuses new files but the file itself may be written (a file shared in
+// someone else's folder): it is rewritten where it is. The whole new content is made in
+// memory first and the room for it claimed before the first old byte changes; the old
+// bytes that get overwritten are kept in memory and put back when the write fails.
+std::optional<FileError> write_in_place(const std::string& target,
+                                        const std::function<void(std::FILE*)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (memory == nullptr)
+        return file_error_from_errno(errno);
+    write(memory);
+    const bool built = std::fflush(memory) == 0 && !std::ferror(memory);
+    std::fclose(memory);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!built)
+        return file_error_from_errno(ENOMEM);
+    const std::string_view content(buffer, size);
+
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return file_error_for_path(errno, target);
+    auto fail = [&](int error) -> std::optional<FileError> {
+        ::close(fd);
+        return file_error_from_errno(error != 0 ? error : EIO);
+    };
+    struct stat earlier {};
+    if (::fstat(fd, &earlier) != 0)
+        return fail(errno);
+    if (auto refused = not_regular_file_error(earlier.st_mode)) {
+        ::close(fd);
+        return refused;
+    }
+    const auto old_size = static_cast<std::size_t>(earlier.st_size);
+    std::string kept(std::min(old_size, content.size()), '\0');
+    for (std::size_t at = 0; at < kept.size();) {
+        const ssize_t got = ::pread(fd, kept.data() + at, kept.size() - at, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return fail(got < 0 ? errno : EIO);
+        at += static_cast<std::size_t>(got);
+    }
+    if (content.size() > old_size) {
+        // A full disk or a file-size limit shows here, while the file is still as it was.
+        if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()))) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
+            return fail(error);
+        }
+    }
+    if (const int error = write_all_at(fd, content, 0)) {
+        write_all_at(fd, kept, 0);
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
+        ::fsync(fd);
+        return fail(error);
+    }
+    if (content.size() < old_size && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+        return file_error_from_errno(errno);
+    return std::nullopt;
+}
+
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -93,8 +174,13 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     std::string temporary;
     errno = 0;
     const int fd = create_temporary_file(folder, name_of(target), temporary);
-    if (fd < 0)
-        return file_error_for_path(errno, target);
+    if (fd < 0) {
+        const int error = errno;
+        // A folder that refuses new files, holding a file this user may write.
+        if ((error == EACCES || error == EPERM) && ::access(target.c_str(), W_OK) == 0)
+            return write_in_place(target, write);
+        return file_error_for_path(error, target);
+    }
     // The lock on the temporary file lasts until it has taken the target's place.
     const int lock = ::dup(fd);
     std::FILE* stream = ::fdopen(fd, "wb");

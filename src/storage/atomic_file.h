@@ -2,6 +2,9 @@
 // content goes to a temporary file in the same folder (temporary_file.h), which is flushed
 // to the disk and only then renamed over the target. The replacement keeps the earlier
 // file's permissions. Each save first removes what killed saves of the same file left.
+// A file the user may write in a folder that refuses new files is rewritten in place
+// instead, its content built in memory first and its old bytes kept until the write
+// succeeded (a failed write puts them back).
 #pragma once
 
 #include "storage/file_error.h"

@@ -128,8 +128,9 @@ TEST(CourseList, HugeFilesStopAtTheLimits) {
         EXPECT_EQ(list.names.size(), c.names) << c.path;
         EXPECT_EQ(list.names.front(), c.first) << c.path;
         EXPECT_EQ(list.message.has_value(), c.description.has_value()) << c.path;
-        if (list.message && c.description)
+        if (list.message && c.description) {
             EXPECT_NE(list.message->text.find(*c.description), std::string::npos) << c.path;
+        }
     }
 }
 

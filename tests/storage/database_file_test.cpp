@@ -590,8 +590,9 @@ TEST(DatabaseWriter, SpecialFilesAreNeverReplaced) {
     EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
     EXPECT_TRUE(::lstat((dir / "to-pipe.gxd").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
     EXPECT_TRUE(::stat((dir / "socket.gxd").c_str(), &info) == 0 && S_ISSOCK(info.st_mode));
-    if (device)
+    if (device) {
         EXPECT_TRUE(::stat((dir / "null.gxd").c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    }
     ::close(socket);
 }
 
@@ -633,6 +634,54 @@ TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
         },
         /*unprivileged=*/true);
     EXPECT_EQ(error, 70);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+}
+
+// A file the user may write, in a folder that refuses new files, is saved in place (it
+// used to be File Error 70); nothing is added to the folder.
+TEST(DatabaseWriter, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<Model> earlier;
+        std::unique_ptr<Model> saved;
+    };
+    Case cases[] = {{"growing", example_model(), varied_model(40)},
+                    {"shrinking", varied_model(40), example_model()}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "ro");
+        const std::string path = dir / "ro/db.gxd";
+        ASSERT_EQ(write_database_file(path, *c.earlier), std::nullopt);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+        const int error = run_in_child(
+            [&] {
+                auto result = write_database_file(path, *c.saved);
+                return result ? result->number : 0;
+            },
+            /*unprivileged=*/true);
+        EXPECT_EQ(error, 0) << c.name;
+        EXPECT_EQ(first_difference(written(*c.saved), read_bytes(path)), "equal") << c.name;
+        EXPECT_EQ(::chmod((dir / "ro").c_str(), 0755), 0);
+        EXPECT_EQ(TempDir::listing_of(dir / "ro"), "db.gxd\n") << c.name;
+    }
+}
+
+// In place, a full disk (here a file-size limit) shows before any old byte changes.
+TEST(DatabaseWriter, InPlaceAFullDiskLeavesTheEarlierFileIntact) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "ro");
+    const std::string path = dir / "ro/db.gxd";
+    write_bytes(path, "earlier file\r");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+    const int error = run_in_child(
+        [&] {
+            auto result = write_database_file(path, *example_model());
+            return result ? result->number : 0;
+        },
+        /*unprivileged=*/true, /*file_size_limit=*/10000);
+    EXPECT_EQ(error, 61);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
 
