@@ -1,6 +1,7 @@
 // Gallopex: horse race betting analyser.
 #include "model/model.h"
 #include "platform/qt/qt_platform.h"
+#include "storage/process_guards.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    gallopex::reserve_standard_descriptors();
+    gallopex::ignore_file_size_signal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gallopex"));
     QApplication::setApplicationVersion(QStringLiteral("1.03"));

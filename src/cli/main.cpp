@@ -2,6 +2,8 @@
 // subcommand; each subcommand parses the rest itself.
 #include "commands.h"
 
+#include "storage/process_guards.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -39,6 +41,8 @@ int print_usage(std::FILE* stream) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    gallopex::reserve_standard_descriptors();
+    gallopex::ignore_file_size_signal();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("gallopex-cli");
     QStringList arguments = QCoreApplication::arguments();

@@ -40,6 +40,21 @@ CliRun cli(const QStringList& arguments, int seconds = 60) {
     return run;
 }
 
+// Runs gallopex-cli through the shell: `setup` first (a ulimit), then the program with
+// `redirect` applied to it (">&-" closes its standard output).
+CliRun cli_in_shell(const QString& setup, const QString& redirect, const QStringList& arguments) {
+    QProcess process;
+    process.start("/bin/sh",
+                  QStringList{"-c", setup + "; exec \"$0\" \"$@\" " + redirect, GALLOPEX_CLI} +
+                      arguments);
+    process.waitForFinished(60000);
+    CliRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
 QString q(const std::string& path) {
     return QString::fromStdString(path);
 }
@@ -246,6 +261,22 @@ TEST(CliExport, GxdNeverReplacesASpecialFile) {
     EXPECT_EQ(dir.listing(), listing);
     struct stat info {};
     EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+// Under a file-size limit the write fails with the File Error of a full disk; SIGXFSZ
+// used to kill the program and leave its temporary file behind.
+TEST(CliExport, GxdUnderAFileSizeLimitIsADiskFullError) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    write_bytes(dir / "out.gxd", "earlier");
+    const CliRun run = cli_in_shell(
+        "ulimit -f 20", "",
+        {"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Gallopex incurred a File Error (61)\nwhile writing the file \"" +
+                           (dir / "out.gxd") + "\".\n\nDisk full\n");
+    EXPECT_EQ(read_bytes(dir / "out.gxd"), "earlier");
+    EXPECT_EQ(dir.listing(), "example.gxd\nout.gxd\n");
 }
 
 TEST(CliExport, GxdWriteFailureKeepsTheEarlierFile) {
