@@ -1,5 +1,6 @@
 // gallopex-cli: the command-line companion of Gallopex. The first argument names the
 // subcommand; each subcommand parses the rest itself.
+#include "cli_common.h"
 #include "commands.h"
 
 #include "storage/process_guards.h"
@@ -7,7 +8,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -31,11 +32,29 @@ const Subcommand SUBCOMMANDS[] = {
 };
 
 int print_usage(std::FILE* stream) {
-    std::fputs("Usage: gallopex-cli COMMAND [ARGUMENTS]\n\nCommands:\n", stream);
+    std::string usage = "Usage: gallopex-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS)
-        std::fprintf(stream, "  %s\n", subcommand.summary);
-    std::fputs("\n'gallopex-cli COMMAND --help' describes a command.\n", stream);
+        usage += std::string("  ") + subcommand.summary + "\n";
+    usage += "\n'gallopex-cli COMMAND --help' describes a command.\n";
+    gallopex::cli::write_out(stream, usage);
     return 64;
+}
+
+// Runs the command named first in `arguments`.
+int run(QStringList arguments) {
+    if (arguments.isEmpty())
+        return print_usage(stderr);
+    const QString name = arguments.takeFirst();
+    if (name == "-h" || name == "--help") {
+        print_usage(stdout);
+        return 0;
+    }
+    for (const Subcommand& subcommand : SUBCOMMANDS)
+        if (name == QLatin1String(subcommand.name))
+            return subcommand.run(arguments);
+    gallopex::cli::write_out(stderr, "gallopex-cli: unknown command '" +
+                                         name.toLocal8Bit().toStdString() + "'\n\n");
+    return print_usage(stderr);
 }
 
 } // namespace
@@ -47,16 +66,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("gallopex-cli");
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (arguments.isEmpty())
-        return print_usage(stderr);
-    const QString name = arguments.takeFirst();
-    if (name == "-h" || name == "--help") {
-        print_usage(stdout);
-        return 0;
-    }
-    for (const Subcommand& subcommand : SUBCOMMANDS)
-        if (name == QLatin1String(subcommand.name))
-            return subcommand.run(arguments);
-    std::fprintf(stderr, "gallopex-cli: unknown command '%s'\n\n", name.toLocal8Bit().constData());
-    return print_usage(stderr);
+    // Whatever the command printed must have reached its destination.
+    return gallopex::cli::finish_output(run(arguments));
 }

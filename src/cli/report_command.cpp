@@ -20,7 +20,7 @@ int run_report(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli report"} + arguments))
         return usage_error(parser, "report", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "report").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "report").toLocal8Bit());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)
@@ -32,8 +32,8 @@ int run_report(const QStringList& arguments) {
         return loaded.status;
     // The report is single-byte text like the database; the terminal gets UTF-8.
     const QByteArray text = to_qt(text_report(*loaded.model, path_argument(file))).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_LOADED : EXIT_FILE_ERROR;
+    write_out(stdout, text);
+    return EXIT_LOADED;
 }
 
 } // namespace gallopex::cli

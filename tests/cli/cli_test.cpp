@@ -125,6 +125,50 @@ TEST(CliCheck, SpecialFilesAreRefusedAtOnce) {
     ::close(socket);
 }
 
+// Every output of every command is checked to the end: a full disk, a closed output or a
+// file-size limit is a File Error and exit status 2, never a cut-short file and 0.
+TEST(CliOutput, FailedWritesAreErrors) {
+    TempDir dir;
+    ASSERT_EQ(write_database_file(dir / "races.gxd", *varied_model(40)), std::nullopt);
+    write_bytes(dir / "notes.txt", "Shopping list\r\n");
+    const QString db = q(dir / "races.gxd");
+    const std::vector<QStringList> commands = {
+        {"export", db, "--format", "json"},
+        {"export", db, "--format", "csv"},
+        {"report", db},
+        {"rate", "--age", "5", "--form", "1", "--top-weight", "150", "--weight", "140", "--betting",
+         "1", "--runners", "10", "--number", "2"},
+        {"check", q(dir / "notes.txt")}, // prints "not recognised" on standard output
+        {"export", "--help"},
+        {"--help"},
+    };
+    struct Way {
+        QString setup, redirect;
+        std::string description;
+    };
+    for (const Way& way : {Way{":", "> /dev/full",
+                               "(61)\nwhile writing the standard output.\n\n"
+                               "Disk full\n"},
+                           Way{":", ">&-",
+                               "(75)\nwhile writing the standard output.\n\nPath/File "
+                               "access error (the output is closed)\n"},
+                           Way{"ulimit -f 1", "> " + q(dir / "out.txt"),
+                               "(61)\nwhile writing the standard output.\n\nDisk full\n"}}) {
+        for (const QStringList& command : commands) {
+            // The short outputs fit under the limit.
+            if (way.setup.startsWith("ulimit") &&
+                (command[0] == "rate" || command[0] == "check" || command.contains("--help")))
+                continue;
+            const CliRun run = cli_in_shell(way.setup, way.redirect, command);
+            const std::string what = (command.join(' ') + " " + way.redirect).toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_NE(run.err.find("Gallopex incurred a File Error " + way.description),
+                      std::string::npos)
+                << what << ": " << run.err;
+        }
+    }
+}
+
 TEST(CliUsage, BadArgumentsAreUsageErrors) {
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"frobnicate"}, QStringList{"check"},
