@@ -8,8 +8,15 @@
 
 namespace gallopex::cli {
 
+QStringList arguments_of(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLatin1(argv[i]);
+    return arguments;
+}
+
 std::string path_argument(const QString& argument) {
-    return path_from_qt(argument);
+    return argument.toLatin1().toStdString();
 }
 
 namespace {
@@ -65,7 +72,7 @@ QString help_text(const QCommandLineParser& parser, const QString& command) {
 int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem) {
     const QByteArray text = QStringLiteral("gallopex-cli %1: %2\n\n%3")
                                 .arg(command, problem, help_text(parser, command))
-                                .toLocal8Bit();
+                                .toLatin1();
     write_out(stderr, text);
     return EXIT_USAGE;
 }

@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +22,11 @@ enum ExitStatus : int {
     EXIT_FILE_ERROR = 2,     // a File Error while reading or writing
     EXIT_USAGE = 64,         // bad arguments
 };
+
+// The arguments after the program's name. Names are bytes to the file system and need
+// not be UTF-8, so each byte becomes one character (Latin-1): path_argument gives a path
+// back exactly, and toLatin1() any argument as it was typed.
+QStringList arguments_of(int argc, char* argv[]);
 
 // Paths cross as the bytes the file system uses.
 std::string path_argument(const QString& argument);

@@ -56,7 +56,7 @@ int run_export(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "export", parser.errorText());
     if (parser.isSet(help)) {
-        write_out(stdout, help_text(parser, "export").toLocal8Bit());
+        write_out(stdout, help_text(parser, "export").toLatin1());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

@@ -53,7 +53,7 @@ int run(QStringList arguments) {
         if (name == QLatin1String(subcommand.name))
             return subcommand.run(arguments);
     gallopex::cli::write_out(stderr, "gallopex-cli: unknown command '" +
-                                         name.toLocal8Bit().toStdString() + "'\n\n");
+                                         name.toLatin1().toStdString() + "'\n\n");
     return print_usage(stderr);
 }
 
@@ -64,8 +64,6 @@ int main(int argc, char* argv[]) {
     gallopex::ignore_file_size_signal();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("gallopex-cli");
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
     // Whatever the command printed must have reached its destination.
-    return gallopex::cli::finish_output(run(arguments));
+    return gallopex::cli::finish_output(run(gallopex::cli::arguments_of(argc, argv)));
 }

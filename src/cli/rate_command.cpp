@@ -30,9 +30,8 @@ struct ArgumentError {
 };
 
 int report(const ArgumentError& error) {
-    const QByteArray line = QStringLiteral("gallopex-cli rate: %1: %2\n")
-                                .arg(error.argument, error.problem)
-                                .toLocal8Bit();
+    const QByteArray line =
+        QStringLiteral("gallopex-cli rate: %1: %2\n").arg(error.argument, error.problem).toLatin1();
     write_out(stderr, line);
     return EXIT_BAD_ARGUMENT;
 }
@@ -145,7 +144,7 @@ int run_rate(const QStringList& arguments) {
                        parser.errorText()});
     }
     if (parser.isSet(help)) {
-        write_out(stdout, help_text(parser, "rate").toLocal8Bit());
+        write_out(stdout, help_text(parser, "rate").toLatin1());
         return EXIT_LOADED;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -156,10 +156,9 @@ void totals_block(const OutcomeTotals& totals, const std::string& indent, std::s
 
 } // namespace
 
-std::string text_report(const Model& model, const std::string& title) {
-    std::string out = "Gallopex report: " + title + "\n";
-    out += model.settings.metricset == 1 ? "Weights in kilograms.\n"
-                                         : "Weights in stones and pounds.\n";
+std::string text_report(const Model& model) {
+    std::string out = model.settings.metricset == 1 ? "Weights in kilograms.\n"
+                                                    : "Weights in stones and pounds.\n";
     OutcomeTotals database;
     OutcomeTotals meeting;
     bool in_meeting = false;

@@ -36,19 +36,22 @@ Message only_loaded_first_message() {
 
 Message file_error_message(const FileError& error, std::string_view verb_phrase,
                            const std::string& file_name) {
-    std::string text = "Gallopex incurred a File Error (" + num_text(error.number) + ")\n";
-    text += verb_phrase;
-    text += "\"" + file_name + "\".\n\n" + error.description;
-    return Message{MessageIcon::Error, "File Error", text};
+    Message message{MessageIcon::Error, "File Error",
+                    "Gallopex incurred a File Error (" + num_text(error.number) + ")\n"};
+    message.text += verb_phrase;
+    message.text += "\"";
+    append_file_name(message, file_name);
+    message.text += "\".\n\n" + error.description;
+    return message;
 }
 
 Message changed_on_disk_question(const std::string& file_name) {
-    Message question{MessageIcon::Exclamation, "Save Database",
-                     "The database \"" + file_name +
-                         "\" has been changed by another program since you opened or last "
-                         "saved it.\n\nOverwrite it with the database in this window?\n\nNo "
-                         "keeps the file as it is; Save Database As can keep this window's work "
-                         "under another name."};
+    Message question{MessageIcon::Exclamation, "Save Database", "The database \""};
+    append_file_name(question, file_name);
+    question.text += "\" has been changed by another program since you opened or last saved "
+                     "it.\n\nOverwrite it with the database in this window?\n\nNo keeps the "
+                     "file as it is; Save Database As can keep this window's work under another "
+                     "name.";
     question.buttons = MessageButtons::YesNo;
     return question;
 }

@@ -55,6 +55,24 @@ CliRun cli_in_shell(const QString& setup, const QString& redirect, const QString
     return run;
 }
 
+// Runs gallopex-cli with arguments given as bytes, through a script (a QProcess argument
+// is a QString, which cannot hold a name that is not UTF-8).
+CliRun cli_bytes(const TempDir& dir, const std::vector<std::string>& arguments) {
+    std::string script = "exec '" + std::string(GALLOPEX_CLI) + "'";
+    for (const std::string& argument : arguments)
+        script += " '" + argument + "'";
+    write_bytes(dir / "run.sh", script + "\n");
+    QProcess process;
+    process.start("/bin/sh", {QString::fromStdString(dir / "run.sh")});
+    process.waitForFinished(60000);
+    std::filesystem::remove(dir / "run.sh");
+    CliRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
 QString q(const std::string& path) {
     return QString::fromStdString(path);
 }
@@ -166,6 +184,26 @@ TEST(CliOutput, FailedWritesAreErrors) {
                       std::string::npos)
                 << what << ": " << run.err;
         }
+    }
+}
+
+// Names are bytes: one with a Latin-1 byte (not UTF-8) opens, and export -o writes
+// exactly the file named (it used to write another and report success); messages give
+// the name byte for byte, as the terminal shows it.
+TEST(CliNames, AnyNameTheFileSystemHolds) {
+    for (const std::string name : {"R\xE9union", "R\xC3\xA9union", "\xFF\xFE course"}) {
+        TempDir dir;
+        write_bytes(dir / (name + ".gxd"), fixture("example.gxd"));
+        EXPECT_EQ(cli_bytes(dir, {"check", dir / (name + ".gxd")}).status, 0) << name;
+        const CliRun copied = cli_bytes(dir, {"export", dir / (name + ".gxd"), "--format", "gxd",
+                                              "-o", dir / (name + " 2.gxd")});
+        EXPECT_EQ(copied.status, 0) << name << copied.err;
+        EXPECT_EQ(dir.listing(), name + " 2.gxd\n" + name + ".gxd\n");
+        const CliRun report = cli_bytes(dir, {"report", dir / (name + ".gxd")});
+        EXPECT_EQ(report.out.rfind("Gallopex report: " + (dir / (name + ".gxd")) + "\n", 0), 0u);
+        const CliRun missing = cli_bytes(dir, {"check", dir / (name + " 3.gxd")});
+        EXPECT_EQ(missing.out, "Gallopex incurred a File Error (53)\nwhile opening the file \"" +
+                                   (dir / (name + " 3.gxd")) + "\".\n\nFile not found\n");
     }
 }
 

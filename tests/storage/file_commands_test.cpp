@@ -222,10 +222,13 @@ TEST(SaveDatabase, FailureSaysWhileWriting) {
     model->state.db_file_name = dir / "races.gxd";
     const SaveResult result = save_database_file(*model);
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(*result.message,
-              (Message{MessageIcon::Error, "File Error",
-                       "Gallopex incurred a File Error (75)\nwhile writing the file \"" +
-                           (dir / "races.gxd") + "\".\n\nPath/File access error"}));
+    const std::string before_name =
+        "Gallopex incurred a File Error (75)\nwhile writing the file \"";
+    Message expected{MessageIcon::Error, "File Error",
+                     before_name + (dir / "races.gxd") + "\".\n\nPath/File access error"};
+    // The name is marked, to be shown as a file manager shows it.
+    expected.file_name = FileNameSpan{before_name.size(), (dir / "races.gxd").size()};
+    EXPECT_EQ(*result.message, expected);
 }
 
 TEST(SaveDatabase, WithoutANameAsksForOneAndCancelChangesNothing) {
