@@ -50,10 +50,10 @@ bool folder_writable(const QString& folder) {
     return info.isDir() && info.isWritable();
 }
 
-// A build tree or a portable copy carries its help file beside the program; an installed
-// program finds its data under <prefix>/share/gallopex instead.
+// A build tree or a portable copy carries its data beside the program; an installed
+// program finds it under <prefix>/share/gallopex instead.
 bool installed_program() {
-    return !QFileInfo::exists(QDir(executable_folder()).filePath(QStringLiteral("glpx.hlp")));
+    return installed_layout(path_from_qt(executable_folder()));
 }
 
 // The message's text, its file name shown as the file manager shows it.
