@@ -122,7 +122,7 @@ std::string season_csv(const SeasonFigures& figures) {
             const Tally& tally = row.tally;
             const Interval interval = tally.interval();
             const bool any = tally.races > 0;
-            out += csv_field(table.title) + "," + csv_field(row.label) + "," +
+            out += csv_text(table.title) + "," + csv_text(row.label) + "," +
                    std::to_string(tally.races) + "," + std::to_string(tally.wins) + "," +
                    (any ? percent(tally.strike_rate()) : "") + "," +
                    (any ? percent(interval.low) : "") + "," + (any ? percent(interval.high) : "") +
@@ -130,7 +130,7 @@ std::string season_csv(const SeasonFigures& figures) {
         }
     }
     for (const SummaryLine& line : season_summary(figures))
-        out += "Summary," + csv_field(line.label) + ",,,,,," + csv_field(line.value) + "\r\n";
+        out += "Summary," + csv_text(line.label) + ",,,,,," + csv_text(line.value) + "\r\n";
     return out;
 }
 

@@ -52,7 +52,8 @@ std::string season_text(const SeasonFigures& figures);
 // One spreadsheet table of everything, lines ending in CR LF, under the header
 //   table,label,races,won,strike_rate_percent,interval_low_percent,interval_high_percent,value
 // a row per row of every table (rates with two decimals, empty for no race), then a row per
-// summary line with only its table ("Summary"), label and value.
+// summary line with only its table ("Summary"), label and value. Texts are kept from being
+// taken for formulas (csv_text).
 std::string season_csv(const SeasonFigures& figures);
 
 } // namespace gallopex

@@ -12,15 +12,6 @@
 
 namespace gallopex::cli {
 
-namespace {
-
-int write_out(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? EXIT_LOADED : EXIT_FILE_ERROR;
-}
-
-} // namespace
-
 int run_season(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -39,7 +30,7 @@ int run_season(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "season", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "season").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "season").toLocal8Bit());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().isEmpty())
@@ -56,20 +47,19 @@ int run_season(const QStringList& arguments) {
     std::vector<SkippedFile> skipped = files.skipped;
     skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
     for (const SkippedFile& file : skipped) {
-        const QByteArray notice = QStringLiteral("gallopex-cli season: skipped %1: %2\n")
-                                      .arg(path_to_qt(file.path), to_qt(file.reason))
-                                      .toLocal8Bit();
-        std::fwrite(notice.constData(), 1, static_cast<std::size_t>(notice.size()), stderr);
+        write_out(stderr, QStringLiteral("gallopex-cli season: skipped %1: %2\n")
+                              .arg(path_to_qt(file.path), to_qt(file.reason))
+                              .toLocal8Bit());
     }
     if (read.read == 0) {
-        std::fputs("gallopex-cli season: no database was read\n", stderr);
+        write_out(stderr, std::string_view("gallopex-cli season: no database was read\n"));
         return EXIT_NOT_RECOGNISED;
     }
 
     const SeasonFigures figures = tally.figures();
-    if (chosen == "json")
-        return write_out(season_json(figures, skipped));
-    return write_out(season_text_bytes(figures, skipped));
+    write_out(stdout, chosen == "json" ? season_json(figures, skipped)
+                                       : season_text_bytes(figures, skipped));
+    return EXIT_LOADED;
 }
 
 } // namespace gallopex::cli

@@ -70,20 +70,28 @@ CourseNames add_file_courses(const std::string& path) {
     if (error) {
         // The description names the file, so that a user whose file went missing (or whose
         // options name an old path) can see which one.
-        std::string description = error->description;
-        description += path.empty() ? " (no file name given)" : ": \"" + path + "\"";
-        result.message =
-            Message{MessageIcon::Exclamation, "Options Error",
-                    "Gallopex encountered an error while reading the course name database.\n\n" +
-                        description};
+        Message message{MessageIcon::Exclamation, "Options Error",
+                        "Gallopex encountered an error while reading the course name "
+                        "database.\n\n" +
+                            error->description};
+        if (path.empty()) {
+            message.text += " (no file name given)";
+        } else {
+            message.text += ": \"";
+            append_file_name(message, path);
+            message.text += "\"";
+        }
+        result.message = message;
     }
     return result;
 }
 
 Message course_file_edit_message(const std::string& path, const std::string& description) {
-    return Message{MessageIcon::Exclamation, "Options Error",
-                   "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
-                       "\".\n\n" + description};
+    Message message{MessageIcon::Exclamation, "Options Error",
+                    "Gallopex encountered an error while attempting to edit\nthe file \""};
+    append_file_name(message, path);
+    message.text += "\".\n\n" + description;
+    return message;
 }
 
 CourseNames fill_course_list(const Settings& settings) {

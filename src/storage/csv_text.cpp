@@ -1,5 +1,7 @@
 #include "storage/csv_text.h"
 
+#include <string_view>
+
 namespace gallopex {
 
 std::string csv_field(const std::string& text) {
@@ -14,6 +16,12 @@ std::string csv_field(const std::string& text) {
         field += c;
     }
     return field + "\"";
+}
+
+std::string csv_text(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return csv_field("'" + text);
+    return csv_field(text);
 }
 
 } // namespace gallopex

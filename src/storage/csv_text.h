@@ -9,4 +9,8 @@ namespace gallopex {
 // a line break or blanks at either end.
 std::string csv_field(const std::string& text);
 
+// A text cell: as csv_field, but a text a spreadsheet would take for a formula (starting
+// with =, +, -, @, a tab or a CR) gets a leading apostrophe, so that it stays text.
+std::string csv_text(const std::string& text);
+
 } // namespace gallopex

@@ -78,6 +78,7 @@ class QtPlatformTest : public QObject {
 private slots:
     void message_box_shows_plain_text_and_answers_data();
     void message_box_shows_plain_text_and_answers();
+    void message_box_shows_file_names_as_file_managers_do();
     void save_dialog_starts_at_folder_and_adds_extension();
     void open_dialog_cancel_is_distinct();
     void printer_dialog_cancel_is_distinct();
@@ -143,6 +144,28 @@ void QtPlatformTest::message_box_shows_plain_text_and_answers() {
     QCOMPARE(seen_title, QString("Delete Entry"));
     QCOMPARE(seen_icon, int(QMessageBox::Question));
     QCOMPARE(button_count, buttons == int(MessageButtons::YesNo) ? 2 : 1);
+}
+
+// A message's text is single-byte (Latin-1), but the file name in it is the file system's
+// bytes: UTF-8 shows as such, never as "RÃ©union"; a stray byte as a replacement mark.
+void QtPlatformTest::message_box_shows_file_names_as_file_managers_do() {
+    for (const auto& [name, shown] :
+         {std::pair<std::string, QString>{"/home/me/R\xC3\xA9union \xE2\x82\xAC.gxd",
+                                          QString::fromUtf8("/home/me/R\u00e9union \u20ac.gxd")},
+          {"/home/me/R\xE9union.gxd", QString::fromUtf8("/home/me/R\ufffdunion.gxd")}}) {
+        Message message{MessageIcon::Error, "File Error", "\xA3 \""};
+        append_file_name(message, name);
+        message.text += "\" \xA3";
+        QString seen;
+        when_dialog_opens([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform_.show_message(message);
+        QCOMPARE(seen, QString::fromUtf8("\u00a3 \"") + shown + QString::fromUtf8("\" \u00a3"));
+    }
 }
 
 void QtPlatformTest::save_dialog_starts_at_folder_and_adds_extension() {

@@ -19,6 +19,14 @@ Message options_error(const std::string& description) {
     return Message{MessageIcon::Exclamation, "Options Error", READ_ERROR + description};
 }
 
+// The file name a message marks as one, or "" (file names are shown as file managers show
+// them, not as single-byte text).
+std::string marked_name(const std::optional<Message>& message) {
+    if (!message || !message->file_name)
+        return "";
+    return message->text.substr(message->file_name->start, message->file_name->size);
+}
+
 } // namespace
 
 TEST(BuiltInCourses, SeventySevenInTheirOrder) {
@@ -71,7 +79,10 @@ TEST(CourseFile, ErrorsAreReportedAndKeepWhatWasRead) {
                           Case{dir / "long.txt", {"Ascot"}, "Overflow"}}) {
         const CourseNames read = add_file_courses(c.path);
         EXPECT_EQ(read.names, c.names) << c.path;
-        EXPECT_EQ(read.message, options_error(c.description + ": \"" + c.path + "\"")) << c.path;
+        ASSERT_TRUE(read.message) << c.path;
+        EXPECT_EQ(read.message->text, options_error(c.description + ": \"" + c.path + "\"").text)
+            << c.path;
+        EXPECT_EQ(marked_name(read.message), c.path);
     }
     EXPECT_EQ(add_file_courses("").message, options_error("File not found (no file name given)"));
 }
@@ -128,8 +139,9 @@ TEST(CourseList, HugeFilesStopAtTheLimits) {
         EXPECT_EQ(list.names.size(), c.names) << c.path;
         EXPECT_EQ(list.names.front(), c.first) << c.path;
         EXPECT_EQ(list.message.has_value(), c.description.has_value()) << c.path;
-        if (list.message && c.description)
+        if (list.message && c.description) {
             EXPECT_NE(list.message->text.find(*c.description), std::string::npos) << c.path;
+        }
     }
 }
 
@@ -177,10 +189,13 @@ TEST(CourseFile, EditingNeedsAReadableRegularFile) {
           Case{"/dev/null", "Path/File access error (a device, not a file)"}}) {
         const std::optional<FileError> error = check_regular_file(c.path);
         ASSERT_TRUE(error) << c.path;
-        EXPECT_EQ(course_file_edit_message(c.path, error->description),
-                  (Message{MessageIcon::Exclamation, "Options Error",
-                           "Gallopex encountered an error while attempting to edit\nthe file \"" +
-                               c.path + "\".\n\n" + c.description}))
+        const Message message = course_file_edit_message(c.path, error->description);
+        EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+        EXPECT_EQ(message.title, "Options Error");
+        EXPECT_EQ(message.text,
+                  "Gallopex encountered an error while attempting to edit\nthe file \"" + c.path +
+                      "\".\n\n" + c.description)
             << c.path;
+        EXPECT_EQ(marked_name(message), c.path);
     }
 }

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace gallopex {
 
 namespace {
@@ -49,10 +51,21 @@ bool folder_writable(const QString& folder) {
     return info.isDir() && info.isWritable();
 }
 
-// A build tree or a portable copy carries its help file beside the program; an installed
-// program finds its data under <prefix>/share/gallopex instead.
+// A build tree or a portable copy carries its data beside the program; an installed
+// program finds it under <prefix>/share/gallopex instead.
 bool installed_program() {
-    return !QFileInfo::exists(QDir(executable_folder()).filePath(QStringLiteral("glpx.hlp")));
+    return installed_layout(path_from_qt(executable_folder()));
+}
+
+// The message's text, its file name shown as the file manager shows it.
+QString message_text(const Message& message) {
+    if (!message.file_name || message.file_name->start > message.text.size())
+        return to_qt(message.text);
+    const std::string& text = message.text;
+    const std::size_t start = message.file_name->start;
+    const std::size_t end = std::min(text.size(), start + message.file_name->size);
+    return to_qt(text.substr(0, start)) + path_to_qt(text.substr(start, end - start)) +
+           to_qt(text.substr(end));
 }
 
 } // namespace
@@ -72,7 +85,7 @@ MessageAnswer QtPlatform::show_message(const Message& message) {
         buttons = QMessageBox::Yes | QMessageBox::No;
     else if (message.buttons == MessageButtons::YesNoCancel)
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text), buttons,
+    QMessageBox box(qt_icon(message.icon), to_qt(message.title), message_text(message), buttons,
                     calling_window());
     // Messages quote names such as "<No Name>", which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);

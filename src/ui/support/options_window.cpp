@@ -160,7 +160,7 @@ void OptionsWindow::show_settings(const Settings& settings) {
     poundsonly_->setChecked(settings.poundsonly == 1);
     soundon_->setChecked(settings.soundon == 1);
     meetdata_[settings.meetdata == 1 ? 1 : 0]->setChecked(true);
-    datafilename_->setText(path_to_qt(settings.datafilename));
+    show_course_file(settings.datafilename);
     update_enabling();
 }
 
@@ -183,11 +183,22 @@ void OptionsWindow::choose_course_file() {
     const FileDialogResult result = platform_.open_file_dialog(request);
     // Cancel, or a dialog that failed, changes nothing and says nothing.
     if (result.outcome == DialogOutcome::Accepted)
-        datafilename_->setText(path_to_qt(result.path));
+        show_course_file(result.path);
+}
+
+void OptionsWindow::show_course_file(const std::string& path) {
+    datafilename_bytes_ = path;
+    datafilename_->setText(path_to_qt(path));
+}
+
+std::string OptionsWindow::course_file() const {
+    if (datafilename_->text() == path_to_qt(datafilename_bytes_))
+        return datafilename_bytes_;
+    return path_from_qt(datafilename_->text());
 }
 
 void OptionsWindow::edit_course_file() {
-    const std::string path = path_from_qt(datafilename_->text());
+    const std::string path = course_file();
     std::optional<std::string> failure;
     if (const std::optional<FileError> error = check_regular_file(path))
         failure = error->description;
@@ -202,7 +213,7 @@ void OptionsWindow::save() {
     chosen.metricset = metricset_[1]->isChecked() ? 1 : 0;
     chosen.soundon = soundon_->isChecked() ? 1 : 0;
     chosen.meetdata = meetdata_[1]->isChecked() ? 1 : 0;
-    chosen.datafilename = path_from_qt(datafilename_->text());
+    chosen.datafilename = course_file();
     chosen.poundsonly = poundsonly_->isChecked() ? 1 : 0;
 
     const std::string path = platform_.options_file_path();

@@ -39,6 +39,7 @@ private slots:
     void saveAsThenOpenGivesTheSameEntries();
     void saveWithoutANameAsksForOne();
     void aLineBreakInANameCannotScrambleTheFile();
+    void twoWindowsOnOneFileDoNotOverwriteEachOther();
     void cancelledDialogsChangeNothing();
     void failedSavesReportAndKeepTheName();
     void openRefusesAForeignFileAndKeepsTheDatabase_data();
@@ -132,6 +133,55 @@ void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
     QCOMPARE(other.model->list[2].runners[2].name, std::string("Red Rum"));
     QCOMPARE(other.model->list[2].runners[2].weight, 140.0);
     QCOMPARE(other.caption_at(3), std::string("York"));
+}
+
+// Two copies of the program on one file: the later Save notices the other's and asks.
+// No keeps both the file and this window's work, Exit included; Yes overwrites.
+void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
+    FileHarness first;
+    first.add_meeting("Ascot");
+    const std::string file = first.path("Evening.gxd");
+    first.platform.save_results.push_back(chosen(file));
+    first.action("file_saveas_menu")->trigger();
+
+    FileHarness second;
+    second.platform.open_results.push_back(chosen(file));
+    second.action("file_open_database")->trigger();
+    second.add_meeting("York");
+    second.action("file_save_menu")->trigger();
+    QVERIFY(second.platform.messages.empty());
+    const std::string seconds = read_file(file);
+
+    first.add_meeting("Newbury");
+    first.platform.message_answers = {MessageAnswer::No};
+    first.action("file_save_menu")->trigger();
+    QCOMPARE(first.platform.messages.size(), size_t(1));
+    const Message& question = first.platform.messages[0];
+    QCOMPARE(question.title, std::string("Save Database"));
+    QCOMPARE(question.icon, MessageIcon::Exclamation);
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+    QVERIFY(question.text.rfind("The database \"" + file +
+                                    "\" has been changed by another program since you opened "
+                                    "or last saved it.",
+                                0) == 0);
+    QVERIFY(read_file(file) == seconds);
+    QCOMPARE(first.caption_at(2), std::string("Newbury"));
+
+    // Exit: "Yes, save", then No to overwriting: the window stays, with its work.
+    QSignalSpy closed(first.window.get(), &MainWindow::closed);
+    first.platform.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
+    first.window->close();
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(first.platform.messages.size(), size_t(3));
+    QVERIFY(read_file(file) == seconds);
+
+    first.platform.message_answers = {MessageAnswer::Yes};
+    first.action("file_save_menu")->trigger();
+    QVERIFY(read_file(file) != seconds);
+    FileHarness third;
+    third.platform.open_results.push_back(chosen(file));
+    third.action("file_open_database")->trigger();
+    QCOMPARE(third.caption_at(2), std::string("Newbury"));
 }
 
 void FileMenuTest::saveWithoutANameAsksForOne() {
