@@ -22,7 +22,8 @@ const Subcommand SUBCOMMANDS[] = {
     {"check", gallopex::cli::run_check, "check FILE                      read a database"},
     {"export", gallopex::cli::run_export,
      "export FILE --format json|csv|gxd\n"
-     "                                  print it as JSON or CSV, or write it with -o OUT"},
+     "                                  print it as JSON or CSV, or write it with -o OUT;\n"
+     "                                  CSV takes several FILEs into one table"},
     {"rate", gallopex::cli::run_rate,
      "rate --age A --form F1,F2,... --top-weight LB --weight LB --betting B --runners N "
      "--number H\n"
@@ -30,7 +31,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"report", gallopex::cli::run_report,
      "report FILE                     a readable report of the races and predictions"},
     {"season", gallopex::cli::run_season,
-     "season FILE|FOLDER... [--format text|json]\n"
+     "season FILE|FOLDER... [--format text|json|csv]\n"
      "                                  how the ratings did over many databases"},
 };
 

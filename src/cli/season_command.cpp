@@ -1,4 +1,4 @@
-// gallopex-cli season FILE|FOLDER... [--format text|json]: the track record of the ratings
+// gallopex-cli season FILE|FOLDER... [--format text|json|csv]: the track record of the ratings
 // over every database named and every .gxd file of the folders named. Files that are not
 // databases are skipped and named on stderr (and in the output). Exit 0 when at least one
 // database was read, 1 when none was.
@@ -24,7 +24,7 @@ int run_season(const QStringList& arguments) {
         "skipped and listed. Exit status 0 when a database was read, 1 when none was.");
     parser.addPositionalArgument("FILE|FOLDER", "Databases (.gxd) or folders of them.",
                                  "FILE|FOLDER...");
-    const QCommandLineOption format("format", "text (the default) or json.", "FORMAT", "text");
+    const QCommandLineOption format("format", "text (the default), json or csv.", "FORMAT", "text");
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
     parser.addOptions({format, help});
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
@@ -36,8 +36,8 @@ int run_season(const QStringList& arguments) {
     if (parser.positionalArguments().isEmpty())
         return usage_error(parser, "season", "a FILE or FOLDER is needed");
     const QString chosen = parser.value(format);
-    if (chosen != "text" && chosen != "json")
-        return usage_error(parser, "season", "--format must be text or json");
+    if (chosen != "text" && chosen != "json" && chosen != "csv")
+        return usage_error(parser, "season", "--format must be text, json or csv");
 
     SeasonFiles files;
     for (const QString& argument : parser.positionalArguments())
@@ -57,8 +57,12 @@ int run_season(const QStringList& arguments) {
     }
 
     const SeasonFigures figures = tally.figures();
-    write_out(stdout, chosen == "json" ? season_json(figures, skipped)
-                                       : season_text_bytes(figures, skipped));
+    if (chosen == "json")
+        write_out(stdout, season_json(figures, skipped));
+    else if (chosen == "csv") // the skipped files are on stderr only
+        write_out(stdout, to_qt(season_csv(figures)).toUtf8());
+    else
+        write_out(stdout, season_text_bytes(figures, skipped));
     return EXIT_LOADED;
 }
 

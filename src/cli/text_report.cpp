@@ -56,13 +56,6 @@ std::string horse_text(const Position& race, int16_t horse) {
     return text;
 }
 
-// The meeting a race belongs to: the caption of the nearest meeting above it, or the
-// meeting name the race was created under when there is none.
-std::string meeting_of(const Model& model, int16_t position) {
-    const int16_t meeting = meeting_above(model, position);
-    return meeting != 0 ? model.list[meeting].entry.caption : model.list[position].details.meetname;
-}
-
 std::string points(int count) {
     return std::to_string(count) + (count == 1 ? " point" : " points");
 }
@@ -203,21 +196,44 @@ std::string text_report(const Model& model) {
     return out;
 }
 
-std::string csv_export(const Model& model) {
-    std::string out = "meeting,race_time,horse_number,name,form_1,form_2,form_3,form_4,form_5,"
-                      "form_6,age,weight_lb,betting_pos,rating,rank,bet_points,place\r\n";
+std::string csv_header(CsvColumns columns) {
+    const std::string race_columns = columns == CsvColumns::Season
+                                         ? "file,meeting,meeting_created,race_time,race_number,"
+                                           "runners_declared,top_weight_lb"
+                                         : "meeting,race_time";
+    return race_columns + ",horse_number,name,form_1,form_2,form_3,form_4,form_5,form_6,age,"
+                          "weight_lb,betting_pos,rating,rank,bet_points,place\r\n";
+}
+
+std::vector<std::string> csv_rows(const Model& model, CsvColumns columns) {
+    std::vector<std::string> rows;
+    int16_t meeting = 0;
+    int race_number = 0; // among the races since the meeting above
     for (int16_t p = 1; p <= MAX_ENTRIES; ++p) {
         const Position& race = model.list[p];
+        if (race.entry.kind == EntryKind::Meeting) {
+            meeting = p;
+            race_number = 0;
+        }
         if (race.entry.kind != EntryKind::Race)
             continue;
+        ++race_number;
         const RaceOutcome outcome = race_outcome(model, p);
+        std::string race_cells = csv_text(meeting_name_of(model, p));
+        if (columns == CsvColumns::Season) {
+            const std::string created = meeting != 0 ? model.list[meeting].entry.datecreate : "";
+            race_cells += "," + csv_text(created) + "," + csv_text(race.details.racetime) + "," +
+                          std::to_string(race_number) + "," +
+                          std::to_string(race.details.tot_runners) + "," +
+                          num_text(race.details.top_weight);
+        } else {
+            race_cells += "," + csv_text(race.details.racetime);
+        }
         for (int16_t slot = 1; slot <= MAX_RUNNERS; ++slot) {
             const Runner& runner = race.runners[slot];
             if (!is_entered(runner))
                 continue;
-            std::string row = csv_text(meeting_of(model, p)) + "," +
-                              csv_text(race.details.racetime) + "," + std::to_string(slot) + "," +
-                              csv_text(runner.name);
+            std::string row = race_cells + "," + std::to_string(slot) + "," + csv_text(runner.name);
             for (int k = 1; k <= FORM_FIGURES; ++k)
                 row += "," + csv_text(form_box_text(runner.form[k]));
             const int16_t rank = rank_of(outcome.ranking, slot);
@@ -227,10 +243,10 @@ std::string csv_export(const Model& model) {
                    (rank != 0 ? std::to_string(rank) : "") + "," +
                    std::to_string(rank != 0 ? bet_points(outcome.bet, slot) : 0) + "," +
                    (place != 0 ? std::to_string(place) : "");
-            out += row + "\r\n";
+            rows.push_back(row);
         }
     }
-    return out;
+    return rows;
 }
 
 } // namespace gallopex::cli

@@ -6,6 +6,7 @@
 #include "model/model.h"
 
 #include <string>
+#include <vector>
 
 namespace gallopex::cli {
 
@@ -17,8 +18,20 @@ namespace gallopex::cli {
 // The title line, naming the file, is the caller's: a file name is not single-byte text.
 std::string text_report(const Model& model);
 
-// One row per entered runner under a header row, fields quoted where they must be and
-// texts kept from being taken for formulas (csv_text); lines end with CR LF.
-std::string csv_export(const Model& model);
+// The spreadsheet form of databases: a header row, then a row per entered runner. Runner
+// columns give the meeting and race time before the runner's data; Season columns tell
+// races of different days apart ("Kempton 5:30" of two evenings): the file, the meeting,
+// its creation date, the race time, the race's place among its meeting's races (1 for the
+// first), the runners declared and the top weight, then the runner's data.
+enum class CsvColumns { Runner, Season };
+
+// The header row, with its CR LF.
+std::string csv_header(CsvColumns columns);
+
+// The rows of the entered runners of a database, without line ends; Season rows without the
+// file's cell that begins them (a file name is the file system's bytes, not single-byte
+// text). Fields are quoted where they must be and texts kept from being taken for formulas
+// (csv_text).
+std::vector<std::string> csv_rows(const Model& model, CsvColumns columns);
 
 } // namespace gallopex::cli

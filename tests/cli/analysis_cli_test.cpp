@@ -1,4 +1,5 @@
-// gallopex-cli rate, report, export --format csv and the analysis in export --format json.
+// gallopex-cli rate, report, export --format csv (one database or several) and the analysis in
+// export --format json.
 #include "cli_run.h"
 #include "files.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,36 @@ std::unique_ptr<Model> meeting_model() {
     Position& york = at(*model, 4);
     york.entry = Entry{EntryKind::Meeting, "York", "6 Jan, 2003", 0};
     york.details.meetname = "York";
+    model->state.next_free = 5;
+    return model;
+}
+
+// Another evening, 12 Jan 2003: a race entered before any meeting, then York with two.
+//   Kempton 5:30, 6 runners, top weight 140: horse 1 alone rated, 120, a lead over 100:
+//         a four-point bet on it; no result.
+//   York 1:15, 9 runners, 147: horse 2 entered, not rated.
+//   York 1:50, 12 runners, 152.5: horse 1 alone rated, 80 (a two-point bet); it won.
+std::unique_ptr<Model> second_evening() {
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    const auto add_race = [&](int position, const std::string& course, const std::string& time,
+                              int16_t runners, double top_weight) -> Position& {
+        Position& race = at(*model, position);
+        race.entry =
+            Entry{EntryKind::Race, race_caption(model->settings, time, runners, top_weight),
+                  "12 Jan, 2003", 0};
+        race.details = RaceDetails{course, time, runners, top_weight};
+        make_fresh_race(race);
+        return race;
+    };
+    add_runner(add_race(1, "Kempton", "5:30", 6, 140), 1, "Kempton Park", 120);
+    Position& york = at(*model, 2);
+    york.entry = Entry{EntryKind::Meeting, "York", "12 Jan, 2003", 0};
+    york.details.meetname = "York";
+    add_runner(add_race(3, "York", "1:15", 9, 147), 2, "Sea Bird", 0);
+    Position& last = add_race(4, "York", "1:50", 12, 152.5);
+    add_runner(last, 1, "Ebor", 80);
+    last.actuals.place = {0, 1, 0, 0, 0};
     model->state.next_free = 5;
     return model;
 }
@@ -313,8 +345,7 @@ TEST(CliExportCsv, FormulaLikeTextsStayText) {
     add_runner(race, 4, "Red=Rum", 100);
     TempDir dir;
     ASSERT_EQ(write_database_file(dir / "db.gxd", *model), std::nullopt);
-    const CliRun run =
-        cli({"export", QString::fromStdString(dir / "db.gxd"), "--format", "csv"});
+    const CliRun run = cli({"export", QString::fromStdString(dir / "db.gxd"), "--format", "csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\r\n'=cmd|' /C calc'!A0,2:30,1,'+44 lengths,1,2,0,3,1,1,5,139,"),
               std::string::npos)
@@ -324,12 +355,80 @@ TEST(CliExportCsv, FormulaLikeTextsStayText) {
     EXPECT_NE(run.out.find(",2:30,4,Red=Rum,"), std::string::npos);
 }
 
-TEST(CliUsage, ExportCsvWritesNoFile) {
+// Several files make one table whose rows say which file, day and race they come from: a
+// file that does not load is named and left out, the rest still come, and the run ends
+// with its status.
+TEST(CliExportCsv, SeveralFilesTellTheirRacesApart) {
+    TempDir dir;
+    const std::string first = dir / "5 Jan.gxd", second = dir / "12 Jan, York.gxd",
+                      missing = dir / "missing.gxd";
+    ASSERT_EQ(write_database_file(first, *meeting_model()), std::nullopt);
+    ASSERT_EQ(write_database_file(second, *second_evening()), std::nullopt);
+    const CliRun run = cli({"export", "--format", "csv", QString::fromStdString(first),
+                            QString::fromStdString(missing), QString::fromStdString(second)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Gallopex incurred a File Error (53)\nwhile opening the file \"" + missing +
+                           "\".\n\nFile not found\ngallopex-cli export: skipped " + missing + "\n");
+    const std::string quoted_second = "\"" + second + "\"";
+    EXPECT_EQ(run.out,
+              "file,meeting,meeting_created,race_time,race_number,runners_declared,"
+              "top_weight_lb,horse_number,name,form_1,form_2,form_3,form_4,form_5,form_6,age,"
+              "weight_lb,betting_pos,rating,rank,bet_points,place\r\n" +
+                  first +
+                  ",Ascot,\"5 Jan, 2003\",2:30,1,8,150,1,Red Rum,1,2,0,3,1,1,5,139,1,"
+                  "200,2,2,2\r\n" +
+                  first +
+                  ",Ascot,\"5 Jan, 2003\",2:30,1,8,150,2,Caf\u00e9 Noir,1,2,0,3,1,1,5,"
+                  "138,2,300,1,2,1\r\n" +
+                  first +
+                  ",Ascot,\"5 Jan, 2003\",2:30,1,8,150,3,\"Arkle, the \"\"Great\"\"\","
+                  "1,2,0,3,1,1,5,137,3,150,3,0,\r\n" +
+                  first +
+                  ",Ascot,\"5 Jan, 2003\",3:05,2,5,150,1,Kauto Star,1,2,0,3,1,1,5,139,1,"
+                  "90,1,2,\r\n" +
+                  first +
+                  ",Ascot,\"5 Jan, 2003\",3:05,2,5,150,4,Unrated,1,2,0,3,1,1,5,136,4,0,,"
+                  "0,\r\n" +
+                  quoted_second +
+                  ",Kempton,,5:30,1,6,140,1,Kempton Park,1,2,0,3,1,1,5,139,1,"
+                  "120,1,4,\r\n" +
+                  quoted_second +
+                  ",York,\"12 Jan, 2003\",1:15,1,9,147,2,Sea Bird,1,2,0,3,1,1,5,"
+                  "138,2,0,,0,\r\n" +
+                  quoted_second +
+                  ",York,\"12 Jan, 2003\",1:50,2,12,152.5,1,Ebor,1,2,0,3,1,1,5,"
+                  "139,1,80,1,2,1\r\n");
+}
+
+// One file keeps the columns it always had (OneQuotedRowPerEnteredRunner) unless the
+// season's are asked for, so that a script gets the same table for one day as for many.
+TEST(CliExportCsv, TheSeasonsColumnsForOneFileWhenAsked) {
     Database db;
     const CliRun run =
-        cli({"export", QString::fromStdString(db.path), "--format", "csv", "-o", "x.csv"});
-    EXPECT_EQ(run.status, 64);
-    EXPECT_EQ(run.out, "");
+        cli({"export", QString::fromStdString(db.path), "--format", "csv", "--season-columns"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("file,meeting,meeting_created,race_time,race_number,", 0), 0u);
+    EXPECT_NE(run.out.find("\r\n" + db.path + ",Ascot,\"5 Jan, 2003\",3:05,2,5,150,4,Unrated,"),
+              std::string::npos)
+        << run.out;
+}
+
+// Only the CSV takes several files or the season's columns; it writes no file.
+TEST(CliUsage, ExportCsvOptionsStayWithCsv) {
+    Database db;
+    const QString path = QString::fromStdString(db.path);
+    for (const QStringList& arguments :
+         {QStringList{"export", path, "--format", "csv", "-o", "x.csv"},
+          QStringList{"export", path, path, "--format", "json"},
+          QStringList{"export", path, path, "--format", "gxd", "-o", "x.gxd"},
+          QStringList{"export", path, "--format", "json", "--season-columns"},
+          QStringList{"export", "--format", "csv"}}) {
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 64) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists("x.gxd"));
 }
 
 // --- report -------------------------------------------------------------------------------

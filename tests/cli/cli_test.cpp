@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <vector>
 
 using namespace gallopex;
 using namespace gallopex::testing;
@@ -34,10 +36,10 @@ CliRun cli_in_shell(const QString& setup, const QString& redirect, const QString
     return run;
 }
 
-// Runs gallopex-cli with arguments given as bytes, through a script (a QProcess argument
-// is a QString, which cannot hold a name that is not UTF-8).
+// Runs gallopex-cli in the folder `dir` with arguments given as bytes, through a script (a
+// QProcess argument is a QString, which cannot hold a name that is not UTF-8).
 CliRun cli_bytes(const TempDir& dir, const std::vector<std::string>& arguments) {
-    std::string script = "exec '" + std::string(GALLOPEX_CLI) + "'";
+    std::string script = "cd '" + dir.path() + "' && exec '" + std::string(GALLOPEX_CLI) + "'";
     for (const std::string& argument : arguments)
         script += " '" + argument + "'";
     write_bytes(dir / "run.sh", script + "\n");
@@ -184,6 +186,40 @@ TEST(CliNames, AnyNameTheFileSystemHolds) {
         EXPECT_EQ(missing.out, "Gallopex incurred a File Error (53)\nwhile opening the file \"" +
                                    (dir / (name + " 3.gxd")) + "\".\n\nFile not found\n");
     }
+}
+
+// A CSV of several files gives each file's name byte for byte (a spreadsheet may not show
+// a name that is not UTF-8, but a script matches it), quoted where it must be and never a
+// formula, even for a name typed as "=1+1.gxd".
+TEST(CliNames, CsvGivesEachFileAsItIsNamed) {
+    TempDir dir;
+    auto model = example_model();
+    at(*model, 2).runners[3].weight = 139.5;
+    struct Case {
+        std::string argument, cell;
+    };
+    const std::vector<Case> cases = {
+        {dir / "R\xE9union.gxd", dir / "R\xE9union.gxd"},
+        {dir / "\xFF\xFE course, day 2.gxd", "\"" + (dir / "\xFF\xFE course, day 2.gxd") + "\""},
+        {"=1+1.gxd", "'=1+1.gxd"},
+        {"@day.gxd", "'@day.gxd"},
+    };
+    std::vector<std::string> arguments = {"export", "--format", "csv"};
+    for (const Case& c : cases) {
+        const std::string path = c.argument[0] == '/' ? c.argument : dir / c.argument;
+        ASSERT_EQ(write_database_file(path, *model), std::nullopt) << c.argument;
+        arguments.push_back(c.argument);
+    }
+    const CliRun run = cli_bytes(dir, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // A row per file, after the header: the runner entered in each.
+    size_t line = run.out.find("\r\n") + 2;
+    for (const Case& c : cases) {
+        const std::string start = c.cell + ",Ascot,\"5 Jan, 2003\",2:30,1,12,140,3,";
+        EXPECT_EQ(run.out.compare(line, start.size(), start), 0) << start << "\n" << run.out;
+        line = run.out.find("\r\n", line) + 2;
+    }
+    EXPECT_EQ(line, run.out.size()) << run.out;
 }
 
 TEST(CliUsage, BadArgumentsAreUsageErrors) {

@@ -97,6 +97,29 @@ TEST(CliSeason, JsonForScripts) {
     EXPECT_TRUE(json["skipped"].toArray().isEmpty());
 }
 
+// The same figures as one spreadsheet table; course names leave as UTF-8.
+TEST(CliSeason, CsvForSpreadsheets) {
+    SeasonFolder season;
+    auto day = third_day();
+    at(*day, 1).entry.caption = "S\xE9ville";
+    ASSERT_FALSE(write_database_file(season.dir / "Races - 1 Mar 2025.gxd", *day));
+    const CliRun run = cli({"season", "--format", "csv", q(season.dir.path())});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("table,label,races,won,strike_rate_percent,interval_low_percent,"
+                            "interval_high_percent,value\r\n",
+                            0),
+              0u)
+        << run.out;
+    for (const std::string row : {
+             "Winners by rank,1,6,2,33.33,9.68,70.00,",
+             "Winners by rank,5,1,0,0.00,0.00,79.35,", // 0 of 1: 0 to 1.96² / (1 + 1.96²)
+             "Top rated by course,S\u00e9ville,1,1,100.00,20.65,100.00,",
+         })
+        EXPECT_NE(run.out.find("\r\n" + row + "\r\n"), std::string::npos) << row << "\n" << run.out;
+    EXPECT_EQ(run.err, "gallopex-cli season: skipped " + season.dir / "notes.gxd" +
+                           ": not a Gallopex database\n");
+}
+
 TEST(CliSeason, NoDatabaseReadIsAFailure) {
     TempDir dir;
     write_bytes(dir / "notes.gxd", "Back the favourite.\n");
@@ -113,7 +136,8 @@ TEST(CliSeason, NoDatabaseReadIsAFailure) {
 
 TEST(CliSeason, UsageErrors) {
     for (const QStringList& arguments :
-         {QStringList{"season"}, QStringList{"season", "--format", "xml", "/tmp"}}) {
+         {QStringList{"season"}, QStringList{"season", "--format", "xml", "/tmp"},
+          QStringList{"season", "--format", "csv"}}) {
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.status, 64) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.err.empty());
