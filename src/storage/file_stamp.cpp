@@ -2,6 +2,7 @@
 
 #include "storage/regular_file.h"
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +23,27 @@ FileStamp stamp_of(const struct stat& info) {
     return stamp;
 }
 
-// FNV-1a over the whole file.
+// A hash of the whole file, eight bytes at a time (a save must not wait on it): each word
+// mixed in with a multiply and a shift, the tail and the length last.
 bool hash_content(std::FILE* file, uint64_t& hash) {
-    hash = 14695981039346656037ull;
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+    hash = 0xCBF29CE484222325ull;
+    uint64_t length = 0;
     char buffer[64 * 1024];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        for (std::size_t i = 0; i < got; ++i)
-            hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        length += got;
+        std::size_t at = 0;
+        for (; at + 8 <= got; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, buffer + at, 8);
+            hash = (hash ^ word) * MULTIPLIER;
+            hash ^= hash >> 32;
+        }
+        for (; at < got; ++at) // only at the very end of the file: reads fill the buffer
+            hash = (hash ^ static_cast<unsigned char>(buffer[at])) * MULTIPLIER;
+    }
+    hash = (hash ^ length) * MULTIPLIER;
     return !std::ferror(file);
 }
 

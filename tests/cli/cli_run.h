@@ -14,10 +14,10 @@ struct CliRun {
     std::string err;
 };
 
-// A run that has not finished after `seconds` is killed (status -1).
-inline CliRun cli(const QStringList& arguments, int seconds = 60) {
+// Runs `program`; one that has not finished after `seconds` is killed (status -1).
+inline CliRun run_process(const QString& program, const QStringList& arguments, int seconds = 60) {
     QProcess process;
-    process.start(GALLOPEX_CLI, arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(seconds * 1000)) {
         process.kill();
         process.waitForFinished();
@@ -27,6 +27,10 @@ inline CliRun cli(const QStringList& arguments, int seconds = 60) {
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+inline CliRun cli(const QStringList& arguments, int seconds = 60) {
+    return run_process(GALLOPEX_CLI, arguments, seconds);
 }
 
 } // namespace gallopex::testing

@@ -24,16 +24,9 @@ namespace {
 // Runs gallopex-cli through the shell: `setup` first (a ulimit), then the program with
 // `redirect` applied to it (">&-" closes its standard output).
 CliRun cli_in_shell(const QString& setup, const QString& redirect, const QStringList& arguments) {
-    QProcess process;
-    process.start("/bin/sh",
-                  QStringList{"-c", setup + "; exec \"$0\" \"$@\" " + redirect, GALLOPEX_CLI} +
-                      arguments);
-    process.waitForFinished(60000);
-    CliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return run_process("/bin/sh",
+                       QStringList{"-c", setup + "; exec \"$0\" \"$@\" " + redirect, GALLOPEX_CLI} +
+                           arguments);
 }
 
 // Runs gallopex-cli in the folder `dir` with arguments given as bytes, through a script (a
@@ -43,14 +36,8 @@ CliRun cli_bytes(const TempDir& dir, const std::vector<std::string>& arguments) 
     for (const std::string& argument : arguments)
         script += " '" + argument + "'";
     write_bytes(dir / "run.sh", script + "\n");
-    QProcess process;
-    process.start("/bin/sh", {QString::fromStdString(dir / "run.sh")});
-    process.waitForFinished(60000);
+    const CliRun run = run_process("/bin/sh", {QString::fromStdString(dir / "run.sh")});
     std::filesystem::remove(dir / "run.sh");
-    CliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
     return run;
 }
 

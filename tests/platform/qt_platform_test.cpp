@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace gallopex;
 
@@ -83,6 +84,7 @@ private slots:
     void open_dialog_cancel_is_distinct();
     void printer_dialog_cancel_is_distinct();
     void printer_dialog_prints_to_chosen_pdf();
+    void printer_dialog_refuses_a_pipe_as_its_file();
     void sound_plays_one_clip_at_a_time();
     void sound_module_loads_with_the_first_clip();
     void single_shot_runs_later_on_ui_thread();
@@ -250,6 +252,25 @@ void QtPlatformTest::printer_dialog_prints_to_chosen_pdf() {
     choice.page->end_document();
     QVERIFY(QFileInfo(path).size() > 500);
     QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+}
+
+// Printing to a file never writes into a pipe (which would hold the program) or a device.
+void QtPlatformTest::printer_dialog_refuses_a_pipe_as_its_file() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("prediction.pdf");
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit*>("filename")->setText(path);
+        dialog->accept();
+    });
+    const PrinterChoice choice = platform_.choose_printer();
+    QCOMPARE(choice.outcome, DialogOutcome::Failed);
+    QCOMPARE(choice.error, std::string("Path/File access error (a named pipe, not a file)"));
+    QVERIFY(!choice.page);
 }
 
 void QtPlatformTest::sound_plays_one_clip_at_a_time() {

@@ -65,6 +65,18 @@ std::unique_ptr<DatabaseImage> read_bytes_as_database(const std::string& bytes,
     return image;
 }
 
+// Saves `model` over `path` in a child process (see run_in_child): the File Error's
+// number, or 0 when it saved.
+int save_in_child(const std::string& path, const Model& model, bool unprivileged,
+                  uint64_t file_size_limit = 0) {
+    return run_in_child(
+        [&] {
+            auto result = write_database_file(path, model);
+            return result ? result->number : 0;
+        },
+        unprivileged, file_size_limit);
+}
+
 } // namespace
 
 // --- Writing -----------------------------------------------------------------------------
@@ -627,12 +639,7 @@ TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
     const std::string path = dir / "ro/db.gxd";
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/true);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true);
     EXPECT_EQ(error, 70);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
@@ -654,12 +661,7 @@ TEST(DatabaseWriter, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
         ASSERT_EQ(write_database_file(path, *c.earlier), std::nullopt);
         ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
         ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
-        const int error = run_in_child(
-            [&] {
-                auto result = write_database_file(path, *c.saved);
-                return result ? result->number : 0;
-            },
-            /*unprivileged=*/true);
+        const int error = save_in_child(path, *c.saved, /*unprivileged=*/true);
         EXPECT_EQ(error, 0) << c.name;
         EXPECT_EQ(first_difference(written(*c.saved), read_bytes(path)), "equal") << c.name;
         EXPECT_EQ(::chmod((dir / "ro").c_str(), 0755), 0);
@@ -675,12 +677,7 @@ TEST(DatabaseWriter, InPlaceAFullDiskLeavesTheEarlierFileIntact) {
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/true, /*file_size_limit=*/10000);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true, 10000);
     EXPECT_EQ(error, 61);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
@@ -692,12 +689,7 @@ TEST(DatabaseWriter, AReadOnlyFileIsNotReplaced) {
     const std::string path = dir / "open/db.gxd";
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/true);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true);
     EXPECT_EQ(error, 70);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
@@ -707,12 +699,7 @@ TEST(DatabaseWriter, FullDiskLeavesTheEarlierFileIntact) {
     const std::string path = dir / "db.gxd";
     write_bytes(path, "earlier file\r");
     // The child may write no more than 10000 bytes per file, as if the disk filled up.
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/false, /*file_size_limit=*/10000);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/false, 10000);
     EXPECT_EQ(error, 61);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
     EXPECT_EQ(dir.listing(), "db.gxd\n");

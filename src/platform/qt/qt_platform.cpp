@@ -7,6 +7,7 @@
 #include "platform/qt/sound_loader.h"
 #include "platform/qt/text_editor.h"
 #include "qt_text/latin1.h"
+#include "storage/regular_file.h"
 
 #include <QApplication>
 #include <QDate>
@@ -25,6 +26,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace gallopex {
 
@@ -186,6 +188,17 @@ PrinterChoice QtPlatform::choose_printer() {
         choice.error = from_qt(
             QStringLiteral("The printer \"%1\" is not available.").arg(printer->printerName()));
         return choice;
+    }
+    // Printing to a file writes nothing but a regular file: a pipe there would hold the
+    // program until something read it, a device would take the document.
+    const QString file = printer->outputFileName();
+    struct stat existing {};
+    if (!file.isEmpty() && ::stat(QFile::encodeName(file).constData(), &existing) == 0) {
+        if (const auto refused = not_regular_file_error(existing.st_mode)) {
+            choice.outcome = DialogOutcome::Failed;
+            choice.error = refused->description;
+            return choice;
+        }
     }
     choice.outcome = DialogOutcome::Accepted;
     choice.page = std::make_unique<QtPageOutput>(std::move(printer));

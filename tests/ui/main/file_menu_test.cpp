@@ -28,6 +28,15 @@ struct FileHarness : Harness {
     std::string path(const std::string& name) const {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
+    // File > Open Database, choosing `file` in the dialog; File > Save Database As likewise.
+    void open(const std::string& file) {
+        platform.open_results.push_back(chosen(file));
+        action("file_open_database")->trigger();
+    }
+    void save_as(const std::string& file) {
+        platform.save_results.push_back(chosen(file));
+        action("file_saveas_menu")->trigger();
+    }
 };
 
 } // namespace
@@ -119,13 +128,11 @@ void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
     h.model->list[2].runners[2].name = "Red Rum";
     h.model->list[2].runners[2].weight = 140;
     const std::string file = h.path("Evening.gxd");
-    h.platform.save_results.push_back(chosen(file));
-    h.action("file_saveas_menu")->trigger();
+    h.save_as(file);
     QVERIFY(h.platform.messages.empty());
 
     FileHarness other;
-    other.platform.open_results.push_back(chosen(file));
-    other.action("file_open_database")->trigger();
+    other.open(file);
     QCOMPARE(other.platform.message_texts(), std::vector<std::string>{}); // no "only loaded"
     QCOMPARE(other.next_free(), 4);
     QCOMPARE(other.model->list[2].runners[1].name, std::string("Ab  Cd"));
@@ -141,12 +148,10 @@ void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
     FileHarness first;
     first.add_meeting("Ascot");
     const std::string file = first.path("Evening.gxd");
-    first.platform.save_results.push_back(chosen(file));
-    first.action("file_saveas_menu")->trigger();
+    first.save_as(file);
 
     FileHarness second;
-    second.platform.open_results.push_back(chosen(file));
-    second.action("file_open_database")->trigger();
+    second.open(file);
     second.add_meeting("York");
     second.action("file_save_menu")->trigger();
     QVERIFY(second.platform.messages.empty());
@@ -179,8 +184,7 @@ void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
     first.action("file_save_menu")->trigger();
     QVERIFY(read_file(file) != seconds);
     FileHarness third;
-    third.platform.open_results.push_back(chosen(file));
-    third.action("file_open_database")->trigger();
+    third.open(file);
     QCOMPARE(third.caption_at(2), std::string("Newbury"));
 }
 
