@@ -92,6 +92,12 @@ struct Settings {
     std::string datafilename;
 };
 
+// How the user types and reads weights. The settings keep it as two numbers, as the
+// options and database files do; everything else asks `weight_units`.
+enum class WeightUnits { StonesPounds, PoundsOnly, Kilograms };
+
+WeightUnits weight_units(const Settings& settings);
+
 struct AppState {
     int16_t next_free = 1; // number of entries + 1
     int16_t top_row = 1;   // list position shown on the first row

@@ -1,5 +1,6 @@
 #include "ui/wizards/add_race_wizard.h"
 
+#include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
@@ -29,9 +30,6 @@ constexpr int NEWSPAPER_HELP_TOPIC = 15;
 const QColor STEP_GREEN(31, 94, 58);
 
 const char* const WIZARD_ERROR = "Wizard Error";
-const char* const ENTER_TOP_WEIGHT = "You must enter a Top Weight.";
-const char* const WEIGHT_ABOVE_NOTHING =
-    "Please make sure that the Top Weight value is more than 0.";
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -243,9 +241,9 @@ void AddRaceWizard::show_step() {
         sound = "runners";
     } else {
         arrange_weight_boxes();
-        first = weight_entry_ == WeightEntry::StonesPounds ? tw_stones_
-                : weight_entry_ == WeightEntry::PoundsOnly ? tw_pounds_
-                                                           : tw_kgs_;
+        first = units_ == WeightUnits::StonesPounds ? tw_stones_
+                : units_ == WeightUnits::PoundsOnly ? tw_pounds_
+                                                    : tw_kgs_;
         sound = "topweight";
         ctxthelpbut_->setEnabled(true);
     }
@@ -255,31 +253,24 @@ void AddRaceWizard::show_step() {
 }
 
 void AddRaceWizard::arrange_weight_boxes() {
-    const Settings& settings = main_.model().settings;
-    if (settings.metricset == 1)
-        weight_entry_ = WeightEntry::Metric;
-    else if (settings.poundsonly == 1)
-        weight_entry_ = WeightEntry::PoundsOnly;
-    else
-        weight_entry_ = WeightEntry::StonesPounds;
-
-    const bool metric = weight_entry_ == WeightEntry::Metric;
+    units_ = gallopex::weight_units(main_.model().settings);
+    const bool metric = units_ == WeightUnits::Kilograms;
     metricpic_->setVisible(metric);
     tw_kgs_->setEnabled(metric);
-    tw_stones_->setEnabled(weight_entry_ == WeightEntry::StonesPounds);
+    tw_stones_->setEnabled(units_ == WeightUnits::StonesPounds);
     tw_pounds_->setEnabled(!metric);
     // Pounds only: the stones box takes no part, so it holds nothing. (A disabled box
     // shows grey, an enabled one light yellow.)
-    if (weight_entry_ == WeightEntry::PoundsOnly)
+    if (units_ == WeightUnits::PoundsOnly)
         tw_stones_->clear();
 }
 
 void AddRaceWizard::next() {
     bool accepted = false;
     if (position_ == 1)
-        accepted = check_race_time();
+        accepted = passes(check_race_time(text_of(racetime_)));
     else if (position_ == 2)
-        accepted = check_runners();
+        accepted = passes(check_runners(text_of(tot_runners_)));
     else if (position_ == LAST_STEP)
         accepted = check_top_weight();
     if (!accepted)
@@ -313,118 +304,50 @@ void AddRaceWizard::hand_back() {
 
 // --- Checks ---------------------------------------------------------------------------
 
-void AddRaceWizard::refuse(const std::string& text, QLineEdit* box, bool select) {
+FieldBox* AddRaceWizard::box_for(EntryBox box) const {
+    switch (box) {
+    case EntryBox::RaceTime:
+        return racetime_;
+    case EntryBox::Runners:
+        return tot_runners_;
+    case EntryBox::Stones:
+        return tw_stones_;
+    case EntryBox::Kilograms:
+        return tw_kgs_;
+    default:
+        return tw_pounds_;
+    }
+}
+
+bool AddRaceWizard::passes(const EntryCheck& check) {
+    if (check.accepted())
+        return true;
     main_.platform().show_message(
-        {MessageIcon::Exclamation, WIZARD_ERROR, text, MessageButtons::Ok});
+        {MessageIcon::Exclamation, WIZARD_ERROR, *check.message, MessageButtons::Ok});
+    FieldBox* box = box_for(check.focus);
     box->setFocus();
-    if (select)
+    if (check.select)
         box->selectAll();
+    return false;
 }
 
-bool AddRaceWizard::check_race_time() {
-    const QString text = racetime_->text();
-    if (text.isEmpty()) {
-        refuse("You must enter a Race Time.", racetime_, false);
-        return false;
-    }
-    const bool only_digits_and_colons = std::all_of(
-        text.begin(), text.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= ':'; });
-    if (!only_digits_and_colons) {
-        refuse("The Race Time must only contain the following characters:\n\n1234567890:",
-               racetime_, true);
-        return false;
-    }
-    if (text.front() == QLatin1Char(':') || text.back() == QLatin1Char(':')) {
-        refuse("The first and last characters of the Race Time\nmust be a number.", racetime_,
-               true);
-        return false;
-    }
-    return true;
-}
-
-bool AddRaceWizard::check_runners() {
-    if (tot_runners_->text().isEmpty()) {
-        refuse("You must enter the Number of Runners.", tot_runners_, false);
-        return false;
-    }
-    const double runners = value_in(tot_runners_);
-    if (runners < 2) {
-        refuse("The Number of Runners must be more than 1.", tot_runners_, true);
-        return false;
-    }
-    if (runners > MAX_RUNNERS) {
-        refuse("This version of the software does not support more than\n" + num_text(MAX_RUNNERS) +
-                   " runners per race.",
-               tot_runners_, true);
-        return false;
-    }
-    return true;
+WeightTexts AddRaceWizard::typed_weight() const {
+    return {text_of(tw_stones_), text_of(tw_pounds_), text_of(tw_kgs_)};
 }
 
 bool AddRaceWizard::check_top_weight() {
-    return weight_entry_ == WeightEntry::Metric ? check_metric_weight() : check_imperial_weight();
-}
-
-bool AddRaceWizard::check_imperial_weight() {
-    const bool stones_given = !tw_stones_->text().isEmpty();
-    const bool pounds_given = !tw_pounds_->text().isEmpty();
-    if (!stones_given && !pounds_given) {
-        refuse(ENTER_TOP_WEIGHT, tw_stones_->isEnabled() ? tw_stones_ : tw_pounds_, false);
+    const WeightEntry entry = check_weight(WeightKind::TopWeight, units_, typed_weight());
+    if (!passes(entry.check))
         return false;
-    }
-    const double stones = value_in(tw_stones_);
-    const double pounds = value_in(tw_pounds_);
-    if (stones_given && pounds > POUNDS_PER_STONE) {
-        refuse("There are only 14 pounds in a stone!", tw_pounds_, true);
-        return false;
-    }
-    if (stones_given && stones < 1) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_stones_, true);
-        return false;
-    }
-    // Without stones the pounds are the whole weight; with them, negative pounds must not
-    // take the weight to nothing or below.
-    if ((!stones_given && pounds < 1) || (stones_given && stones * POUNDS_PER_STONE + pounds < 1)) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_pounds_, true);
-        return false;
-    }
-    if (stones_given && pounds == POUNDS_PER_STONE) {
-        const QString carried = to_qt(num_text(stones + 1));
-        // 99 st 14 lb carries to three digits; the box must not cut the stones short.
-        tw_stones_->setMaxLength(std::max(tw_stones_->maxLength(), int(carried.size())));
-        tw_stones_->setText(carried);
-        tw_pounds_->setText(QStringLiteral("0"));
-    }
-    return true;
-}
-
-bool AddRaceWizard::check_metric_weight() {
-    if (tw_kgs_->text().isEmpty()) {
-        refuse(ENTER_TOP_WEIGHT, tw_kgs_, false);
-        return false;
-    }
-    if (value_in(tw_kgs_) < 1) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_kgs_, true);
-        return false;
-    }
+    const QString stones = to_qt(entry.shown.stones);
+    // 99 st 14 lb carries to three digits; the box must not cut the stones short.
+    tw_stones_->setMaxLength(std::max(tw_stones_->maxLength(), int(stones.size())));
+    tw_stones_->setText(stones);
+    tw_pounds_->setText(to_qt(entry.shown.pounds));
     return true;
 }
 
 // --- Finish ---------------------------------------------------------------------------
-
-double AddRaceWizard::top_weight_pounds() const {
-    switch (weight_entry_) {
-    case WeightEntry::Metric:
-        return value_in(tw_kgs_) * POUNDS_PER_KG;
-    case WeightEntry::PoundsOnly:
-        return value_in(tw_pounds_);
-    case WeightEntry::StonesPounds:
-        break;
-    }
-    if (tw_stones_->text().isEmpty())
-        return value_in(tw_pounds_);
-    return value_in(tw_stones_) * POUNDS_PER_STONE + value_in(tw_pounds_);
-}
 
 void AddRaceWizard::finish() {
     if (main_.refuse_if_list_full()) {
@@ -432,7 +355,7 @@ void AddRaceWizard::finish() {
         return;
     }
     Model& model = main_.model();
-    const double top_weight = top_weight_pounds();
+    const double top_weight = weight_in_pounds(units_, typed_weight());
     const std::string date = datecreate_text(main_.platform().today());
     // The checks keep the runners to 2..20.
     const int16_t runners = to_int16(value_in(tot_runners_)).value_or(0);
@@ -458,12 +381,8 @@ void AddRaceWizard::finish() {
 // --- Events ---------------------------------------------------------------------------
 
 void AddRaceWizard::on_race_time_changed() {
-    // A newspaper's 2.30 is the program's 2:30.
-    QString text = racetime_->text();
-    if (text.contains(QLatin1Char('.'))) {
-        text.replace(QLatin1Char('.'), QLatin1Char(':'));
-        racetime_->setText(text); // comes back here, with nothing left to replace
-    }
+    if (racetime_->text().contains(QLatin1Char('.'))) // comes back here, with none left
+        racetime_->setText(to_qt(race_time_typed(text_of(racetime_))));
     racetime_->setCursorPosition(int(racetime_->text().size()));
 }
 

@@ -7,6 +7,7 @@
 // Cancel, Escape or any other close.
 #pragma once
 
+#include "model/entry_checks.h"
 #include "model/model.h"
 
 #include <QDialog>
@@ -27,9 +28,6 @@ class MainWindow;
 class AddRaceWizard : public QDialog {
     Q_OBJECT
 public:
-    // How the top weight is typed, from the weight settings when step 3 is shown.
-    enum class WeightEntry { StonesPounds, PoundsOnly, Metric };
-
     // A wizard for a race of the meeting at list position `insertpos`, whose caption is
     // `meetname`. Plays the first step's commentary when sounds are on.
     AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname);
@@ -37,7 +35,8 @@ public:
 
     int position() const { return position_; }
     int16_t insertpos() const { return insertpos_; }
-    WeightEntry weight_entry() const { return weight_entry_; }
+    // How the top weight is typed, from the weight settings when step 3 is shown.
+    WeightUnits weight_units() const { return units_; }
 
     // Brings the window in line with `position` (1..3); 4 finishes.
     void show_step();
@@ -58,18 +57,15 @@ private:
     void build_step_3();
     void build_buttons();
 
-    bool check_race_time();
-    bool check_runners();
     bool check_top_weight();
-    bool check_imperial_weight();
-    bool check_metric_weight();
+    WeightTexts typed_weight() const;
     void arrange_weight_boxes();
     void finish();
-    double top_weight_pounds() const;
 
-    // Shows a "Wizard Error" message, then gives `box` the focus (and all of its text, when
-    // `select`).
-    void refuse(const std::string& text, QLineEdit* box, bool select);
+    // True for an accepted check; otherwise shows its "Wizard Error" message and gives its
+    // box the keyboard.
+    bool passes(const EntryCheck& check);
+    FieldBox* box_for(EntryBox box) const;
     void play_commentary(const char* base_name);
     void on_race_time_changed();
     // `window_level` back to 0 and the main window's entry commands on, once.
@@ -79,7 +75,7 @@ private:
     int position_ = 1;
     int16_t insertpos_;
     std::string meetname_;
-    WeightEntry weight_entry_ = WeightEntry::StonesPounds;
+    WeightUnits units_ = WeightUnits::StonesPounds;
     bool handed_back_ = false;
 
     QLabel* meetname_label_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/wizards/horse_wizard.h"
 
+#include "model/entry_checks.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
 #include "ui/common/pictures.h"
@@ -417,18 +418,36 @@ void HorseWizard::on_top_weight_ticked(bool ticked) {
 
 // --- Checks ---------------------------------------------------------------------------
 
-bool HorseWizard::refuse(const char* text, FieldBox* box, bool select) {
-    platform_.show_message({MessageIcon::Exclamation, WIZARD_ERROR, text, MessageButtons::Ok});
-    if (select)
+FieldBox* HorseWizard::box_for(EntryBox box) const {
+    switch (box) {
+    case EntryBox::HorseNumber:
+        return horseno_;
+    case EntryBox::FirstForm:
+        return hform_[1];
+    case EntryBox::Age:
+        return horseage_;
+    case EntryBox::Stones:
+        return tw_stones_;
+    case EntryBox::Kilograms:
+        return tw_kgs_;
+    case EntryBox::Betting:
+        return sp_;
+    default:
+        return tw_pounds_;
+    }
+}
+
+bool HorseWizard::passes(const EntryCheck& check) {
+    if (check.accepted())
+        return true;
+    platform_.show_message(
+        {MessageIcon::Exclamation, WIZARD_ERROR, *check.message, MessageButtons::Ok});
+    FieldBox* box = box_for(check.focus);
+    if (check.select)
         box->select_and_focus();
     else
         box->setFocus(Qt::OtherFocusReason);
     return false;
-}
-
-double HorseWizard::runners_declared() const {
-    // A race has at most 20 runner slots, whatever the runners box says.
-    return std::min<double>(value_of(tot_runners_), MAX_RUNNERS);
 }
 
 bool HorseWizard::step_accepted() {
@@ -438,32 +457,26 @@ bool HorseWizard::step_accepted() {
     case 2:
         return check_form();
     case 3:
-        return check_age();
+        return passes(check_age(text_of(horseage_)));
     case 4:
         return check_weight();
     case 5:
-        return check_betting();
+        return passes(check_betting_position(text_of(sp_), value_of(tot_runners_)));
     default:
         return true;
     }
 }
 
 bool HorseWizard::check_number() {
-    if (horseno_->text().isEmpty())
-        return refuse("You must enter the Horse Number.", horseno_, false);
-    if (number_in(horseno_) < 1)
-        return refuse("The Horse Number must be more than 0.", horseno_, true);
-    if (number_in(horseno_) > runners_declared())
-        return refuse("The Horse Number must be no more than the Number of Runners Declared.",
-                      horseno_, true);
-    if (horsename_->text().isEmpty())
-        horsename_->setText(QString::fromLatin1(NO_NAME));
+    if (!passes(check_horse_number(text_of(horseno_), value_of(tot_runners_))))
+        return false;
+    horsename_->setText(to_qt(horse_name_entered(text_of(horsename_))));
     return true;
 }
 
 bool HorseWizard::check_form() {
-    if (hform_[1]->text().isEmpty())
-        return refuse("You must enter at least 1 Form Result.", hform_[1], false);
+    if (!passes(check_first_form(text_of(hform_[1]))))
+        return false;
     FormBoxes boxes;
     for (int k = 1; k <= FORM_FIGURES; ++k)
         boxes[k] = text_of(hform_[k]);
@@ -477,58 +490,20 @@ bool HorseWizard::check_form() {
     return true;
 }
 
-bool HorseWizard::check_age() {
-    if (horseage_->text().isEmpty())
-        return refuse("You must enter the Age of the Horse.", horseage_, false);
-    if (number_in(horseage_) < 2)
-        return refuse("The minimum Horse Age is 2 years old.", horseage_, true);
-    return true;
+WeightTexts HorseWizard::typed_weight() const {
+    return {text_of(tw_stones_), text_of(tw_pounds_), text_of(tw_kgs_)};
 }
 
 bool HorseWizard::check_weight() {
-    const char* const more_than_0 =
-        "Please make sure that the Weight Carried value is more than 0.";
-    const char* const top_weight =
-        "Please make sure that the Weight Carried value is no more than the Top Weight.";
-    if (model_.settings.metricset == 1) {
-        if (tw_kgs_->text().isEmpty())
-            return refuse("You must enter a Weight Carried.", tw_kgs_, false);
-        if (number_in(tw_kgs_) < 1)
-            return refuse(more_than_0, tw_kgs_, true);
-        const double top_kgs = value_of(one_decimal_text(value_of(tw_label_) / POUNDS_PER_KG));
-        if (number_in(tw_kgs_) > top_kgs)
-            return refuse(top_weight, tw_kgs_, true);
-        return true;
+    const WeightEntry entry =
+        gallopex::check_weight(WeightKind::WeightCarried, weight_units(model_.settings),
+                               typed_weight(), value_of(tw_label_));
+    if (!passes(entry.check))
+        return false;
+    if (entry.shown != typed_weight()) {
+        tw_stones_->setText(to_qt(entry.shown.stones));
+        tw_pounds_->setText(to_qt(entry.shown.pounds));
     }
-    const bool has_stones = !tw_stones_->text().isEmpty();
-    // In pounds-only mode the stones box is switched off; the focus goes to the pounds.
-    FieldBox* first_box = tw_stones_->isEnabled() ? tw_stones_ : tw_pounds_;
-    if (!has_stones && tw_pounds_->text().isEmpty())
-        return refuse("You must enter the Weight Carried.", first_box, false);
-    if (has_stones && number_in(tw_pounds_) > POUNDS_PER_STONE)
-        return refuse("There are only 14 pounds in a stone!", tw_pounds_, true);
-    if (has_stones && number_in(tw_stones_) < 1)
-        return refuse(more_than_0, tw_stones_, true);
-    if (!has_stones && number_in(tw_pounds_) < 1)
-        return refuse(more_than_0, tw_pounds_, true);
-    if (number_in(tw_stones_) * POUNDS_PER_STONE + number_in(tw_pounds_) > value_of(tw_label_))
-        return refuse(top_weight, has_stones ? tw_stones_ : tw_pounds_, true);
-    if (has_stones && number_in(tw_pounds_) == POUNDS_PER_STONE) {
-        tw_stones_->setText(to_qt(num_text(number_in(tw_stones_) + 1)));
-        tw_pounds_->setText(QStringLiteral("0"));
-    }
-    return true;
-}
-
-bool HorseWizard::check_betting() {
-    if (sp_->text().isEmpty())
-        return refuse("You must enter the Position in Betting of this horse.", sp_, false);
-    if (number_in(sp_) < 1)
-        return refuse("The Position in Betting must be more than 0.", sp_, true);
-    if (number_in(sp_) > runners_declared())
-        return refuse(
-            "The Position in Betting must be no more than the Number of Runners Declared.", sp_,
-            true);
     return true;
 }
 
@@ -556,12 +531,7 @@ void HorseWizard::finish() {
         editor_.runner_box(horsepos_)->set_picture(RunnerBox::SELECTED);
     }
 
-    if (model_.settings.metricset == 1)
-        weight_ = number_in(tw_kgs_) * POUNDS_PER_KG;
-    else if (!tw_stones_->text().isEmpty())
-        weight_ = number_in(tw_stones_) * POUNDS_PER_STONE + number_in(tw_pounds_);
-    else
-        weight_ = number_in(tw_pounds_);
+    weight_ = weight_in_pounds(weight_units(model_.settings), typed_weight());
 
     Runner& runner = at(model_, insertpos_).runners[horsepos_];
     runner.horseno = horsepos_;

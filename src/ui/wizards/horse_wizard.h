@@ -9,6 +9,7 @@
 #pragma once
 
 #include "analysis/rating.h"
+#include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "ui/race_editor/field_box.h"
@@ -88,12 +89,12 @@ private:
     bool step_accepted();
     bool check_number();
     bool check_form();
-    bool check_age();
     bool check_weight();
-    bool check_betting();
-    // "Wizard Error" with `text`; the focus to `box`, its text selected when `select`.
-    bool refuse(const char* text, FieldBox* box, bool select);
-    double runners_declared() const;
+    WeightTexts typed_weight() const;
+    // True for an accepted check; otherwise shows its "Wizard Error" message and gives its
+    // box the keyboard.
+    bool passes(const EntryCheck& check);
+    FieldBox* box_for(EntryBox box) const;
     void play_step_sound(const char* name);
 
     void finish();
