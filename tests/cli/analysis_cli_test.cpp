@@ -1,4 +1,5 @@
 // gallopex-cli rate, report, export --format csv and the analysis in export --format json.
+#include "cli_run.h"
 #include "files.h"
 
 #include "analysis/accuracy.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -23,23 +23,6 @@ using namespace gallopex;
 using namespace gallopex::testing;
 
 namespace {
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliResult run_cli(const QStringList& arguments) {
-    QProcess process;
-    process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
-    CliResult run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
 
 QJsonObject json_of(const std::string& text) {
     QJsonParseError error;
@@ -174,7 +157,7 @@ TEST(CliRate, PrintsWhatTheWizardStoresAndRates) {
         Runner runner;
         const int16_t rating = finish_runner(runner, finish);
 
-        const CliResult run = run_cli(QStringList{"rate"} + c.arguments);
+        const CliRun run = cli(QStringList{"rate"} + c.arguments);
         const std::string label = c.arguments.join(' ').toStdString();
         ASSERT_EQ(run.status, 0) << label << "\n" << run.err;
         EXPECT_EQ(run.err, "");
@@ -187,12 +170,9 @@ TEST(CliRate, PrintsWhatTheWizardStoresAndRates) {
         EXPECT_EQ(result["rating"].toInt(), rating) << label;
     }
     // The figures of the worked examples.
-    EXPECT_EQ(json_of(run_cli(QStringList{"rate"} + cases[0].arguments).out)["rating"].toInt(),
-              262);
-    EXPECT_EQ(json_of(run_cli(QStringList{"rate"} + cases[1].arguments).out)["rating"].toInt(),
-              175);
-    EXPECT_EQ(json_of(run_cli(QStringList{"rate"} + cases[2].arguments).out)["rating"].toInt(),
-              381);
+    EXPECT_EQ(json_of(cli(QStringList{"rate"} + cases[0].arguments).out)["rating"].toInt(), 262);
+    EXPECT_EQ(json_of(cli(QStringList{"rate"} + cases[1].arguments).out)["rating"].toInt(), 175);
+    EXPECT_EQ(json_of(cli(QStringList{"rate"} + cases[2].arguments).out)["rating"].toInt(), 381);
 }
 
 TEST(CliRate, ArgumentsTheWizardRefusesAreNamed) {
@@ -245,7 +225,7 @@ TEST(CliRate, ArgumentsTheWizardRefusesAreNamed) {
         {good + QStringList{"--colour", "red"}, "--colour: Unknown option 'colour'."},
     };
     for (const Case& c : cases) {
-        const CliResult run = run_cli(QStringList{"rate"} + c.arguments);
+        const CliRun run = cli(QStringList{"rate"} + c.arguments);
         const std::string label = c.arguments.join(' ').toStdString();
         EXPECT_EQ(run.status, 2) << label;
         EXPECT_EQ(run.out, "") << label;
@@ -257,7 +237,7 @@ TEST(CliRate, ArgumentsTheWizardRefusesAreNamed) {
 
 TEST(CliExportAnalysis, JsonHoldsRankingSuggestedBetAndAccuracy) {
     Database db;
-    const CliResult run = run_cli({"export", QString::fromStdString(db.path), "--format", "json"});
+    const CliRun run = cli({"export", QString::fromStdString(db.path), "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonArray entries = json_of(run.out)["entries"].toArray();
     ASSERT_EQ(entries.size(), 4);
@@ -309,7 +289,7 @@ TEST(CliExportAnalysis, JsonHoldsRankingSuggestedBetAndAccuracy) {
 
 TEST(CliExportCsv, OneQuotedRowPerEnteredRunner) {
     Database db;
-    const CliResult run = run_cli({"export", QString::fromStdString(db.path), "--format", "csv"});
+    const CliRun run = cli({"export", QString::fromStdString(db.path), "--format", "csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -324,8 +304,8 @@ TEST(CliExportCsv, OneQuotedRowPerEnteredRunner) {
 
 TEST(CliUsage, ExportCsvWritesNoFile) {
     Database db;
-    const CliResult run =
-        run_cli({"export", QString::fromStdString(db.path), "--format", "csv", "-o", "x.csv"});
+    const CliRun run =
+        cli({"export", QString::fromStdString(db.path), "--format", "csv", "-o", "x.csv"});
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
 }
@@ -334,7 +314,7 @@ TEST(CliUsage, ExportCsvWritesNoFile) {
 
 TEST(CliReport, ShowsRacesRankingResultsAndTotals) {
     Database db;
-    const CliResult run = run_cli({"report", QString::fromStdString(db.path)});
+    const CliRun run = cli({"report", QString::fromStdString(db.path)});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string& report = run.out;
@@ -371,10 +351,10 @@ TEST(CliReport, ShowsRacesRankingResultsAndTotals) {
 TEST(CliReport, RefusesWhatOpenDatabaseRefuses) {
     TempDir dir;
     write_bytes(dir / "notes.txt", "Shopping list\r\n");
-    EXPECT_EQ(run_cli({"report", QString::fromStdString(dir / "notes.txt")}).status, 1);
-    const CliResult missing = run_cli({"report", QString::fromStdString(dir / "missing.gxd")});
+    EXPECT_EQ(cli({"report", QString::fromStdString(dir / "notes.txt")}).status, 1);
+    const CliRun missing = cli({"report", QString::fromStdString(dir / "missing.gxd")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("File not found"), std::string::npos);
-    EXPECT_EQ(run_cli({"report"}).status, 64);
+    EXPECT_EQ(cli({"report"}).status, 64);
 }

@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "files.h"
 #include "sample_models.h"
 
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,6 @@ using namespace gallopex;
 using namespace gallopex::testing;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const QStringList& arguments) {
-    QProcess process;
-    process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
-    CliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
 
 QString q(const std::string& path) {
     return QString::fromStdString(path);
