@@ -9,6 +9,7 @@
 #include "qt_text/latin1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -226,6 +227,11 @@ std::optional<std::string> QtPlatform::start_text_editor(const std::string& path
 }
 
 // --- Where things are ------------------------------------------------------------------
+
+std::string QtPlatform::clipboard_text() {
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
 
 std::string QtPlatform::program_folder() {
     const QString folder = executable_folder();
