@@ -119,6 +119,7 @@ void MainWindow::choose_new(int choice) {
         set_pointer(Pointer::NewHorse, false);
         set_pointer(Pointer::Go, true);
         model_.state.tutorial_mode = 0;
+        update_import_commands();
     }
 }
 

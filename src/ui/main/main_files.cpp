@@ -109,6 +109,7 @@ void MainWindow::start_up(const std::string& command_line) {
     } else {
         open_command_line(command_line);
     }
+    update_import_commands();
 }
 
 void MainWindow::fill_course_list() {

@@ -5,6 +5,7 @@
 #include "qt_text/latin1.h"
 #include "ui/common/lazy_picture_label.h"
 #include "ui/common/pictures.h"
+#include "ui/import/import_window.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
@@ -120,6 +121,13 @@ void MainWindow::build_menus() {
     add(file, QStringLiteral("&Download Race Card..."), "file_download_menu",
         QKeySequence(Qt::CTRL | Qt::Key_D))
         ->setEnabled(false);
+    file_import_menu_ = add(file, QStringLiteral("&Import Race Cards..."), "file_import_menu",
+                            QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(file_import_menu_, &QAction::triggered, this, &MainWindow::import_race_cards);
+    file_import_results_menu_ =
+        add(file, QStringLiteral("Import &Results..."), "file_import_results_menu", QKeySequence());
+    connect(file_import_results_menu_, &QAction::triggered, this, &MainWindow::import_results);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::update_import_commands);
     file->addSeparator();
     QAction* options = add(file, QStringLiteral("O&ptions..."), "file_options_menu",
                            QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -286,6 +294,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         editor->close();
     for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
         wizard->close();
+    for (ImportWindow* import : findChildren<ImportWindow*>(Qt::FindDirectChildrenOnly))
+        import->close();
     if (!settle_unsaved_changes("closing Gallopex")) {
         event->ignore();
         return;
@@ -412,6 +422,7 @@ void MainWindow::set_entry_commands(bool on) {
     openbut_->setEnabled(on);
     delbut_->setEnabled(on);
     graph_actual_menu_->setEnabled(on);
+    update_import_commands();
 }
 
 bool MainWindow::entry_commands_on() const {

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "storage/file_commands.h"
 #include "storage/unsaved_changes.h"
+#include "ui/import/import_kind.h"
 #include "ui/main/new_choice.h"
 
 #include <QMainWindow>
@@ -105,6 +106,12 @@ public:
     // Opens the database named on the command line (cleaned of quotes and outer blanks);
     // nothing when it names nothing.
     void open_command_line(const std::string& command_line);
+    // "&Import Race Cards..." and "Import &Results...": a file dialog, then the import
+    // window. Only while no other window is open and the tutorial is not running.
+    void import_race_cards();
+    void import_results();
+    // An import has changed the list: it shows the card's first new meeting, selected.
+    void show_imported(int16_t first_meeting);
 
     // --- State, for the windows that follow this one and for tests ----------------------
     ChoiceState choice_state(int choice) const;
@@ -125,6 +132,9 @@ protected:
     // `new_horse`: open the horse wizard for a new runner at once (slot 0).
     virtual void open_race_editor(int16_t race, bool new_horse);
     virtual void open_graph(int16_t meeting, int16_t races);
+    // `bytes` is the chosen file's content, `source` its path.
+    virtual void open_import_window(ImportKind kind, const std::string& bytes,
+                                    const std::string& source);
 
     // The modal windows; each returns when the window is closed.
     virtual void exec_options_window();
@@ -136,6 +146,9 @@ protected:
 
 private:
     void build_menus();
+    void start_import(ImportKind kind);
+    bool import_allowed() const;
+    void update_import_commands();
     void build_create_panel(QWidget* central);
     void build_entries(QWidget* central);
     QLabel* make_pointer(const QString& name, QWidget* parent, QPoint position);
@@ -177,6 +190,8 @@ private:
     QLabel* starthere5_ = nullptr;
 
     QAction* graph_actual_menu_ = nullptr;
+    QAction* file_import_menu_ = nullptr;
+    QAction* file_import_results_menu_ = nullptr;
     bool centred_ = false;
 };
 
