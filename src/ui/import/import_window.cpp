@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -56,7 +57,7 @@ ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QW
                                              : QStringLiteral("Import Results"));
     setSizeGripEnabled(true);
     build();
-    resize(980, 600);
+    resize(1180, 660);
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -122,6 +123,8 @@ void ImportWindow::build() {
     lower_layout->addWidget(problems_label);
     lower_layout->addWidget(problems_);
     connect(problems_, &QListWidget::itemActivated, this, &ImportWindow::go_to_problem);
+    // Enter on a problem shows its row; it must not reach the default button, Import.
+    problems_->installEventFilter(this);
 
     splitter->addWidget(upper);
     splitter->addWidget(lower);
@@ -181,9 +184,11 @@ void ImportWindow::load(std::string_view bytes, const QString& source) {
 void ImportWindow::show_preview() {
     rows_->set_preview(preview_);
     table_->resizeColumnsToContents();
-    // The name and problem columns would take the whole width for a long text.
-    for (int c = 0; c < rows_->columnCount(); ++c)
-        table_->setColumnWidth(c, std::min(table_->columnWidth(c), 220));
+    // A long name would take the whole width; the problems, last, may run on.
+    for (int c = 0; c < rows_->columnCount(); ++c) {
+        if (c != preview_.problem_column)
+            table_->setColumnWidth(c, std::min(table_->columnWidth(c), 220));
+    }
 
     refusal_->setVisible(preview_.refusal.has_value());
     if (preview_.refusal)
@@ -199,8 +204,25 @@ void ImportWindow::show_preview() {
         auto* item = new QListWidgetItem(to_qt(problem_line(problem)), problems_);
         item->setData(PreviewTableModel::LINE_ROLE, problem.line);
     }
+    if (preview_.problems.empty() && !preview_.rows.empty()) {
+        auto* none =
+            new QListWidgetItem(QStringLiteral("None: every row comes in as it is."), problems_);
+        none->setFlags(Qt::NoItemFlags);
+    }
     totals_->setText(source_->text().isEmpty() ? QString() : to_qt(preview_.totals));
     import_->setEnabled(preview_.can_import);
+}
+
+bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == problems_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem* item = problems_->currentItem())
+                go_to_problem(item);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ImportWindow::go_to_problem(QListWidgetItem* item) {

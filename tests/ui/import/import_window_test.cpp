@@ -193,7 +193,11 @@ void ImportWindowTest::aProblemLeadsToItsRow() {
     ImportWindow* import = h.import_card();
     import->table()->sortByColumn(5, Qt::AscendingOrder);
     QListWidget* problems = import->problems();
-    emit problems->itemActivated(problems->item(0)); // line 5, Red Rum
+    // Enter on the first problem (line 5, Red Rum) shows its row, and imports nothing.
+    problems->setCurrentRow(0);
+    QTest::keyClick(problems, Qt::Key_Return);
+    QVERIFY(import->isVisible());
+    QCOMPARE(h.next_free(), int16_t(1));
     const QModelIndexList selected = import->table()->selectionModel()->selectedRows(5);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected[0].data().toString(), QStringLiteral("Red Rum"));
