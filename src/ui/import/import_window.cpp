@@ -164,9 +164,10 @@ void ImportWindow::build() {
     show_preview();
 }
 
-void ImportWindow::load(std::string_view bytes, const QString& source) {
+void ImportWindow::load(std::string_view bytes, const QString& source, const QString& source_tip) {
     const bool cards = kind_ == ImportKind::Cards;
     source_->setText(source);
+    source_->setToolTip(source_tip);
     const CsvTable table = read_with_progress(
         bytes, this, cards ? QStringLiteral("the race card") : QStringLiteral("the results"));
     card_.reset();

@@ -41,8 +41,9 @@ public:
     ~ImportWindow() override;
 
     // Reads `bytes` (a file's content, or the clipboard's text as UTF-8) as the card or
-    // sheet to preview; `source` says where it came from.
-    void load(std::string_view bytes, const QString& source);
+    // sheet to preview; `source` says where it came from (a file's name, its whole path in
+    // `source_tip`).
+    void load(std::string_view bytes, const QString& source, const QString& source_tip = {});
 
     // Import: puts what the preview shows into the database and closes the window.
     void import_now();

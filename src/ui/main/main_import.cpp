@@ -12,6 +12,7 @@
 #include "ui/main/name_field.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 namespace gallopex::ui {
 
@@ -75,7 +76,8 @@ void MainWindow::open_import_window(ImportKind kind, const std::string& bytes,
     window->show();
     window->raise();
     window->activateWindow();
-    window->load(bytes, path_to_qt(source));
+    const QString path = path_to_qt(source);
+    window->load(bytes, QFileInfo(path).fileName(), path);
 }
 
 void MainWindow::show_imported(int16_t first_meeting) {

@@ -142,6 +142,7 @@ void ImportWindowTest::thePreviewShowsEveryRowAndProblem() {
     QVERIFY(import);
     QVERIFY(import->isVisible());
     QCOMPARE(import->windowTitle(), QStringLiteral("Import Race Cards"));
+    QCOMPARE(import->findChild<QLabel*>("source")->text(), QStringLiteral("card.csv"));
     QCOMPARE(h.model->state.window_level, int16_t(1));
     QVERIFY(!h.window->entry_commands_on());
 
