@@ -39,6 +39,7 @@ struct RaceWork {
 struct MeetingWork {
     CardMeeting meeting;
     std::vector<RaceWork> races;
+    std::map<std::string, std::size_t> race_of; // by race time
 };
 
 class CardPlanner {
@@ -78,7 +79,7 @@ public:
                             " in the list, one for each meeting and each race, but the "
                             "database has room for only " +
                             std::to_string(plan_.entries_free) + " more (it holds at most " +
-                            std::to_string(MAX_ENTRIES) + "). Nothing was imported.";
+                            std::to_string(MAX_ENTRIES) + ").";
         }
         std::stable_sort(
             plan_.problems.begin(), plan_.problems.end(),
@@ -152,17 +153,14 @@ private:
                 meetings_.emplace_back();
                 meetings_.back().meeting = {r.line, r.meeting, r.datecreate, {}};
             }
-            std::vector<RaceWork>& races = meetings_[found->second].races;
-            auto race = std::find_if(races.begin(), races.end(), [&](const RaceWork& w) {
-                return w.race.racetime == r.racetime;
-            });
-            if (race == races.end()) {
-                races.emplace_back();
-                race = std::prev(races.end());
-                race->race.line = r.line;
-                race->race.racetime = r.racetime;
+            MeetingWork& meeting = meetings_[found->second];
+            auto [race, new_race] = meeting.race_of.try_emplace(r.racetime, meeting.races.size());
+            if (new_race) {
+                meeting.races.emplace_back();
+                meeting.races.back().race.line = r.line;
+                meeting.races.back().race.racetime = r.racetime;
             }
-            race->rows.push_back(&work);
+            meeting.races[race->second].rows.push_back(&work);
         }
     }
 

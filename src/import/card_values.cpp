@@ -50,6 +50,12 @@ bool strip_suffix(std::string& text, std::string_view suffix) {
     return true;
 }
 
+// A weight's figure: a number of at most six characters. No weight needs more, and a
+// longer one could reach past what a number can hold.
+bool is_weight_figure(std::string_view text) {
+    return text.size() <= 6 && is_number(text);
+}
+
 void strip_pounds_mark(std::string& text) {
     if (!strip_suffix(text, "lbs"))
         strip_suffix(text, "lb");
@@ -185,7 +191,7 @@ std::optional<CardWeight> card_weight(std::string_view text, WeightColumn column
     if (column == WeightColumn::Kilograms || strip_kilograms_mark(t)) {
         if (column == WeightColumn::Kilograms)
             strip_kilograms_mark(t);
-        if (!is_number(t))
+        if (!is_weight_figure(t))
             return std::nullopt;
         weight.units = WeightUnits::Kilograms;
         weight.texts.kilograms = t;
@@ -202,7 +208,7 @@ std::optional<CardWeight> card_weight(std::string_view text, WeightColumn column
             std::string pounds = t.substr(after);
             strip_pounds_mark(pounds);
             const std::string stones = t.substr(0, split);
-            if (!is_number(stones) || (!pounds.empty() && !is_number(pounds)))
+            if (!is_weight_figure(stones) || (!pounds.empty() && !is_weight_figure(pounds)))
                 return std::nullopt;
             weight.units = WeightUnits::StonesPounds;
             weight.texts.stones = stones;
@@ -211,7 +217,7 @@ std::optional<CardWeight> card_weight(std::string_view text, WeightColumn column
         }
     }
     strip_pounds_mark(t);
-    if (!is_number(t))
+    if (!is_weight_figure(t))
         return std::nullopt;
     weight.units = WeightUnits::PoundsOnly;
     weight.texts.pounds = t;

@@ -1,5 +1,6 @@
 #include "import/csv_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +80,6 @@ CsvValue decode(std::string_view raw, CardEncoding encoding) {
         return value;
     }
     std::string text;
-    text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
         char32_t code = 0;
         const std::size_t length = utf8_sequence(raw, i, code);
@@ -268,6 +268,9 @@ CsvTable read_csv(std::string_view bytes, const ReadProgress& progress) {
     }
     table.delimiter = header_delimiter(text);
 
+    // About a row a line: room for them at once rather than growing the table row by row.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    table.rows.reserve(std::min(lines + 1, CARD_MAX_ROWS));
     RecordScanner scanner(text, table.delimiter);
     RawRecord record;
     bool have_header = false;

@@ -461,7 +461,7 @@ TEST(CardRules, AFullListRefusesTheWholeCard) {
     ASSERT_TRUE(p.refusal);
     EXPECT_EQ(*p.refusal, "The card needs 3 entries in the list, one for each meeting and each "
                           "race, but the database has room for only 2 more (it holds at most "
-                          "180). Nothing was imported.");
+                          "180).");
     EXPECT_FALSE(p.can_import());
     EXPECT_EQ(p.runners(), 4); // still shown in the preview
     EXPECT_TRUE(plan(HEADER + race_rows("Ascot", "2.30", 2), options(2)).can_import());

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WeightCase{"heavy", WRITTEN, std::nullopt, {}},
                     WeightCase{"9-7x", WRITTEN, std::nullopt, {}},
                     WeightCase{"-7", WRITTEN, std::nullopt, {}},
-                    WeightCase{"1.2.3kg", WRITTEN, std::nullopt, {}}));
+                    WeightCase{"1.2.3kg", WRITTEN, std::nullopt, {}},
+                    // No weight has seven figures; a longer one could read as infinite.
+                    WeightCase{"1234567lb", WRITTEN, std::nullopt, {}},
+                    WeightCase{"9-1234567", WRITTEN, std::nullopt, {}}));
 
 struct PriceCase {
     const char* text;
