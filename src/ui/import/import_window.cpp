@@ -21,6 +21,9 @@ namespace gallopex::ui {
 
 namespace {
 
+constexpr int CELL_PADDING = 12;
+constexpr int WIDEST_COLUMN = 220;
+
 QLabel* wrapped_label(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -184,12 +187,7 @@ void ImportWindow::load(std::string_view bytes, const QString& source, const QSt
 
 void ImportWindow::show_preview() {
     rows_->set_preview(preview_);
-    table_->resizeColumnsToContents();
-    // A long name would take the whole width; the problems, last, may run on.
-    for (int c = 0; c < rows_->columnCount(); ++c) {
-        if (c != preview_.problem_column)
-            table_->setColumnWidth(c, std::min(table_->columnWidth(c), 220));
-    }
+    fit_columns();
 
     refusal_->setVisible(preview_.refusal.has_value());
     if (preview_.refusal)
@@ -224,6 +222,29 @@ bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ImportWindow::fit_columns() {
+    // Each column as wide as its heading or its longest text, measured once: Qt's own
+    // fitting would measure a thousand rows of every column. A long name would take the
+    // whole width; the problems, last, fill what is left (each is in full in its row's
+    // tool tip and in the list below).
+    const QFontMetrics metrics = table_->fontMetrics();
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c = 0; c < rows_->columnCount(); ++c) {
+        if (c == preview_.problem_column)
+            continue;
+        const std::string* longest = nullptr;
+        for (const PreviewRow& row : preview_.rows) {
+            const std::string& text = row.cells[static_cast<std::size_t>(c)].text;
+            if (!longest || text.size() > longest->size())
+                longest = &text;
+        }
+        int width = header->sectionSizeHint(c);
+        if (longest)
+            width = std::max(width, metrics.horizontalAdvance(to_qt(*longest)) + CELL_PADDING);
+        table_->setColumnWidth(c, std::min(width, WIDEST_COLUMN));
+    }
 }
 
 void ImportWindow::go_to_problem(QListWidgetItem* item) {

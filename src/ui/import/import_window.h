@@ -72,6 +72,7 @@ protected:
 private:
     void build();
     void show_preview();
+    void fit_columns();
     void go_to_problem(QListWidgetItem* item);
 
     Model& model_;
