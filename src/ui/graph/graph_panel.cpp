@@ -1,7 +1,7 @@
 #include "ui/graph/graph_panel.h"
 
 #include "platform/qt/latin1.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/ui_fonts.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 #include "platform/qt/latin1.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
 #include "ui/graph/graph_panel.h"
 #include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "ui/common/lazy_picture_label.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
 #include "ui/main/name_field.h"
-#include "ui/main/ui_fonts.h"
 
 #include <QCoreApplication>
 #include <QEvent>

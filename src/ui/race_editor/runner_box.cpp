@@ -1,7 +1,7 @@
 #include "ui/race_editor/runner_box.h"
 
 #include "ui/common/pictures.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/ui_fonts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "storage/options_file.h"
 #include "storage/record_reader.h"
 #include "ui/common/pictures.h"
-#include "ui/support/window_placement.h"
+#include "ui/common/window_placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

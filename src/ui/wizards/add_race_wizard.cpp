@@ -4,11 +4,11 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
+#include "ui/common/field_box.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/window_placement.h"
 #include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
-#include "ui/race_editor/field_box.h"
-#include "ui/support/window_placement.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QFrame>

@@ -4,10 +4,10 @@
 #include "model/text.h"
 #include "platform/qt/latin1.h"
 #include "ui/common/pictures.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/window_placement.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/race_editor/runner_box.h"
-#include "ui/support/window_placement.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QCheckBox>

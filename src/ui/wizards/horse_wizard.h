@@ -12,7 +12,7 @@
 #include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
-#include "ui/race_editor/field_box.h"
+#include "ui/common/field_box.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/race_editor/field_box.h"
+#include "ui/common/field_box.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

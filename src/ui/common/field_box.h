@@ -1,4 +1,4 @@
-// A text box of the race editor and the horse wizard: the Enter key never reaches its
+// A text box of the wizards and the race editor: the Enter key never reaches its
 // text but is reported, and it tells when the user moves the focus elsewhere.
 #pragma once
 
