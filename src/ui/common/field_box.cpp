@@ -1,11 +1,14 @@
 #include "ui/common/field_box.h"
 
+#include "ui/common/storable_text.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace gallopex::ui {
 
 FieldBox::FieldBox(QWidget* parent) : QLineEdit(parent) {
+    keep_text_storable(this);
     set_entry_colours();
 }
 

@@ -1,5 +1,6 @@
 // A text box of the wizards and the race editor: the Enter key never reaches its
-// text but is reported, and it tells when the user moves the focus elsewhere.
+// text but is reported, and it tells when the user moves the focus elsewhere. It holds
+// only text the database can store (storable_text.h).
 #pragma once
 
 #include <QColor>

@@ -130,11 +130,6 @@ void MainWindow::name_meeting() {
     const Entry& entry = at(model_, s).entry;
     if (entry.selected == SELECTED && entry.kind == EntryKind::Meeting) {
         std::string name = from_qt(field->currentText());
-        // A name is one line of the database file.
-        for (char& c : name) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
         if (name.empty())
             name = NO_NAME;
         menu_replaceitem(model_, *this, s, EntryKind::Meeting, name, entry.datecreate, "", 0, 0);

@@ -1,6 +1,7 @@
 #include "ui/main/name_field.h"
 
 #include "platform/qt/latin1.h"
+#include "ui/common/storable_text.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -14,6 +15,8 @@ namespace gallopex::ui {
 
 NameField::NameField(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    // The name is one line of the database file.
+    keep_text_storable(lineEdit());
     // Enter names the meeting; it must not also add the typed text to the course list.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);

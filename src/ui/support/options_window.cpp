@@ -4,6 +4,7 @@
 #include "storage/options_file.h"
 #include "storage/record_reader.h"
 #include "ui/common/pictures.h"
+#include "ui/common/storable_text.h"
 #include "ui/common/window_placement.h"
 
 #include <QCheckBox>
@@ -91,6 +92,8 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
         named(new QRadioButton(QStringLiteral("Use Default (UK Meetings)")), "meetdata0");
     meetdata_[1] = named(new QRadioButton(QStringLiteral("Use:")), "meetdata1");
     datafilename_ = named(new QLineEdit, "datafilename");
+    // The path is one line of the options file.
+    keep_text_storable(datafilename_, TextCharacters::FilePath);
     browsebut_ = named(new QPushButton(QStringLiteral("...")), "browsebut");
     browsebut_->setFixedWidth(32);
     browsebut_->setToolTip(QStringLiteral("Choose the course name file"));
