@@ -123,9 +123,6 @@ GraphWindow::GraphWindow(Model& model, Platform& platform, MainWindow& main)
 
     build_menus();
     setFixedSize(WIDTH, HEIGHT);
-
-    // The graph goes with the main window when the program ends.
-    connect(&main, &MainWindow::closed, this, &QWidget::close);
 }
 
 void GraphWindow::build_header(QWidget* parent) {

@@ -279,13 +279,14 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends. Open windows close first: the race editor stores its race as it
-    // does when closed by hand, an add-race wizard ends as its Cancel does. Then unsaved
-    // work may be saved, or the closing called off.
-    for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
-        editor->close();
-    for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
-        wizard->close();
+    // The program ends. Every window opened from here closes first, as its own Close ends
+    // it: the race editor stores its race (an open horse wizard ends as its Cancel does),
+    // the add-race wizard ends as its Cancel does, the graph closes. The main window is
+    // then free again, and unsaved work may be saved, or the closing called off.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    }
     if (!settle_unsaved_changes("closing Gallopex")) {
         event->ignore();
         return;

@@ -61,8 +61,7 @@ void ClosingTest::everyOpenWindowClosesFirstThenYesSaves() {
     QCOMPARE(closed.count(), 1);
     QVERIFY(!child || !child->isVisible());
     QCOMPARE(h.model->state.window_level, 0);
-    QCOMPARE(h.platform.message_texts().back().substr(0, 46),
-             std::string("The database has changes that have not been s"));
+    QCOMPARE(h.platform.messages.back().title, std::string("Unsaved Changes"));
     QCOMPARE(h.platform.save_requests.size(), size_t(1));
     QVERIFY(QFileInfo::exists(QString::fromStdString(file)));
     QCOMPARE(h.model->state.db_file_name, file);
