@@ -1,5 +1,6 @@
 #include "ui/race_editor/race_editor.h"
 
+#include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
@@ -524,6 +525,10 @@ std::string RaceEditor::meeting_heading() const {
     return from_qt(meetname_->text());
 }
 
+WeightTexts RaceEditor::typed_weight() const {
+    return {from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()), from_qt(tw_kgs_->text())};
+}
+
 std::string RaceEditor::racetime_text() const {
     return from_qt(racetime_->text());
 }
@@ -533,10 +538,7 @@ std::string RaceEditor::tot_runners_text() const {
 }
 
 double RaceEditor::top_weight_in_fields() const {
-    if (model_.settings.metricset == 1)
-        return value_of(from_qt(tw_kgs_->text())) * POUNDS_PER_KG;
-    return value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
-           value_of(from_qt(tw_pounds_->text()));
+    return weight_in_pounds(weight_units(model_.settings), typed_weight());
 }
 
 void RaceEditor::on_racetime_changed(const QString& text) {
@@ -611,10 +613,10 @@ void RaceEditor::check_topweight() {
     // show it rounded to whole pounds.
     if (!weight_edited_)
         return;
+    // In kilograms both are kilograms, otherwise both are pounds.
     const double current = model_.settings.metricset == 1
-                               ? value_of(from_qt(tw_kgs_->text()))
-                               : value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
-                                     value_of(from_qt(tw_pounds_->text()));
+                               ? weight_box_value(typed_weight().kilograms)
+                               : top_weight_in_fields();
     if (current == value_of(def_tw_))
         return;
     platform_.show_message(

@@ -13,6 +13,7 @@
 
 #include "analysis/places.h"
 #include "analysis/prediction.h"
+#include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
@@ -88,6 +89,7 @@ public:
     std::string tot_runners_text() const;
     // The top weight in pounds as the fields show it now (an edited value counts).
     double top_weight_in_fields() const;
+    WeightTexts typed_weight() const;
 
     // --- Other commands --------------------------------------------------------------------
     // "&Print Results": the race's prediction on a printer of the user's choice.

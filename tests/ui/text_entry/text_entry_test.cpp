@@ -2,7 +2,9 @@
 // characters pasted into any box of any window become blanks there and then, so that no
 // text breaks a line of the database or options file; characters the files cannot hold
 // are left out with a hint, and typographic quotes, dashes and ellipses become plain. What
-// the box shows is what the file keeps.
+// the box shows is what the file keeps. A decimal comma in a weight box is a decimal point,
+// and the file writes its numbers the same whatever the user's locale.
+#include "comma_locale.h"
 #include "fake_platform.h"
 #include "model/model.h"
 #include "storage/file_commands.h"
@@ -20,10 +22,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -109,11 +113,13 @@ struct Evening {
     std::unique_ptr<Model> model = std::make_unique<Model>();
     std::unique_ptr<MainWindow> main;
 
-    Evening() {
+    // `metric`: the options choose kilograms.
+    explicit Evening(bool metric = false) {
         QFile options(folder.filePath(QStringLiteral("glpx.ini")));
         if (!options.open(QIODevice::WriteOnly))
             qFatal("no options file");
-        options.write("GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
+        options.write(metric ? "GLPX_7592631v11\r\n1\r\n0\r\n0\r\n\r\n0\r\n"
+                             : "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
         options.close();
         platform.options_path = here + "/glpx.ini";
         platform.program_folder_path = here;
@@ -147,6 +153,7 @@ class TextEntryTest : public QObject {
 private slots:
     void controlCharactersBecomeBlanksInEveryBoxOfEveryWindow();
     void charactersTheFileCannotHoldAreLeftOutWithAHint();
+    void aDecimalCommaInAWeightIsADecimalPoint();
 };
 
 void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
@@ -256,6 +263,73 @@ void TextEntryTest::charactersTheFileCannotHoldAreLeftOutWithAHint() {
     Model reopened;
     QVERIFY(open_database_file(reopened, e.saved_path).loaded);
     QCOMPARE(reopened.list[1].entry.caption, std::string("\"Ascot\" - Caf\xE9... 5 "));
+}
+
+void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
+    // The user's locale writes 3,5; the file must not.
+    const std::string locale_before = std::setlocale(LC_ALL, nullptr);
+    const bool comma_locale = testing::use_comma_locale();
+    if (!comma_locale)
+        qWarning("no comma locale could be made: the file is checked in the C locale only");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    Evening e(true);
+    Model& model = *e.model;
+    e.new_meeting();
+    QTest::keyClicks(e.main->name_field(), QStringLiteral("Ascot"));
+    QTest::keyClick(e.main->name_field(), Qt::Key_Return);
+
+    // The add-race wizard's top weight.
+    e.click("newitem2");
+    e.click("gobut");
+    auto* addrace = e.main->findChild<AddRaceWizard*>();
+    QVERIFY(addrace);
+    activate(addrace);
+    for (const char* keys : {"2.30", "12", "64,5"}) {
+        type(addrace, QString::fromLatin1(keys));
+        enter(addrace);
+    }
+    QVERIFY(e.main->findChildren<AddRaceWizard*>().isEmpty());
+    QCOMPARE(model.list[2].details.top_weight, 64.5 * 2.2);
+
+    // The horse wizard's weight carried, against the top weight in kilograms.
+    e.click("newitem3");
+    e.click("gobut");
+    auto* editor = e.main->findChild<RaceEditor*>();
+    QVERIFY(editor && editor->horse_wizard());
+    HorseWizard* wizard = editor->horse_wizard();
+    activate(wizard);
+    for (const char* keys : {"1", "", "1", "5", "64,6", "64,5", "1"}) {
+        type(wizard, QString::fromLatin1(keys));
+        enter(wizard);
+    }
+    // 64,6 kg was refused as above the top weight, not read as 64 kg.
+    QCOMPARE(e.platform.message_texts(),
+             (std::vector<std::string>{"Please make sure that the Weight Carried value is no "
+                                       "more than the Top Weight."}));
+    QVERIFY(!editor->horse_wizard());
+    QCOMPARE(model.list[2].runners[1].weight, 64.5 * 2.2);
+
+    // The race editor's top weight.
+    activate(editor);
+    auto* kilograms = child<QLineEdit>(editor, "tw_kgs");
+    kilograms->setFocus();
+    kilograms->selectAll();
+    QTest::keyClicks(kilograms, QStringLiteral("65,5"));
+    child<QAction>(editor, "file_close_menu")->trigger();
+    settle();
+    QCOMPARE(model.list[2].details.top_weight, 144.1);
+
+    e.save();
+    const QByteArray saved = file_bytes(e.saved_path);
+    std::setlocale(LC_ALL, locale_before.c_str());
+    QLocale::setDefault(QLocale::c());
+    const QList<QByteArray> records = saved.split('\r');
+    // The race's top weight and its runner's weight (records of the race at position 2
+    // and of its first runner slot).
+    QVERIFY(records.contains("144.1"));
+    QVERIFY(records.contains("141.9"));
+    QVERIFY(!saved.contains("144,1") && !saved.contains("141,9"));
 }
 
 QTEST_MAIN(TextEntryTest)
