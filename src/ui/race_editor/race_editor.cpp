@@ -7,6 +7,7 @@
 #include "printing/prediction_printout.h"
 #include "ui/common/field_box.h"
 #include "ui/common/ui_fonts.h"
+#include "ui/common/weight_fields.h"
 #include "ui/main/main_window.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/support/about_window.h"
@@ -182,36 +183,20 @@ void RaceEditor::build_details(QWidget* central) {
     tot_runners_->setMaxLength(2);
     runners_label->setBuddy(tot_runners_);
     add_row_label(QStringLiteral("Top Weight:"), 2);
-    tw_stones_ = make_box("tw_stones", frame, QRect(box_x, row_y[2], 26, 22));
-    tw_stones_->setMaxLength(2);
-    label(QStringLiteral(" st"), frame, font)->move(box_x + 27, row_y[2] + 3);
-    tw_pounds_ = make_box("tw_pounds", frame, QRect(box_x + 44, row_y[2], 30, 22));
-    label(QStringLiteral(" lb"), frame, font)->move(box_x + 75, row_y[2] + 3);
-
-    // The kilogram box lies over the stones and pounds boxes in metric mode.
-    metricpic_ = new QWidget(frame);
-    metricpic_->setObjectName(QStringLiteral("metricpic"));
-    metricpic_->setGeometry(box_x - 2, row_y[2] - 2, 88, 26);
-    metricpic_->setAutoFillBackground(true);
-    tw_kgs_ = make_box("tw_kgs", metricpic_, QRect(2, 2, 46, 22));
-    label(QStringLiteral(" kg"), metricpic_, font)->move(49, 5);
-    metricpic_->hide();
+    weights_ = new WeightFields(frame, {QRect(box_x, row_y[2], 26, 22),
+                                        QRect(box_x + 44, row_y[2], 30, 22),
+                                        QRect(box_x - 2, row_y[2] - 2, 88, 26), QString()});
 
     connect(racetime_, &QLineEdit::textChanged, this, &RaceEditor::on_racetime_changed);
     connect(racetime_, &FieldBox::enter_pressed, tot_runners_, &FieldBox::select_and_focus);
     connect(tot_runners_, &FieldBox::enter_pressed, this, &RaceEditor::focus_after_runners);
     connect(tot_runners_, &FieldBox::focus_lost, this, &RaceEditor::on_runners_left);
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
-    connect(tw_kgs_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
-    for (FieldBox* box : {tw_stones_, tw_pounds_}) {
-        connect(box, &FieldBox::focus_lost, this, [this] {
-            if (!closing_)
-                check_topweight();
-        });
-    }
-    for (FieldBox* box : {tw_stones_, tw_pounds_, tw_kgs_})
-        connect(box, &QLineEdit::textEdited, this, [this] { weight_edited_ = true; });
+    connect(weights_, &WeightFields::done, racetime_, &FieldBox::select_and_focus);
+    connect(weights_, &WeightFields::imperial_box_left, this, [this] {
+        if (!closing_)
+            check_topweight();
+    });
+    connect(weights_, &WeightFields::edited, this, [this] { weight_edited_ = true; });
 }
 
 void RaceEditor::build_places(QWidget* central) {
@@ -326,27 +311,12 @@ void RaceEditor::setup_data() {
     racetime_->setText(to_qt(race.racetime));
     tot_runners_->setText(to_qt(num_text(race.tot_runners)));
 
-    const double w = race.top_weight;
-    if (settings.metricset == 1) {
-        tw_kgs_->setText(to_qt(kilograms_text(w)));
-        metricpic_->show();
-        metricpic_->raise();
-        tw_kgs_->setEnabled(true);
-        tw_stones_->setEnabled(false);
-        tw_pounds_->setEnabled(false);
-        def_tw_ = from_qt(tw_kgs_->text());
-    } else if (settings.poundsonly == 1) {
-        tw_pounds_->setText(to_qt(num_text(std::trunc(w))));
-        tw_stones_->clear();
-        tw_stones_->setEnabled(false);
-        def_tw_ = num_text(w);
-    } else {
-        const StonesPounds shown = stones_and_pounds(w);
-        tw_stones_->setText(to_qt(num_text(shown.stones)));
-        tw_pounds_->setText(to_qt(num_text(shown.pounds)));
-        tw_stones_->setEnabled(true);
-        def_tw_ = num_text(w);
-    }
+    weights_->set_units(weight_units(settings));
+    weights_->show_weight(race.top_weight);
+    opening_weight_ = weights_->texts();
+    // What the fields show: the kilograms, or the pounds of the stones and pounds shown.
+    def_tw_ = weights_->units() == WeightUnits::Kilograms ? weights_->texts().kilograms
+                                                          : num_text(weights_->pounds());
     weight_edited_ = false;
 
     def_racetime_ = from_qt(racetime_->text());
@@ -525,10 +495,6 @@ std::string RaceEditor::meeting_heading() const {
     return from_qt(meetname_->text());
 }
 
-WeightTexts RaceEditor::typed_weight() const {
-    return {from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()), from_qt(tw_kgs_->text())};
-}
-
 std::string RaceEditor::racetime_text() const {
     return from_qt(racetime_->text());
 }
@@ -538,7 +504,11 @@ std::string RaceEditor::tot_runners_text() const {
 }
 
 double RaceEditor::top_weight_in_fields() const {
-    return weight_in_pounds(weight_units(model_.settings), typed_weight());
+    // Untouched fields still mean the weight the race has, even where they show it
+    // rounded to whole pounds or tenths of a kilogram.
+    if (!weight_edited_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
+        return at(model_, insertpos_).details.top_weight;
+    return weights_->pounds();
 }
 
 void RaceEditor::on_racetime_changed(const QString& text) {
@@ -551,12 +521,7 @@ void RaceEditor::on_racetime_changed(const QString& text) {
 }
 
 void RaceEditor::focus_after_runners() {
-    if (model_.settings.metricset == 1)
-        tw_kgs_->select_and_focus();
-    else if (tw_stones_->isEnabled())
-        tw_stones_->select_and_focus();
-    else
-        tw_pounds_->select_and_focus();
+    weights_->first_box()->select_and_focus();
 }
 
 void RaceEditor::on_runners_left() {
@@ -609,14 +574,12 @@ void RaceEditor::check_topweight() {
         rated = rated || runners[k].rating != 0;
     if (!rated)
         return;
-    // Untouched fields still mean the weight the race had at opening, even where they
-    // show it rounded to whole pounds.
     if (!weight_edited_)
         return;
     // In kilograms both are kilograms, otherwise both are pounds.
-    const double current = model_.settings.metricset == 1
-                               ? weight_box_value(typed_weight().kilograms)
-                               : top_weight_in_fields();
+    const double current = weights_->units() == WeightUnits::Kilograms
+                               ? weight_box_value(weights_->texts().kilograms)
+                               : weights_->pounds();
     if (current == value_of(def_tw_))
         return;
     platform_.show_message(
@@ -631,10 +594,10 @@ void RaceEditor::check_topweight() {
 
 void RaceEditor::print_results() {
     // The page shows the fields as they stand, edits not yet stored included.
-    const PredictionFields fields{meeting_heading(),           racetime_text(),
-                                  tot_runners_text(),          def_tot_runners_,
-                                  from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()),
-                                  from_qt(tw_kgs_->text())};
+    const WeightTexts weight = weights_->texts();
+    const PredictionFields fields{meeting_heading(), racetime_text(), tot_runners_text(),
+                                  def_tot_runners_,  weight.stones,   weight.pounds,
+                                  weight.kilograms};
     gallopex::print_results(platform_, model_, insertpos_, fields);
 }
 
@@ -662,21 +625,13 @@ void RaceEditor::closeEvent(QCloseEvent* event) {
 }
 
 void RaceEditor::store_race() {
-    const Settings& settings = model_.settings;
     if (racetime_->text().isEmpty())
         racetime_->setText(to_qt(def_racetime_));
     if (value_of(def_tot_runners_) != value_of(from_qt(tot_runners_->text())))
         tot_runners_->setText(to_qt(def_tot_runners_));
-    if (!(top_weight_in_fields() > 0)) {
-        if (settings.metricset == 1) {
-            tw_kgs_->setText(to_qt(def_tw_));
-        } else {
-            const double accepted = value_of(def_tw_);
-            tw_stones_->setText(to_qt(num_text(std::floor(accepted / POUNDS_PER_STONE))));
-            tw_pounds_->setText(
-                to_qt(num_text(std::fmod(round_half_even(accepted), POUNDS_PER_STONE))));
-        }
-    }
+    // An empty or not positive top weight: the fields as they were at opening.
+    if (!(top_weight_in_fields() > 0))
+        weights_->show_texts(opening_weight_);
     check_topweight();
 
     Position& position = at(model_, insertpos_);

@@ -34,6 +34,7 @@ class FieldBox;
 class HorseWizard;
 class MainWindow;
 class RunnerBox;
+class WeightFields;
 
 class RaceEditor : public QMainWindow {
     Q_OBJECT
@@ -89,7 +90,6 @@ public:
     std::string tot_runners_text() const;
     // The top weight in pounds as the fields show it now (an edited value counts).
     double top_weight_in_fields() const;
-    WeightTexts typed_weight() const;
 
     // --- Other commands --------------------------------------------------------------------
     // "&Print Results": the race's prediction on a printer of the user's choice.
@@ -136,6 +136,7 @@ private:
     std::string def_racetime_;
     std::string def_tot_runners_;
     std::string def_tw_;
+    WeightTexts opening_weight_;
     // True once the user has typed in a top-weight box: only then do the fields speak for
     // the top weight (a stored weight that is not whole pounds shows rounded).
     bool weight_edited_ = false;
@@ -145,10 +146,7 @@ private:
     QLabel* meetname_ = nullptr;
     FieldBox* racetime_ = nullptr;
     FieldBox* tot_runners_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
-    QWidget* metricpic_ = nullptr;
+    WeightFields* weights_ = nullptr;
     std::array<RunnerBox*, MAX_RUNNERS + 1> boxes_{};
 
     RankingPanel ranking_;

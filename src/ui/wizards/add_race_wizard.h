@@ -23,6 +23,7 @@ class QWidget;
 namespace gallopex::ui {
 
 class FieldBox;
+class WeightFields;
 class MainWindow;
 
 class AddRaceWizard : public QDialog {
@@ -36,7 +37,7 @@ public:
     int position() const { return position_; }
     int16_t insertpos() const { return insertpos_; }
     // How the top weight is typed, from the weight settings when step 3 is shown.
-    WeightUnits weight_units() const { return units_; }
+    WeightUnits weight_units() const;
 
     // Brings the window in line with `position` (1..3); 4 finishes.
     void show_step();
@@ -58,7 +59,6 @@ private:
     void build_buttons();
 
     bool check_top_weight();
-    WeightTexts typed_weight() const;
     void arrange_weight_boxes();
     void finish();
 
@@ -75,17 +75,13 @@ private:
     int position_ = 1;
     int16_t insertpos_;
     std::string meetname_;
-    WeightUnits units_ = WeightUnits::StonesPounds;
     bool handed_back_ = false;
 
     QLabel* meetname_label_ = nullptr;
     std::array<QWidget*, 4> steppic_{}; // 1..3
     FieldBox* racetime_ = nullptr;
     FieldBox* tot_runners_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    QWidget* metricpic_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
+    WeightFields* weights_ = nullptr;
     QPushButton* backbut_ = nullptr;
     QPushButton* nextbut_ = nullptr;
     QPushButton* cancelbut_ = nullptr;
