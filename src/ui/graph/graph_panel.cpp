@@ -32,7 +32,7 @@ QWidget* make_cell(QWidget* parent, const QString& name, int n, QLabel*& caption
     box->setAutoFillBackground(true);
     caption = new QLabel(box);
     caption->setObjectName(name + QStringLiteral("lab") + QString::number(n));
-    caption->setFont(sans_font(10, true));
+    caption->setFont(GraphPanel::caption_font(true));
     caption->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -69,6 +69,10 @@ GraphPanel::GraphPanel(QWidget* parent) : QWidget(parent) {
     show_graph(AccuracyGraph{});
 }
 
+QFont GraphPanel::caption_font(bool bold) {
+    return sans_font(11, bold);
+}
+
 QString GraphPanel::glab(int row) {
     const int race = row <= GRAPH_COLUMNS ? GRAPH_COLUMNS + 1 - row : row - GRAPH_COLUMNS;
     return QStringLiteral("Race%1").arg(race, 5);
@@ -96,8 +100,7 @@ void GraphPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     for (int n = 0; n <= GRAPH_COLUMNS; ++n)
         painter.drawRect(column_x(n), 0, COLUMN_WIDTH, CELL_HEIGHT - 1);
-    // A size smaller, so the caption fits its 56 pixels with room at the sides.
-    painter.setFont(sans_font(10, false));
+    painter.setFont(caption_font(false));
     painter.drawText(QRect(0, 0, COLUMN_WIDTH, CELL_HEIGHT), Qt::AlignCenter,
                      QStringLiteral("Race Time"));
     painter.setFont(font());

@@ -72,7 +72,7 @@ void add_key_entry(QWidget* header, int row, Rgb colour, const char* caption, co
     swatch->setGeometry(SWATCH_X, y, 30, 14);
     swatch->setFrameShape(QFrame::Box);
     swatch->setAlignment(Qt::AlignCenter);
-    swatch->setFont(sans_font(10, true));
+    swatch->setFont(GraphPanel::caption_font(true));
     set_background(swatch, qt_colour(colour));
 
     auto* text = new QLabel(QString::fromLatin1(meaning), header);
