@@ -82,8 +82,10 @@ void NameField::keyPressEvent(QKeyEvent* event) {
 
 void NameField::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    // Opening the field's own list moves the focus into the list; that is not leaving.
-    if (event->reason() != Qt::PopupFocusReason)
+    // Opening the field's own list (its arrow, Alt+Down) moves the focus into the list; on
+    // a real X server the field then loses it once more while the list is open. Neither is
+    // leaving the field.
+    if (event->reason() != Qt::PopupFocusReason && !view()->isVisible())
         emit focus_lost();
 }
 
