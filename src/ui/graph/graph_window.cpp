@@ -4,7 +4,6 @@
 #include "ui/common/pictures.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/graph/graph_panel.h"
-#include "ui/main/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,8 +82,8 @@ void add_key_entry(QWidget* header, int row, Rgb colour, const char* caption, co
 
 } // namespace
 
-GraphWindow::GraphWindow(Model& model, Platform& platform, MainWindow& main)
-    : QMainWindow(&main), model_(model), platform_(platform), main_(main) {
+GraphWindow::GraphWindow(Model& model, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), model_(model), platform_(platform) {
     setObjectName(QStringLiteral("graphresults"));
     setWindowTitle(QStringLiteral("Graph of Analysis (Actual -> Predicted Results)"));
     setWindowIcon(QIcon(picture(QStringLiteral("app_icon"), QSize(64, 64))));
@@ -219,17 +218,7 @@ void GraphWindow::print_graph() {
 
 void GraphWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    main_.child_window_closed();
-    // The keyboard goes back to the main window, whose commands are free again.
-    main_.activateWindow();
-}
-
-void GraphWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        move(main_.pos());
-    }
+    emit closed();
 }
 
 } // namespace gallopex::ui

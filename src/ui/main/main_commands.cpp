@@ -5,6 +5,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
+#include "ui/common/full_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
@@ -27,14 +28,7 @@ std::string MainWindow::today_text() {
 }
 
 bool MainWindow::refuse_if_list_full() {
-    if (!list_is_full(model_))
-        return false;
-    platform_.show_message({MessageIcon::Exclamation, CREATE_ERROR,
-                            "The database is full: it holds " + num_text(MAX_ENTRIES) +
-                                " entries, the most it can.\n\nDelete some entries, or start a "
-                                "new database, before creating more.",
-                            MessageButtons::Ok});
-    return true;
+    return ui::refuse_if_list_full(model_, platform_);
 }
 
 void MainWindow::create() {

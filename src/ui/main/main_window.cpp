@@ -537,7 +537,10 @@ void MainWindow::on_name_field_left() {
 // --- Windows of the next steps --------------------------------------------------------
 
 void MainWindow::open_add_race_wizard(int16_t meeting) {
-    auto* wizard = new AddRaceWizard(*this, meeting, at(model_, meeting).entry.caption);
+    auto* wizard = new AddRaceWizard(model_, platform_, *this, meeting,
+                                     at(model_, meeting).entry.caption, this);
+    connect(wizard, &AddRaceWizard::race_added, this, &MainWindow::make_new_horse_available);
+    connect(wizard, &AddRaceWizard::closed, this, &MainWindow::child_window_closed);
     wizard->show();
 }
 

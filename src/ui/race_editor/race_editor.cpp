@@ -8,7 +8,6 @@
 #include "ui/common/field_box.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/weight_fields.h"
-#include "ui/main/main_window.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/support/about_window.h"
 #include "ui/wizards/horse_wizard.h"
@@ -62,8 +61,8 @@ QLabel* label(const QString& text, QWidget* parent, const QFont& font) {
 
 } // namespace
 
-RaceEditor::RaceEditor(Model& model, Platform& platform, MainWindow& main, QWidget* parent)
-    : QMainWindow(parent), model_(model), platform_(platform), main_(main) {
+RaceEditor::RaceEditor(Model& model, Platform& platform, EntriesView& entries, QWidget* parent)
+    : QMainWindow(parent), model_(model), platform_(platform), entries_(entries) {
     setObjectName(QStringLiteral("editrace"));
     setWindowTitle(QStringLiteral("Add / Edit Race Information"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -620,7 +619,6 @@ void RaceEditor::closeEvent(QCloseEvent* event) {
     if (!abandoning_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
         store_race();
     event->accept();
-    main_.child_window_closed();
     emit closed();
 }
 
@@ -644,7 +642,7 @@ void RaceEditor::store_race() {
         race.top_weight = value_of(num_text(top_weight_in_fields()));
     race.tot_runners = to_int16(value_of(tot_runners_text())).value_or(race.tot_runners);
 
-    menu_replaceitem(model_, main_, insertpos_, EntryKind::Race, race.meetname,
+    menu_replaceitem(model_, entries_, insertpos_, EntryKind::Race, race.meetname,
                      position.entry.datecreate, race.racetime, race.tot_runners, race.top_weight);
 
     int16_t m = 1;
@@ -661,7 +659,7 @@ void RaceEditor::store_race() {
             break;
         }
     }
-    menu_sortitems(model_, main_, static_cast<int16_t>(m + 1), static_cast<int16_t>(e - 1), 1);
+    menu_sortitems(model_, entries_, static_cast<int16_t>(m + 1), static_cast<int16_t>(e - 1), 1);
 }
 
 } // namespace gallopex::ui

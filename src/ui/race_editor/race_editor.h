@@ -13,6 +13,7 @@
 
 #include "analysis/places.h"
 #include "analysis/prediction.h"
+#include "model/entries_view.h"
 #include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
@@ -32,7 +33,6 @@ namespace gallopex::ui {
 
 class FieldBox;
 class HorseWizard;
-class MainWindow;
 class RunnerBox;
 class WeightFields;
 
@@ -42,7 +42,8 @@ public:
     static constexpr int WIDTH = 639;
     static constexpr int HEIGHT = 476;
 
-    RaceEditor(Model& model, Platform& platform, MainWindow& main, QWidget* parent = nullptr);
+    // `entries`: where the list operations of closing redraw the entries (the main window).
+    RaceEditor(Model& model, Platform& platform, EntriesView& entries, QWidget* parent = nullptr);
     ~RaceEditor() override;
 
     // --- Opening ---------------------------------------------------------------------------
@@ -103,6 +104,7 @@ public:
     RunnerBox* runner_box(int slot) const { return boxes_[slot]; }
 
 signals:
+    // The window has closed, its race written back: the main window is free again.
     void closed();
 
 protected:
@@ -129,7 +131,7 @@ private:
 
     Model& model_;
     Platform& platform_;
-    MainWindow& main_;
+    EntriesView& entries_;
     int16_t insertpos_ = 0;
 
     // The details as accepted last (hidden in the window).

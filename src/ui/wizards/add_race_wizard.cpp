@@ -5,11 +5,11 @@
 #include "model/text.h"
 #include "platform/qt/latin1.h"
 #include "ui/common/field_box.h"
+#include "ui/common/full_list.h"
 #include "ui/common/pictures.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/weight_fields.h"
 #include "ui/common/window_placement.h"
-#include "ui/main/main_window.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QFrame>
@@ -83,8 +83,10 @@ double value_in(const QLineEdit* box) {
 
 } // namespace
 
-AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname)
-    : QDialog(&main), main_(main), insertpos_(insertpos), meetname_(meetname) {
+AddRaceWizard::AddRaceWizard(Model& model, Platform& platform, EntriesView& entries,
+                             int16_t insertpos, const std::string& meetname, QWidget* parent)
+    : QDialog(parent), model_(model), platform_(platform), entries_(entries), insertpos_(insertpos),
+      meetname_(meetname) {
     setObjectName(QStringLiteral("addrace"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -203,7 +205,7 @@ void AddRaceWizard::build_buttons() {
     connect(nextbut_, &QPushButton::clicked, this, &AddRaceWizard::next);
     connect(cancelbut_, &QPushButton::clicked, this, &AddRaceWizard::cancel);
     connect(ctxthelpbut_, &QPushButton::clicked, this,
-            [this] { main_.platform().show_help_popup(NEWSPAPER_HELP_TOPIC); });
+            [this] { platform_.show_help_popup(NEWSPAPER_HELP_TOPIC); });
 }
 
 // --- Steps ----------------------------------------------------------------------------
@@ -241,7 +243,7 @@ void AddRaceWizard::show_step() {
 }
 
 void AddRaceWizard::arrange_weight_boxes() {
-    weights_->set_units(gallopex::weight_units(main_.model().settings));
+    weights_->set_units(gallopex::weight_units(model_.settings));
 }
 
 void AddRaceWizard::next() {
@@ -278,7 +280,7 @@ void AddRaceWizard::hand_back() {
     if (handed_back_)
         return;
     handed_back_ = true;
-    main_.child_window_closed();
+    emit closed();
 }
 
 WeightUnits AddRaceWizard::weight_units() const {
@@ -301,7 +303,7 @@ FieldBox* AddRaceWizard::box_for(EntryBox box) const {
 bool AddRaceWizard::passes(const EntryCheck& check) {
     if (check.accepted())
         return true;
-    main_.platform().show_message(
+    platform_.show_message(
         {MessageIcon::Exclamation, WIZARD_ERROR, *check.message, MessageButtons::Ok});
     FieldBox* box = box_for(check.focus);
     box->setFocus();
@@ -322,18 +324,18 @@ bool AddRaceWizard::check_top_weight() {
 // --- Finish ---------------------------------------------------------------------------
 
 void AddRaceWizard::finish() {
-    if (main_.refuse_if_list_full()) {
+    if (refuse_if_list_full(model_, platform_)) {
         position_ = LAST_STEP; // nothing is added; the typed values stay
         return;
     }
-    Model& model = main_.model();
+    Model& model = model_;
     const double top_weight = weights_->pounds();
-    const std::string date = datecreate_text(main_.platform().today());
+    const std::string date = datecreate_text(platform_.today());
     // The checks keep the runners to 2..20.
     const int16_t runners = to_int16(value_in(tot_runners_)).value_or(0);
 
-    menu_insertitem(model, main_, insertpos_, EntryKind::Race, meetname_, date, text_of(racetime_),
-                    runners, top_weight);
+    menu_insertitem(model, entries_, insertpos_, EntryKind::Race, meetname_, date,
+                    text_of(racetime_), runners, top_weight);
 
     // The meeting's races run up to the next meeting, or to the end of the list.
     int16_t last = static_cast<int16_t>(model.state.next_free - 1);
@@ -343,9 +345,9 @@ void AddRaceWizard::finish() {
             break;
         }
     }
-    menu_sortitems(model, main_, static_cast<int16_t>(insertpos_ + 1), last, 1);
+    menu_sortitems(model, entries_, static_cast<int16_t>(insertpos_ + 1), last, 1);
 
-    main_.make_new_horse_available();
+    emit race_added();
     hand_back();
     accept();
 }
@@ -369,11 +371,10 @@ void AddRaceWizard::showEvent(QShowEvent* event) {
 }
 
 void AddRaceWizard::play_commentary(const char* base_name) {
-    Platform& platform = main_.platform();
-    if (main_.model().settings.soundon != 1)
+    if (model_.settings.soundon != 1)
         return;
-    platform.play_sound(platform.data_folder() + "/sound/" + base_name +
-                        num_text(platform.random_variant()) + ".wav");
+    platform_.play_sound(platform_.data_folder() + "/sound/" + base_name +
+                         num_text(platform_.random_variant()) + ".wav");
 }
 
 } // namespace gallopex::ui

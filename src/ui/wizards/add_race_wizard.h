@@ -3,12 +3,14 @@
 // meeting, sorted by time, with 20 fresh runner slots.
 //
 // The main window opens it (New Race) with `window_level` at 1 and its entry commands off;
-// the wizard runs beside the main window and hands both back when it closes, by Finish,
+// the wizard runs beside the main window and tells it when it has closed, by Finish,
 // Cancel, Escape or any other close.
 #pragma once
 
+#include "model/entries_view.h"
 #include "model/entry_checks.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <QDialog>
 
@@ -24,14 +26,15 @@ namespace gallopex::ui {
 
 class FieldBox;
 class WeightFields;
-class MainWindow;
 
 class AddRaceWizard : public QDialog {
     Q_OBJECT
 public:
     // A wizard for a race of the meeting at list position `insertpos`, whose caption is
-    // `meetname`. Plays the first step's commentary when sounds are on.
-    AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname);
+    // `meetname`; `entries` shows the list it adds to. Plays the first step's commentary
+    // when sounds are on.
+    AddRaceWizard(Model& model, Platform& platform, EntriesView& entries, int16_t insertpos,
+                  const std::string& meetname, QWidget* parent);
     ~AddRaceWizard() override;
 
     int position() const { return position_; }
@@ -45,6 +48,12 @@ public:
     void next();
     void back();
     void cancel();
+
+signals:
+    // Finish added the race (and the wizard closes).
+    void race_added();
+    // The wizard has closed, by Finish, Cancel or any other way: once.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,10 +77,12 @@ private:
     FieldBox* box_for(EntryBox box) const;
     void play_commentary(const char* base_name);
     void on_race_time_changed();
-    // `window_level` back to 0 and the main window's entry commands on, once.
+    // Says `closed` once, however the wizard ends.
     void hand_back();
 
-    MainWindow& main_;
+    Model& model_;
+    Platform& platform_;
+    EntriesView& entries_;
     int position_ = 1;
     int16_t insertpos_;
     std::string meetname_;
