@@ -1,5 +1,6 @@
 #include "ui/common/field_box.h"
 
+#include "ui/common/colours.h"
 #include "ui/common/storable_text.h"
 
 #include <QFocusEvent>

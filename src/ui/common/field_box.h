@@ -3,14 +3,9 @@
 // only text the database can store (storable_text.h).
 #pragma once
 
-#include <QColor>
 #include <QLineEdit>
 
 namespace gallopex::ui {
-
-// Background of the boxes the user types in, and of a stones box that is switched off.
-inline const QColor ENTRY_YELLOW(255, 255, 192);
-inline const QColor DISABLED_GREY(224, 224, 224);
 
 class FieldBox : public QLineEdit {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/graph/graph_panel.h"
 
 #include "platform/qt/latin1.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 
 #include <QLabel>
@@ -42,7 +43,7 @@ void show_cell(QWidget* box, QLabel* caption, const GraphCell& cell) {
     colours.setColor(QPalette::Window, qt_colour(cell.colour));
     box->setPalette(colours);
     caption->setText(to_qt(cell.caption));
-    caption->setToolTip(to_qt(cell.tooltip));
+    set_plain_tooltip(caption, to_qt(cell.tooltip)); // holds a horse's name
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "ui/graph/graph_window.h"
 
 #include "platform/qt/latin1.h"
+#include "ui/common/menu_action.h"
+#include "ui/common/named.h"
 #include "ui/common/pictures.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/graph/graph_panel.h"
 
@@ -56,10 +59,8 @@ void set_background(QWidget* widget, const QColor& colour) {
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, const QRect& where,
                    const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = named(plain_label(text, parent, font), name);
     label->setGeometry(where);
-    label->setFont(font);
     return label;
 }
 
@@ -150,14 +151,12 @@ void GraphWindow::build_header(QWidget* parent) {
 
 void GraphWindow::build_menus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* print = file->addAction(QStringLiteral("&Print Graph"));
-    print->setObjectName(QStringLiteral("file_print_menu"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* print = add_menu_action(file, QStringLiteral("&Print Graph"), "file_print_menu",
+                                     QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, &GraphWindow::print_graph);
     file->addSeparator();
-    QAction* close_action = file->addAction(QStringLiteral("&Close"));
-    close_action->setObjectName(QStringLiteral("file_close_menu"));
-    close_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* close_action = add_menu_action(file, QStringLiteral("&Close"), "file_close_menu",
+                                            QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(close_action, &QAction::triggered, this, &QWidget::close);
 
     // A menu-bar item without a menu: it acts when clicked.
@@ -173,7 +172,7 @@ void GraphWindow::set_meetname(const std::string& name) {
     const QString shown = QFontMetrics(meetname_label_->font())
                               .elidedText(full, Qt::ElideRight, meetname_label_->width());
     meetname_label_->setText(shown);
-    meetname_label_->setToolTip(shown == full ? QString() : full);
+    set_plain_tooltip(meetname_label_, shown == full ? QString() : full);
 }
 
 void GraphWindow::update_graph() {

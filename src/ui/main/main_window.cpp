@@ -3,7 +3,9 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/lazy_picture_label.h"
+#include "ui/common/menu_action.h"
 #include "ui/common/pictures.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/main/entries_panel.h"
@@ -95,12 +97,7 @@ MainWindow::~MainWindow() = default;
 // --- Building -------------------------------------------------------------------------
 
 void MainWindow::build_menus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& key) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        return action;
-    };
+    auto add = add_menu_action;
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(add(file, QStringLiteral("&New Database"), "file_new_menu",
@@ -161,9 +158,7 @@ void MainWindow::build_create_panel(QWidget* central) {
 
     auto* heading = new QLabel(QStringLiteral("Create"), top_frame_);
     heading->setFont(sans_font(16, true));
-    QPalette green = heading->palette();
-    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
-    heading->setPalette(green);
+    set_text_colour(heading, HEADING_GREEN);
     heading->move(14, 7);
     heading->adjustSize();
 

@@ -5,7 +5,13 @@
 #include "model/text.h"
 #include "platform/qt/latin1.h"
 #include "printing/prediction_printout.h"
+#include "ui/common/colours.h"
 #include "ui/common/field_box.h"
+#include "ui/common/menu_action.h"
+#include "ui/common/named.h"
+#include "ui/common/plain_text.h"
+#include "ui/common/race_time_rule.h"
+#include "ui/common/rule.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/weight_fields.h"
 #include "ui/race_editor/runner_box.h"
@@ -44,19 +50,11 @@ constexpr int BOX_GAP = 7;
 constexpr int BOX_ROW_GAP = 8;
 constexpr int BOXES_X = (RaceEditor::WIDTH - (10 * RunnerBox::WIDTH + 9 * BOX_GAP)) / 2;
 
-const QColor HEADING_GREEN(31, 94, 58);
 const QColor HINT_GREY(96, 96, 96);
 const QColor SCORE_GREY(240, 240, 240);
 
 QColor to_color(const Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-QLabel* label(const QString& text, QWidget* parent, const QFont& font) {
-    auto* made = new QLabel(text, parent);
-    made->setFont(font);
-    made->adjustSize();
-    return made;
 }
 
 } // namespace
@@ -90,12 +88,7 @@ HorseWizard* RaceEditor::horse_wizard() const {
 // --- Building -------------------------------------------------------------------------
 
 void RaceEditor::build_menus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name, QKeyCombination key) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence(key));
-        return action;
-    };
+    auto add = add_menu_action;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file_print_menu_ =
         add(file, QStringLiteral("&Print Results"), "file_print_menu", Qt::CTRL | Qt::Key_P);
@@ -122,15 +115,10 @@ void RaceEditor::build_menus() {
 }
 
 void RaceEditor::build_heading(QWidget* central) {
-    meetname_ = new QLabel(central);
-    meetname_->setObjectName(QStringLiteral("meetname"));
     // Arial 21.75 points; Liberation Sans has the same metrics.
-    QFont heading = sans_font(29, true);
-    meetname_->setFont(heading);
+    meetname_ = named(plain_label(QString(), central, sans_font(29, true)), "meetname");
     meetname_->setGeometry(MARGIN + 2, 4, 440, 38);
-    QPalette colours = meetname_->palette();
-    colours.setColor(QPalette::WindowText, HEADING_GREEN);
-    meetname_->setPalette(colours);
+    set_text_colour(meetname_, HEADING_GREEN);
 
     QFont hint_font = sans_font(11, false);
     hint_font.setItalic(true);
@@ -142,15 +130,9 @@ void RaceEditor::build_heading(QWidget* central) {
         hint->setFont(hint_font);
         hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         hint->setGeometry(WIDTH - MARGIN - 160, 9 + 14 * i, 160, 14);
-        QPalette grey = hint->palette();
-        grey.setColor(QPalette::WindowText, HINT_GREY);
-        hint->setPalette(grey);
+        set_text_colour(hint, HINT_GREY);
     }
-
-    auto* rule = new QFrame(central);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(MARGIN, 43, WIDTH - 2 * MARGIN, 3);
+    horizontal_rule(central, QRect(MARGIN, 43, WIDTH - 2 * MARGIN, 3));
 }
 
 void RaceEditor::build_details(QWidget* central) {
@@ -163,7 +145,7 @@ void RaceEditor::build_details(QWidget* central) {
     constexpr std::array<int, 3> row_y = {34, 74, 114};
 
     auto add_row_label = [&](const QString& text, int row) {
-        QLabel* made = label(text, frame, font);
+        QLabel* made = plain_label(text, frame, font);
         made->move(label_x, row_y[row] + 3);
         return made;
     };
@@ -186,7 +168,7 @@ void RaceEditor::build_details(QWidget* central) {
                                         QRect(box_x + 44, row_y[2], 30, 22),
                                         QRect(box_x - 2, row_y[2] - 2, 88, 26), QString()});
 
-    connect(racetime_, &QLineEdit::textChanged, this, &RaceEditor::on_racetime_changed);
+    follow_race_time_rule(racetime_, RaceTimeCaret::ToTheEndWhenChanged);
     connect(racetime_, &FieldBox::enter_pressed, tot_runners_, &FieldBox::select_and_focus);
     connect(tot_runners_, &FieldBox::enter_pressed, this, &RaceEditor::focus_after_runners);
     connect(tot_runners_, &FieldBox::focus_lost, this, &RaceEditor::on_runners_left);
@@ -205,7 +187,8 @@ void RaceEditor::build_places(QWidget* central) {
     const QFont font = sans_font(12, false);
     for (int k = 1; k <= PLACES; ++k) {
         const int y = 30 + 34 * (k - 1);
-        QLabel* place = label(QString::fromLatin1(PLACE_LABELS[k]), frame, sans_font(12, true));
+        QLabel* place =
+            plain_label(QString::fromLatin1(PLACE_LABELS[k]), frame, sans_font(12, true));
         place->setObjectName(QStringLiteral("actuallab%1").arg(k));
         place->move(10, y + 4);
         auto* selector = new QComboBox(frame);
@@ -223,7 +206,8 @@ void RaceEditor::build_places(QWidget* central) {
 }
 
 void RaceEditor::build_ranking(QWidget* central) {
-    QLabel* heading = label(QStringLiteral("Predicted Results:"), central, sans_font(12, true));
+    QLabel* heading =
+        plain_label(QStringLiteral("Predicted Results:"), central, sans_font(12, true));
     heading->move(RANKING_X, FRAMES_Y - 2);
 
     auto* list = new QFrame(central);
@@ -271,17 +255,15 @@ void RaceEditor::build_ranking(QWidget* central) {
 }
 
 void RaceEditor::build_runners(QWidget* central) {
-    QLabel* heading = label(QStringLiteral("Runners"), central, sans_font(14, true));
+    QLabel* heading = plain_label(QStringLiteral("Runners"), central, sans_font(14, true));
     heading->move(MARGIN + 2, RUNNERS_HEADING_Y);
     QFont hint_font = sans_font(11, false);
     hint_font.setItalic(true);
-    QLabel* hint =
-        label(QStringLiteral("Double-Click any entry to add/edit a horse."), central, hint_font);
+    QLabel* hint = plain_label(QStringLiteral("Double-Click any entry to add/edit a horse."),
+                               central, hint_font);
     hint->move(heading->x() + heading->width() + 10,
                RUNNERS_HEADING_Y + heading->height() - hint->height() - 1);
-    QPalette grey = hint->palette();
-    grey.setColor(QPalette::WindowText, HINT_GREY);
-    hint->setPalette(grey);
+    set_text_colour(hint, HINT_GREY);
 
     for (int k = 1; k <= MAX_RUNNERS; ++k) {
         auto* box = new RunnerBox(k, central);
@@ -508,15 +490,6 @@ double RaceEditor::top_weight_in_fields() const {
     if (!weight_edited_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
         return at(model_, insertpos_).details.top_weight;
     return weights_->pounds();
-}
-
-void RaceEditor::on_racetime_changed(const QString& text) {
-    if (!text.contains(QLatin1Char('.')))
-        return;
-    QString normal = text;
-    normal.replace(QLatin1Char('.'), QLatin1Char(':'));
-    racetime_->setText(normal);
-    racetime_->setCursorPosition(static_cast<int>(normal.size()));
 }
 
 void RaceEditor::focus_after_runners() {

@@ -122,7 +122,6 @@ private:
 
     void draw_ranking();
     void draw_places();
-    void on_racetime_changed(const QString& text);
     void on_runners_left();
     void on_runner_delete_key();
     void focus_after_runners();

@@ -3,6 +3,7 @@
 #include "platform/qt/latin1.h"
 #include "storage/options_file.h"
 #include "storage/record_reader.h"
+#include "ui/common/named.h"
 #include "ui/common/pictures.h"
 #include "ui/common/storable_text.h"
 #include "ui/common/window_placement.h"
@@ -30,11 +31,6 @@ constexpr int STRIP_HEIGHT = 330;
 
 // Help topic of this window.
 constexpr int OPTIONS_HELP_TOPIC = 10;
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

@@ -98,6 +98,7 @@ HorseWizard::HorseWizard(Model& model, Platform& platform, RaceEditor& editor)
     intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
     meetname_ = new QLabel(QStringLiteral("<No Name>"), this);
     meetname_->setObjectName(QStringLiteral("meetname"));
+    meetname_->setTextFormat(Qt::PlainText);
     meetname_->setFont(sans_font(13, true));
     meetname_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
     QPalette green = meetname_->palette();
