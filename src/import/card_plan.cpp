@@ -31,9 +31,6 @@ struct Work {
 struct RaceWork {
     CardRace race;
     std::vector<Work*> rows;
-    // The units the card writes the race's top weight in: the horse wizard compares and
-    // rates against the top weight as the race editor shows it in them.
-    WeightUnits units = WeightUnits::StonesPounds;
 };
 
 struct MeetingWork {
@@ -268,7 +265,6 @@ private:
     std::optional<double> top_weight(RaceWork& work, const Refuse& refuse) {
         std::optional<double> given;
         std::string given_text;
-        WeightUnits given_units = WeightUnits::StonesPounds;
         for (Work* w : work.rows) {
             const std::string& t = text(*w, CardField::TopWeight);
             if (t.empty())
@@ -290,22 +286,17 @@ private:
             }
             given = entry.check.value;
             given_text = t;
-            given_units = weight->units;
         }
-        if (given) {
-            work.units = given_units;
+        if (given)
             return given;
-        }
         double heaviest = 0;
         for (Work* w : work.rows) {
             if (w->left_out || !w->weight)
                 continue;
             const WeightEntry entry =
                 check_weight(WeightKind::TopWeight, w->weight->units, w->weight->texts);
-            if (entry.check.accepted() && entry.check.value > heaviest) {
-                heaviest = entry.check.value;
-                work.units = w->weight->units;
-            }
+            if (entry.check.accepted())
+                heaviest = std::max(heaviest, entry.check.value);
         }
         if (heaviest <= 0) {
             refuse("no row gives a weight to take its top weight from.");
@@ -337,8 +328,9 @@ private:
 
     void plan_runners(RaceWork& work, const CardMeeting& meeting) {
         CardRace& race = work.race;
-        const std::string shown_top_weight =
-            num_text(top_weight_in_editor(work.units, race.top_weight));
+        // The horse wizard takes the top weight from the race editor, whose untouched
+        // fields give the race's own.
+        const std::string shown_top_weight = num_text(race.top_weight);
         const std::string runners_text = num_text(race.tot_runners);
         std::map<int16_t, int> slot_lines;
 
@@ -515,13 +507,6 @@ private:
 };
 
 } // namespace
-
-double top_weight_in_editor(WeightUnits units, double top_weight) {
-    // The editor shows pounds alone cut to whole pounds.
-    if (units == WeightUnits::PoundsOnly)
-        return std::trunc(top_weight);
-    return weight_in_pounds(units, weight_texts(units, top_weight));
-}
 
 int CardPlan::races() const {
     int count = 0;

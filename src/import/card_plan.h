@@ -5,9 +5,9 @@
 //
 // The rules, in the order the wizards ask:
 // - Rows form meetings by meeting name and date, and races by meeting, date and time.
-// - Every figure is taken as typed in the units the card writes it in: a race's top
-//   weight as the add-race wizard takes it in those units, each runner's weight carried
-//   against that top weight as the race editor shows it in them.
+// - Every weight is taken as typed in the units the card writes it in: a race's top
+//   weight as the add-race wizard takes it, each runner's weight carried as the horse
+//   wizard checks it against that top weight.
 // - A race's time, runners declared and top weight pass the add-race wizard's checks, or
 //   the race is left out with its rows. Runners declared come from the runners column
 //   (every row of the race giving the same number), else the larger of the highest horse
@@ -104,11 +104,6 @@ struct CardOptions {
 };
 
 CardPlan plan_card(const CsvTable& table, const CardOptions& options);
-
-// The race's top weight (pounds) as the race editor shows it in `units`, where the horse
-// wizard takes it from: 140.6 lb shows as 10 st 1 lb (141), as 140 in pounds alone, and
-// 140 lb as 63.6 kg (139.92 lb).
-double top_weight_in_editor(WeightUnits units, double top_weight);
 
 // The positions still free in the list.
 int free_entries(const Model& model);

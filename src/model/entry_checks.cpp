@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gallopex {
 
@@ -170,12 +171,29 @@ WeightTexts weight_texts(WeightUnits units, double pounds) {
     case WeightUnits::Kilograms:
         return {"", "", kilograms_text(pounds)};
     case WeightUnits::PoundsOnly:
-        return {"", num_text(round_half_even(pounds)), ""};
+        return {"", num_text(std::trunc(pounds)), ""};
     case WeightUnits::StonesPounds:
         break;
     }
     const StonesPounds shown = stones_and_pounds(pounds);
     return {num_text(shown.stones), num_text(shown.pounds), ""};
+}
+
+WeightTexts top_weight_tick_texts(WeightUnits units, double top_weight) {
+    switch (units) {
+    case WeightUnits::Kilograms:
+        return {"", "", kilograms_text(top_weight)};
+    case WeightUnits::PoundsOnly:
+        return {"", num_text(top_weight), ""};
+    case WeightUnits::StonesPounds:
+        break;
+    }
+    const StonesPounds shown = stones_and_pounds(top_weight);
+    // The stones box takes the first characters of the quotient, as many as the whole
+    // stones need (at least two): 133 lb gives "9." and reads as 9.
+    const size_t length = std::max<size_t>(2, num_text(shown.stones).size());
+    const std::string stones = num_text(round_half_even(top_weight) / POUNDS_PER_STONE);
+    return {stones.substr(0, length), num_text(shown.pounds), ""};
 }
 
 // --- The runner ------------------------------------------------------------------------

@@ -86,9 +86,13 @@ double weight_box_value(std::string_view text);
 // The weight in pounds that the boxes give, unchecked.
 double weight_in_pounds(WeightUnits units, const WeightTexts& texts);
 
-// The boxes showing a weight held in pounds: whole stones and the rounded remainder,
-// rounded pounds, or kilograms in the "###.0" pattern.
+// The boxes showing a weight held in pounds: the whole pounds in stones and pounds, the
+// whole part of the pounds, or kilograms in the "###.0" pattern.
 WeightTexts weight_texts(WeightUnits units, double pounds);
+
+// What the horse wizard's "Top Weight" tick fills in: the race's top weight as the boxes
+// of `units` take it.
+WeightTexts top_weight_tick_texts(WeightUnits units, double top_weight);
 
 // --- The runner ------------------------------------------------------------------------
 

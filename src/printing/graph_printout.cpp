@@ -36,12 +36,6 @@ void print_centred(PageOutput& page, const std::string& text) {
     page.print(text, true);
 }
 
-void print_section_break(PageOutput& page) {
-    page.end_line();
-    print_rule(page);
-    page.end_line();
-}
-
 void print_key(PageOutput& page, double graph_left) {
     page.set_x(graph_left);
     page.set_font_size(12);

@@ -7,6 +7,12 @@ void print_rule(PageOutput& page) {
     page.line(100, y, page.printable_width() - 100, y, BLACK);
 }
 
+void print_section_break(PageOutput& page) {
+    page.end_line();
+    print_rule(page);
+    page.end_line();
+}
+
 Message printer_error_message(const std::string& description) {
     return Message{MessageIcon::Error, "Print Error",
                    "Gallopex incurred a Printer Error.\n\n" + description, MessageButtons::Ok};

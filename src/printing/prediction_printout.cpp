@@ -59,12 +59,6 @@ void print_detail(PageOutput& page, const std::string& label, const std::string&
     page.print(value, true);
 }
 
-void print_section_break(PageOutput& page) {
-    page.end_line();
-    print_rule(page);
-    page.end_line();
-}
-
 // Whether `text`, printed from `x` in the given weight at the current size, ends before
 // `limit`.
 bool ends_before(PageOutput& page, double x, bool bold, const std::string& text, double limit) {

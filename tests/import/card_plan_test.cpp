@@ -526,12 +526,6 @@ TEST(CardRules, ATableThatIsNoCardIsRefused) {
     EXPECT_EQ(*plan(HEADER).refusal, "The card has its header row but no runners.");
 }
 
-TEST(CardRules, TheTopWeightReachesTheRatingAsTheRaceEditorShowsIt) {
-    EXPECT_DOUBLE_EQ(top_weight_in_editor(WeightUnits::Kilograms, 140), 63.6 * 2.2);
-    EXPECT_DOUBLE_EQ(top_weight_in_editor(WeightUnits::PoundsOnly, 140.6), 140);
-    EXPECT_DOUBLE_EQ(top_weight_in_editor(WeightUnits::StonesPounds, 140.6), 141);
-}
-
 // A card in kilograms is taken as typed in kilograms, whatever units the user works in:
 // its heaviest runner is not above its own top weight.
 TEST(CardRules, AKilogramCardKeepsItsHeaviestRunner) {

@@ -447,6 +447,23 @@ TEST(EntryChecks, TheWeightUnitsOfTheSettings) {
     EXPECT_EQ(weight_units(settings), WeightUnits::Kilograms);
 }
 
+TEST(EntryChecks, TheTopWeightTickFillsTheRacesTopWeight) {
+    EXPECT_EQ(top_weight_tick_texts(ST, 150), (WeightTexts{"10", "10", ""}));
+    EXPECT_EQ(top_weight_tick_texts(ST, 126), (WeightTexts{"9", "0", ""}));
+    EXPECT_EQ(top_weight_tick_texts(ST, 133), (WeightTexts{"9.", "7", ""}));
+    EXPECT_EQ(top_weight_tick_texts(ST, 139.92), (WeightTexts{"10", "0", ""}));
+    EXPECT_EQ(top_weight_tick_texts(ST, 1400), (WeightTexts{"100", "0", ""}));
+    EXPECT_EQ(top_weight_tick_texts(LB, 139.92), (WeightTexts{"", "139.92", ""}));
+    EXPECT_EQ(top_weight_tick_texts(KG, 140), (WeightTexts{"", "", "63.6"}));
+    // Each passes the check of a weight carried against that top weight.
+    for (const double top : {150.0, 133.0, 139.92, 1400.0}) {
+        for (const WeightUnits units : {ST, LB, KG})
+            EXPECT_TRUE(check_weight(CARRIED, units, top_weight_tick_texts(units, top), top)
+                            .check.accepted())
+                << top;
+    }
+}
+
 TEST(EntryChecks, WeightsReadAndShownInEveryUnit) {
     // What an importer reads as 9-7, 133 lb or 60.5 kg.
     EXPECT_EQ(weight_in_pounds(ST, {"9", "7", ""}), 133);
@@ -458,7 +475,9 @@ TEST(EntryChecks, WeightsReadAndShownInEveryUnit) {
     EXPECT_EQ(weight_texts(ST, 140), (WeightTexts{"10", "0", ""}));
     EXPECT_EQ(weight_texts(ST, 145), (WeightTexts{"10", "5", ""}));
     EXPECT_EQ(weight_texts(ST, 1400), (WeightTexts{"100", "0", ""}));
+    EXPECT_EQ(weight_texts(ST, 139.92), (WeightTexts{"10", "0", ""}));
     EXPECT_EQ(weight_texts(LB, 140), (WeightTexts{"", "140", ""}));
+    EXPECT_EQ(weight_texts(LB, 145.6), (WeightTexts{"", "145", ""})); // the whole part
     EXPECT_EQ(weight_texts(KG, 140), (WeightTexts{"", "", "63.6"}));
     EXPECT_EQ(weight_box_value("60,5"), 60.5);
     EXPECT_EQ(weight_box_value("9"), 9);

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -72,13 +73,19 @@ MessageAnswer QtPlatform::show_message(const Message& message) {
         buttons = QMessageBox::Yes | QMessageBox::No;
     else if (message.buttons == MessageButtons::YesNoCancel)
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const QPointer<QWidget> owner = calling_window();
     QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text), buttons,
-                    calling_window());
+                    owner);
     // Messages quote names such as "<No Name>", which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                                : QMessageBox::Yes);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    // The keyboard goes back to the window the message came from, where the caller may
+    // put it into a box. Without a window manager nobody else gives it back.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    switch (answer) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:

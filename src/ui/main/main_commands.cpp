@@ -5,6 +5,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
+#include "ui/common/full_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
@@ -27,14 +28,7 @@ std::string MainWindow::today_text() {
 }
 
 bool MainWindow::refuse_if_list_full() {
-    if (!list_is_full(model_))
-        return false;
-    platform_.show_message({MessageIcon::Exclamation, CREATE_ERROR,
-                            "The database is full: it holds " + num_text(MAX_ENTRIES) +
-                                " entries, the most it can.\n\nDelete some entries, or start a "
-                                "new database, before creating more.",
-                            MessageButtons::Ok});
-    return true;
+    return ui::refuse_if_list_full(model_, platform_);
 }
 
 void MainWindow::create() {
@@ -131,11 +125,6 @@ void MainWindow::name_meeting() {
     const Entry& entry = at(model_, s).entry;
     if (entry.selected == SELECTED && entry.kind == EntryKind::Meeting) {
         std::string name = from_qt(field->currentText());
-        // A name is one line of the database file.
-        for (char& c : name) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
         if (name.empty())
             name = NO_NAME;
         menu_replaceitem(model_, *this, s, EntryKind::Meeting, name, entry.datecreate, "", 0, 0);

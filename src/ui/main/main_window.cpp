@@ -3,13 +3,15 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/lazy_picture_label.h"
+#include "ui/common/menu_action.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
 #include "ui/import/import_window.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
-#include "ui/main/ui_fonts.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/support/about_window.h"
 #include "ui/support/options_window.h"
@@ -96,12 +98,7 @@ MainWindow::~MainWindow() = default;
 // --- Building -------------------------------------------------------------------------
 
 void MainWindow::build_menus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& key) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        return action;
-    };
+    auto add = add_menu_action;
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(add(file, QStringLiteral("&New Database"), "file_new_menu",
@@ -169,9 +166,7 @@ void MainWindow::build_create_panel(QWidget* central) {
 
     auto* heading = new QLabel(QStringLiteral("Create"), top_frame_);
     heading->setFont(sans_font(16, true));
-    QPalette green = heading->palette();
-    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
-    heading->setPalette(green);
+    set_text_colour(heading, HEADING_GREEN);
     heading->move(14, 7);
     heading->adjustSize();
 
@@ -287,15 +282,14 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends. Open windows close first: the race editor stores its race as it
-    // does when closed by hand, an add-race wizard ends as its Cancel does. Then unsaved
-    // work may be saved, or the closing called off.
-    for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
-        editor->close();
-    for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
-        wizard->close();
-    for (ImportWindow* import : findChildren<ImportWindow*>(Qt::FindDirectChildrenOnly))
-        import->close();
+    // The program ends. Every window opened from here closes first, as its own Close ends
+    // it: the race editor stores its race (an open horse wizard ends as its Cancel does),
+    // the add-race wizard ends as its Cancel does, the graph closes. The main window is
+    // then free again, and unsaved work may be saved, or the closing called off.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    }
     if (!settle_unsaved_changes("closing Gallopex")) {
         event->ignore();
         return;
@@ -547,7 +541,10 @@ void MainWindow::on_name_field_left() {
 // --- Windows of the next steps --------------------------------------------------------
 
 void MainWindow::open_add_race_wizard(int16_t meeting) {
-    auto* wizard = new AddRaceWizard(*this, meeting, at(model_, meeting).entry.caption);
+    auto* wizard = new AddRaceWizard(model_, platform_, *this, meeting,
+                                     at(model_, meeting).entry.caption, this);
+    connect(wizard, &AddRaceWizard::race_added, this, &MainWindow::make_new_horse_available);
+    connect(wizard, &AddRaceWizard::closed, this, &MainWindow::child_window_closed);
     wizard->show();
 }
 

@@ -7,7 +7,7 @@
 // windows change the list with `menu_insertitem(model, main_window, ...)` and friends,
 // which redraw it. Windows it opens without blocking it (the add-race wizard, the race
 // editor, the graph) find `window_level` at 1 and the entry commands off; when they close
-// they call `child_window_closed()`.
+// they say so with their `closed` signal, which comes to `child_window_closed()`.
 #pragma once
 
 #include "model/entries_view.h"
@@ -127,7 +127,7 @@ signals:
 protected:
     // Hooks that open the windows of the next steps of the work. The command has already
     // set `window_level` to 1 and turned the entry commands off; the window opened here
-    // calls `child_window_closed()` when it closes.
+    // says when it has closed (its `closed` signal, connected to `child_window_closed()`).
     virtual void open_add_race_wizard(int16_t meeting);
     // `new_horse`: open the horse wizard for a new runner at once (slot 0).
     virtual void open_race_editor(int16_t race, bool new_horse);

@@ -4,11 +4,12 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
+#include "ui/common/field_box.h"
+#include "ui/common/full_list.h"
 #include "ui/common/pictures.h"
-#include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
-#include "ui/race_editor/field_box.h"
-#include "ui/support/window_placement.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/weight_fields.h"
+#include "ui/common/window_placement.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QFrame>
@@ -82,8 +83,10 @@ double value_in(const QLineEdit* box) {
 
 } // namespace
 
-AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname)
-    : QDialog(&main), main_(main), insertpos_(insertpos), meetname_(meetname) {
+AddRaceWizard::AddRaceWizard(Model& model, Platform& platform, EntriesView& entries,
+                             int16_t insertpos, const std::string& meetname, QWidget* parent)
+    : QDialog(parent), model_(model), platform_(platform), entries_(entries), insertpos_(insertpos),
+      meetname_(meetname) {
     setObjectName(QStringLiteral("addrace"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -167,25 +170,14 @@ void AddRaceWizard::build_step_2() {
 void AddRaceWizard::build_step_3() {
     QWidget* panel =
         build_step(3, "Lastly, please enter the top weight in this race, and click \"Finish\":");
-    const QFont font = sans_font(12, false);
-    tw_stones_ = entry_box("tw_stones", panel, QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), 2);
-    text_label(QStringLiteral(" st"), panel, font)->move(BOX_X + 29, ROW1_Y + 3);
-    tw_pounds_ = entry_box("tw_pounds", panel, QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" lb"), panel, font)->move(BOX_X + 81, ROW1_Y + 3);
-    field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW1_Y + 3), tw_stones_);
-
-    // The kilogram panel lies over the stones and pounds boxes, hiding them.
-    metricpic_ = named(new QWidget(panel), "metricpic");
-    metricpic_->setGeometry(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
-    metricpic_->setAutoFillBackground(true);
-    tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);
-    field_label(QStringLiteral("Top Weight:"), metricpic_, QPoint(2, 5), tw_kgs_);
-    metricpic_->hide();
-
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
-    connect(tw_kgs_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
+    QLabel* title =
+        field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW1_Y + 3), nullptr);
+    weights_ = new WeightFields(
+        panel, {QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT),
+                QRect(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4),
+                QStringLiteral("Top Weight:")});
+    title->setBuddy(weights_->stones());
+    connect(weights_, &WeightFields::done, this, &AddRaceWizard::next);
 }
 
 void AddRaceWizard::build_buttons() {
@@ -213,7 +205,7 @@ void AddRaceWizard::build_buttons() {
     connect(nextbut_, &QPushButton::clicked, this, &AddRaceWizard::next);
     connect(cancelbut_, &QPushButton::clicked, this, &AddRaceWizard::cancel);
     connect(ctxthelpbut_, &QPushButton::clicked, this,
-            [this] { main_.platform().show_help_popup(NEWSPAPER_HELP_TOPIC); });
+            [this] { platform_.show_help_popup(NEWSPAPER_HELP_TOPIC); });
 }
 
 // --- Steps ----------------------------------------------------------------------------
@@ -241,9 +233,7 @@ void AddRaceWizard::show_step() {
         sound = "runners";
     } else {
         arrange_weight_boxes();
-        first = units_ == WeightUnits::StonesPounds ? tw_stones_
-                : units_ == WeightUnits::PoundsOnly ? tw_pounds_
-                                                    : tw_kgs_;
+        first = weights_->first_box();
         sound = "topweight";
         ctxthelpbut_->setEnabled(true);
     }
@@ -253,16 +243,7 @@ void AddRaceWizard::show_step() {
 }
 
 void AddRaceWizard::arrange_weight_boxes() {
-    units_ = gallopex::weight_units(main_.model().settings);
-    const bool metric = units_ == WeightUnits::Kilograms;
-    metricpic_->setVisible(metric);
-    tw_kgs_->setEnabled(metric);
-    tw_stones_->setEnabled(units_ == WeightUnits::StonesPounds);
-    tw_pounds_->setEnabled(!metric);
-    // Pounds only: the stones box takes no part, so it holds nothing. (A disabled box
-    // shows grey, an enabled one light yellow.)
-    if (units_ == WeightUnits::PoundsOnly)
-        tw_stones_->clear();
+    weights_->set_units(gallopex::weight_units(model_.settings));
 }
 
 void AddRaceWizard::next() {
@@ -299,7 +280,11 @@ void AddRaceWizard::hand_back() {
     if (handed_back_)
         return;
     handed_back_ = true;
-    main_.child_window_closed();
+    emit closed();
+}
+
+WeightUnits AddRaceWizard::weight_units() const {
+    return weights_->units();
 }
 
 // --- Checks ---------------------------------------------------------------------------
@@ -310,19 +295,15 @@ FieldBox* AddRaceWizard::box_for(EntryBox box) const {
         return racetime_;
     case EntryBox::Runners:
         return tot_runners_;
-    case EntryBox::Stones:
-        return tw_stones_;
-    case EntryBox::Kilograms:
-        return tw_kgs_;
     default:
-        return tw_pounds_;
+        return weights_->box(box);
     }
 }
 
 bool AddRaceWizard::passes(const EntryCheck& check) {
     if (check.accepted())
         return true;
-    main_.platform().show_message(
+    platform_.show_message(
         {MessageIcon::Exclamation, WIZARD_ERROR, *check.message, MessageButtons::Ok});
     FieldBox* box = box_for(check.focus);
     box->setFocus();
@@ -331,37 +312,30 @@ bool AddRaceWizard::passes(const EntryCheck& check) {
     return false;
 }
 
-WeightTexts AddRaceWizard::typed_weight() const {
-    return {text_of(tw_stones_), text_of(tw_pounds_), text_of(tw_kgs_)};
-}
-
 bool AddRaceWizard::check_top_weight() {
-    const WeightEntry entry = check_weight(WeightKind::TopWeight, units_, typed_weight());
+    const WeightEntry entry =
+        check_weight(WeightKind::TopWeight, weights_->units(), weights_->texts());
     if (!passes(entry.check))
         return false;
-    const QString stones = to_qt(entry.shown.stones);
-    // 99 st 14 lb carries to three digits; the box must not cut the stones short.
-    tw_stones_->setMaxLength(std::max(tw_stones_->maxLength(), int(stones.size())));
-    tw_stones_->setText(stones);
-    tw_pounds_->setText(to_qt(entry.shown.pounds));
+    weights_->show_texts(entry.shown); // 9 st 14 lb shows as 10 st 0 lb
     return true;
 }
 
 // --- Finish ---------------------------------------------------------------------------
 
 void AddRaceWizard::finish() {
-    if (main_.refuse_if_list_full()) {
+    if (refuse_if_list_full(model_, platform_)) {
         position_ = LAST_STEP; // nothing is added; the typed values stay
         return;
     }
-    Model& model = main_.model();
-    const double top_weight = weight_in_pounds(units_, typed_weight());
-    const std::string date = datecreate_text(main_.platform().today());
+    Model& model = model_;
+    const double top_weight = weights_->pounds();
+    const std::string date = datecreate_text(platform_.today());
     // The checks keep the runners to 2..20.
     const int16_t runners = to_int16(value_in(tot_runners_)).value_or(0);
 
-    menu_insertitem(model, main_, insertpos_, EntryKind::Race, meetname_, date, text_of(racetime_),
-                    runners, top_weight);
+    menu_insertitem(model, entries_, insertpos_, EntryKind::Race, meetname_, date,
+                    text_of(racetime_), runners, top_weight);
 
     // The meeting's races run up to the next meeting, or to the end of the list.
     int16_t last = static_cast<int16_t>(model.state.next_free - 1);
@@ -371,9 +345,9 @@ void AddRaceWizard::finish() {
             break;
         }
     }
-    menu_sortitems(model, main_, static_cast<int16_t>(insertpos_ + 1), last, 1);
+    menu_sortitems(model, entries_, static_cast<int16_t>(insertpos_ + 1), last, 1);
 
-    main_.make_new_horse_available();
+    emit race_added();
     hand_back();
     accept();
 }
@@ -397,11 +371,10 @@ void AddRaceWizard::showEvent(QShowEvent* event) {
 }
 
 void AddRaceWizard::play_commentary(const char* base_name) {
-    Platform& platform = main_.platform();
-    if (main_.model().settings.soundon != 1)
+    if (model_.settings.soundon != 1)
         return;
-    platform.play_sound(platform.data_folder() + "/sound/" + base_name +
-                        num_text(platform.random_variant()) + ".wav");
+    platform_.play_sound(platform_.data_folder() + "/sound/" + base_name +
+                         num_text(platform_.random_variant()) + ".wav");
 }
 
 } // namespace gallopex::ui

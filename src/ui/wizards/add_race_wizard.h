@@ -3,12 +3,14 @@
 // meeting, sorted by time, with 20 fresh runner slots.
 //
 // The main window opens it (New Race) with `window_level` at 1 and its entry commands off;
-// the wizard runs beside the main window and hands both back when it closes, by Finish,
+// the wizard runs beside the main window and tells it when it has closed, by Finish,
 // Cancel, Escape or any other close.
 #pragma once
 
+#include "model/entries_view.h"
 #include "model/entry_checks.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <QDialog>
 
@@ -23,20 +25,22 @@ class QWidget;
 namespace gallopex::ui {
 
 class FieldBox;
-class MainWindow;
+class WeightFields;
 
 class AddRaceWizard : public QDialog {
     Q_OBJECT
 public:
     // A wizard for a race of the meeting at list position `insertpos`, whose caption is
-    // `meetname`. Plays the first step's commentary when sounds are on.
-    AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname);
+    // `meetname`; `entries` shows the list it adds to. Plays the first step's commentary
+    // when sounds are on.
+    AddRaceWizard(Model& model, Platform& platform, EntriesView& entries, int16_t insertpos,
+                  const std::string& meetname, QWidget* parent);
     ~AddRaceWizard() override;
 
     int position() const { return position_; }
     int16_t insertpos() const { return insertpos_; }
     // How the top weight is typed, from the weight settings when step 3 is shown.
-    WeightUnits weight_units() const { return units_; }
+    WeightUnits weight_units() const;
 
     // Brings the window in line with `position` (1..3); 4 finishes.
     void show_step();
@@ -44,6 +48,12 @@ public:
     void next();
     void back();
     void cancel();
+
+signals:
+    // Finish added the race (and the wizard closes).
+    void race_added();
+    // The wizard has closed, by Finish, Cancel or any other way: once.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,7 +68,6 @@ private:
     void build_buttons();
 
     bool check_top_weight();
-    WeightTexts typed_weight() const;
     void arrange_weight_boxes();
     void finish();
 
@@ -68,24 +77,22 @@ private:
     FieldBox* box_for(EntryBox box) const;
     void play_commentary(const char* base_name);
     void on_race_time_changed();
-    // `window_level` back to 0 and the main window's entry commands on, once.
+    // Says `closed` once, however the wizard ends.
     void hand_back();
 
-    MainWindow& main_;
+    Model& model_;
+    Platform& platform_;
+    EntriesView& entries_;
     int position_ = 1;
     int16_t insertpos_;
     std::string meetname_;
-    WeightUnits units_ = WeightUnits::StonesPounds;
     bool handed_back_ = false;
 
     QLabel* meetname_label_ = nullptr;
     std::array<QWidget*, 4> steppic_{}; // 1..3
     FieldBox* racetime_ = nullptr;
     FieldBox* tot_runners_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    QWidget* metricpic_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
+    WeightFields* weights_ = nullptr;
     QPushButton* backbut_ = nullptr;
     QPushButton* nextbut_ = nullptr;
     QPushButton* cancelbut_ = nullptr;

@@ -4,10 +4,11 @@
 #include "model/text.h"
 #include "qt_text/latin1.h"
 #include "ui/common/pictures.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/weight_fields.h"
+#include "ui/common/window_placement.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/race_editor/runner_box.h"
-#include "ui/support/window_placement.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QCheckBox>
@@ -97,6 +98,7 @@ HorseWizard::HorseWizard(Model& model, Platform& platform, RaceEditor& editor)
     intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
     meetname_ = new QLabel(QStringLiteral("<No Name>"), this);
     meetname_->setObjectName(QStringLiteral("meetname"));
+    meetname_->setTextFormat(Qt::PlainText);
     meetname_->setFont(sans_font(13, true));
     meetname_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
     QPalette green = meetname_->palette();
@@ -157,26 +159,16 @@ HorseWizard::HorseWizard(Model& model, Platform& platform, RaceEditor& editor)
                                                "If it is the Top Weight, you can check the box "
                                                "below:"),
                                 QStringLiteral("Weight Carried:"));
-    tw_stones_ = entry_box("tw_stones", step4, QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), 2);
-    text_label(QStringLiteral(" st"), step4, font)->move(BOX_X + 29, ROW1_Y + 3);
-    tw_pounds_ = entry_box("tw_pounds", step4, QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" lb"), step4, font)->move(BOX_X + 81, ROW1_Y + 3);
-    metricpic_ = new QWidget(step4);
-    metricpic_->setObjectName(QStringLiteral("metricpic"));
-    metricpic_->setGeometry(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
-    metricpic_->setAutoFillBackground(true);
-    text_label(QStringLiteral("Weight Carried:"), metricpic_, bold)->move(2, 5);
-    tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);
-    metricpic_->hide();
+    weights_ = new WeightFields(
+        step4, {QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT),
+                QRect(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4),
+                QStringLiteral("Weight Carried:")});
     tw_check_ = new QCheckBox(QStringLiteral("Top Weight"), step4);
     tw_check_->setObjectName(QStringLiteral("tw_check"));
     tw_check_->setFont(font);
     tw_check_->move(BOX_X, ROW2_Y);
     tw_check_->adjustSize();
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, this, &HorseWizard::next);
-    connect(tw_kgs_, &FieldBox::enter_pressed, this, &HorseWizard::next);
+    connect(weights_, &WeightFields::done, this, &HorseWizard::next);
     connect(tw_check_, &QCheckBox::toggled, this, &HorseWizard::on_top_weight_ticked);
 
     // Step 5
@@ -275,16 +267,8 @@ void HorseWizard::open_for(int16_t slot) {
         for (int k = 1; k <= FORM_FIGURES; ++k)
             hform_[k]->setText(to_qt(boxes[k]));
         if (runner.weight != 0) {
-            const Settings& settings = model_.settings;
-            if (settings.metricset == 1) {
-                tw_kgs_->setText(to_qt(kilograms_text(runner.weight)));
-            } else if (settings.poundsonly == 1) {
-                tw_pounds_->setText(to_qt(num_text(std::trunc(runner.weight))));
-            } else {
-                const StonesPounds shown = stones_and_pounds(runner.weight);
-                tw_stones_->setText(to_qt(num_text(shown.stones)));
-                tw_pounds_->setText(to_qt(num_text(shown.pounds)));
-            }
+            weights_->set_units(weight_units(model_.settings));
+            weights_->show_weight(runner.weight);
         }
         if (runner.age != 0)
             horseage_->setText(to_qt(num_text(runner.age)));
@@ -319,7 +303,6 @@ void HorseWizard::check_position() {
         steppic_[step]->hide();
     steppic_[position_]->show();
 
-    const Settings& settings = model_.settings;
     switch (position_) {
     case 1:
         if (number_in(horseno_) != 0)
@@ -336,23 +319,8 @@ void HorseWizard::check_position() {
         play_step_sound("age");
         break;
     case 4:
-        if (settings.metricset == 1) {
-            metricpic_->show();
-            tw_kgs_->setEnabled(true);
-            tw_stones_->setEnabled(false);
-            tw_pounds_->setEnabled(false);
-            tw_kgs_->select_and_focus();
-        } else if (settings.poundsonly == 1) {
-            metricpic_->hide();
-            tw_stones_->setEnabled(false);
-            tw_pounds_->setEnabled(true);
-            tw_pounds_->select_and_focus();
-        } else {
-            metricpic_->hide();
-            tw_stones_->setEnabled(true);
-            tw_pounds_->setEnabled(true);
-            tw_stones_->select_and_focus();
-        }
+        weights_->set_units(weight_units(model_.settings));
+        weights_->first_box()->select_and_focus();
         play_step_sound("weight");
         break;
     case 5:
@@ -393,27 +361,10 @@ void HorseWizard::on_form_enter(int box) {
 }
 
 void HorseWizard::on_top_weight_ticked(bool ticked) {
-    const Settings& settings = model_.settings;
-    if (!ticked) {
-        if (settings.metricset == 1) {
-            tw_kgs_->clear();
-        } else {
-            tw_stones_->clear();
-            tw_pounds_->clear();
-        }
-        return;
-    }
-    const double top = value_of(tw_label_);
-    if (settings.metricset == 1) {
-        tw_kgs_->setText(to_qt(one_decimal_text(top / POUNDS_PER_KG)));
-    } else if (settings.poundsonly == 1) {
-        tw_pounds_->setText(to_qt(num_text(top)));
-    } else {
-        // The stones box takes the first two characters of the exact quotient: 133 lb is
-        // "9." and reads as 9.
-        tw_stones_->setText(to_qt(num_text(top / POUNDS_PER_STONE).substr(0, 2)));
-        tw_pounds_->setText(to_qt(num_text(std::fmod(round_half_even(top), POUNDS_PER_STONE))));
-    }
+    if (ticked)
+        weights_->show_texts(top_weight_tick_texts(weights_->units(), value_of(tw_label_)));
+    else
+        weights_->clear();
 }
 
 // --- Checks ---------------------------------------------------------------------------
@@ -426,14 +377,10 @@ FieldBox* HorseWizard::box_for(EntryBox box) const {
         return hform_[1];
     case EntryBox::Age:
         return horseage_;
-    case EntryBox::Stones:
-        return tw_stones_;
-    case EntryBox::Kilograms:
-        return tw_kgs_;
     case EntryBox::Betting:
         return sp_;
     default:
-        return tw_pounds_;
+        return weights_->box(box);
     }
 }
 
@@ -490,20 +437,12 @@ bool HorseWizard::check_form() {
     return true;
 }
 
-WeightTexts HorseWizard::typed_weight() const {
-    return {text_of(tw_stones_), text_of(tw_pounds_), text_of(tw_kgs_)};
-}
-
 bool HorseWizard::check_weight() {
-    const WeightEntry entry =
-        gallopex::check_weight(WeightKind::WeightCarried, weight_units(model_.settings),
-                               typed_weight(), value_of(tw_label_));
+    const WeightEntry entry = gallopex::check_weight(WeightKind::WeightCarried, weights_->units(),
+                                                     weights_->texts(), value_of(tw_label_));
     if (!passes(entry.check))
         return false;
-    if (entry.shown != typed_weight()) {
-        tw_stones_->setText(to_qt(entry.shown.stones));
-        tw_pounds_->setText(to_qt(entry.shown.pounds));
-    }
+    weights_->show_texts(entry.shown); // 10 st 14 lb shows as 11 st 0 lb
     return true;
 }
 
@@ -531,7 +470,7 @@ void HorseWizard::finish() {
         editor_.runner_box(horsepos_)->set_picture(RunnerBox::SELECTED);
     }
 
-    weight_ = weight_in_pounds(weight_units(model_.settings), typed_weight());
+    weight_ = weights_->pounds();
 
     Runner& runner = at(model_, insertpos_).runners[horsepos_];
     runner.horseno = horsepos_;

@@ -12,7 +12,7 @@
 #include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
-#include "ui/race_editor/field_box.h"
+#include "ui/common/field_box.h"
 
 #include <QDialog>
 
@@ -26,6 +26,7 @@ class QPushButton;
 namespace gallopex::ui {
 
 class RaceEditor;
+class WeightFields;
 
 // A form box: a typed character moves the focus on to the next box (or, from the last
 // box, to the Next button), so a run of results is typed without Tab. "." and Backspace
@@ -90,7 +91,6 @@ private:
     bool check_number();
     bool check_form();
     bool check_weight();
-    WeightTexts typed_weight() const;
     // True for an accepted check; otherwise shows its "Wizard Error" message and gives its
     // box the keyboard.
     bool passes(const EntryCheck& check);
@@ -121,10 +121,7 @@ private:
     FieldBox* horsename_ = nullptr;
     std::array<FormBox*, FORM_FIGURES + 1> hform_{};
     FieldBox* horseage_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
-    QWidget* metricpic_ = nullptr;
+    WeightFields* weights_ = nullptr;
     QCheckBox* tw_check_ = nullptr;
     FieldBox* sp_ = nullptr;
     QPushButton* backbut_ = nullptr;
