@@ -186,16 +186,17 @@ void MainWindow::delete_selected() {
     }
 
     state.next_free = static_cast<int16_t>(state.next_free - races - 1);
-    if (state.next_free >= 12) {
-        const auto maximum = static_cast<int16_t>(state.next_free - 10);
-        set_scroll_range(true, 1, maximum);
-        state.top_row = std::min(static_cast<int16_t>(scroller_->value()), maximum);
-        set_scroll_value(state.top_row);
+    update_scroll_range(model_, *this);
+    if (state.next_free > VISIBLE_ROWS + 1) {
+        state.top_row = static_cast<int16_t>(std::min(scroller_->value(), scroller_->maximum()));
     } else {
+        // The remaining entries fit the ten rows. Unlike the list operations, which leave a
+        // scroll bar with nothing to scroll when exactly ten entries remain, Delete turns
+        // it off then, and the list starts at its first entry.
         set_scroll_range(false, 1, 1);
         state.top_row = 1;
-        set_scroll_value(1);
     }
+    set_scroll_value(state.top_row);
     clear_rows();
     if (kind == EntryKind::Race)
         delete_entry(model_, *this, s);

@@ -8,6 +8,7 @@
 #include "ui/common/menu_action.h"
 #include "ui/common/pictures.h"
 #include "ui/common/ui_fonts.h"
+#include "ui/common/window_placement.h"
 #include "ui/import/import_window.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
@@ -21,11 +22,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -274,11 +273,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centre_on_screen(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -390,18 +385,11 @@ int MainWindow::bring_into_view(int16_t position) {
         return 1;
     }
     if (position > state.top_row + 9) {
-        int16_t top = position;
-        int row = 1;
-        for (int k = position + 1; k <= position + 9; ++k) {
-            if (k > MAX_ENTRIES || at(model_, k).entry.caption.empty()) {
-                --top;
-                ++row;
-            }
-        }
-        state.top_row = top;
-        set_scroll_value(top);
+        const int16_t empty = empty_captions_after(model_, position);
+        state.top_row = static_cast<int16_t>(position - empty);
+        set_scroll_value(state.top_row);
         menu_redraw();
-        return row;
+        return 1 + empty;
     }
     for (int r = 1; r <= VISIBLE_ROWS; ++r) {
         if (panel_->is_highlighted(r))

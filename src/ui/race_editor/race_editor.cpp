@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gallopex::ui {
@@ -415,8 +416,24 @@ void RaceEditor::edithorse(int16_t slot) {
     if (slot < 0 || slot > MAX_RUNNERS || insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
         return;
     model_.state.window_level = 2;
-    wizard_ = new HorseWizard(model_, platform_, *this);
-    wizard_->open_for(slot);
+    wizard_ = new HorseWizard(model_, platform_, this);
+    connect(wizard_, &HorseWizard::overwriting, this, [this](int16_t moved_to) {
+        delete_selected_horse();
+        boxes_[moved_to]->set_picture(RunnerBox::SELECTED);
+    });
+    connect(wizard_, &HorseWizard::runner_stored, this, [this](int16_t stored) {
+        show_runner(stored);
+        pmenu_rebuild();
+        update_actuals();
+        set_horse_commands(true, true);
+    });
+    connect(wizard_, &HorseWizard::closed, this, [this] {
+        model_.state.window_level = 1;
+        set_runner_boxes_accepting(true);
+    });
+    wizard_->open_for({insertpos_, meeting_heading() + " @ " + racetime_text(), tot_runners_text(),
+                       top_weight_in_fields()},
+                      slot);
     set_runner_boxes_accepting(false);
 }
 
@@ -618,21 +635,11 @@ void RaceEditor::store_race() {
     menu_replaceitem(model_, entries_, insertpos_, EntryKind::Race, race.meetname,
                      position.entry.datecreate, race.racetime, race.tot_runners, race.top_weight);
 
-    int16_t m = 1;
-    for (int16_t p = insertpos_; p >= 1; --p) {
-        if (at(model_, p).entry.kind == EntryKind::Meeting) {
-            m = p;
-            break;
-        }
-    }
-    int16_t e = model_.state.next_free;
-    for (int16_t p = insertpos_; p <= model_.state.next_free - 1; ++p) {
-        if (at(model_, p).entry.kind == EntryKind::Meeting) {
-            e = p;
-            break;
-        }
-    }
-    menu_sortitems(model_, entries_, static_cast<int16_t>(m + 1), static_cast<int16_t>(e - 1), 1);
+    // The races of the race's meeting (of position 1 for a race with none above it, which
+    // only a damaged file holds).
+    const int16_t m = std::max<int16_t>(meeting_above(model_, insertpos_), 1);
+    menu_sortitems(model_, entries_, static_cast<int16_t>(m + 1),
+                   static_cast<int16_t>(m + races_of_meeting(model_, m)), 1);
 }
 
 } // namespace gallopex::ui
