@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
 #include <string>
@@ -14,15 +15,23 @@ struct CliRun {
     std::string err;
 };
 
-inline CliRun cli(const QStringList& arguments) {
+// Runs `program`; one that has not finished after `seconds` is killed (status -1).
+inline CliRun run_process(const QString& program, const QStringList& arguments, int seconds = 60) {
     QProcess process;
-    process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
+    process.start(program, arguments);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     CliRun run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+inline CliRun cli(const QStringList& arguments, int seconds = 60) {
+    return run_process(GALLOPEX_CLI, arguments, seconds);
 }
 
 } // namespace gallopex::testing

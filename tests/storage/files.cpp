@@ -37,9 +37,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::listing() const {
+std::string TempDir::listing_of(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(path_))
+    for (const auto& item : std::filesystem::directory_iterator(folder))
         names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     std::string text;

@@ -20,7 +20,8 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     // The names in the folder, sorted (to check that nothing was left behind).
-    std::string listing() const;
+    std::string listing() const { return listing_of(path_); }
+    static std::string listing_of(const std::string& folder);
 
 private:
     std::string path_;

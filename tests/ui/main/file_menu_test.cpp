@@ -28,6 +28,15 @@ struct FileHarness : Harness {
     std::string path(const std::string& name) const {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
+    // File > Open Database, choosing `file` in the dialog; File > Save Database As likewise.
+    void open(const std::string& file) {
+        platform.open_results.push_back(chosen(file));
+        action("file_open_database")->trigger();
+    }
+    void save_as(const std::string& file) {
+        platform.save_results.push_back(chosen(file));
+        action("file_saveas_menu")->trigger();
+    }
 };
 
 } // namespace
@@ -38,6 +47,8 @@ class FileMenuTest : public QObject {
 private slots:
     void saveAsThenOpenGivesTheSameEntries();
     void saveWithoutANameAsksForOne();
+    void aLineBreakInANameCannotScrambleTheFile();
+    void twoWindowsOnOneFileDoNotOverwriteEachOther();
     void cancelledDialogsChangeNothing();
     void failedSavesReportAndKeepTheName();
     void openRefusesAForeignFileAndKeepsTheDatabase_data();
@@ -103,6 +114,78 @@ void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
     QCOMPARE(other.icon(4), QStringLiteral("meetimage"));
     for (int r = 1; r <= 4; ++r)
         QVERIFY(!other.highlighted(r));
+}
+
+// Whatever a window lets through, Save writes no line break inside a text: the file opens
+// again whole, with the break as blanks.
+void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
+    FileHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    h.add_meeting("York");
+    h.model->list[2].runners[1].name = "Ab\r\nCd";
+    h.model->list[2].runners[1].weight = 150;
+    h.model->list[2].runners[2].name = "Red Rum";
+    h.model->list[2].runners[2].weight = 140;
+    const std::string file = h.path("Evening.gxd");
+    h.save_as(file);
+    QVERIFY(h.platform.messages.empty());
+
+    FileHarness other;
+    other.open(file);
+    QCOMPARE(other.platform.message_texts(), std::vector<std::string>{}); // no "only loaded"
+    QCOMPARE(other.next_free(), 4);
+    QCOMPARE(other.model->list[2].runners[1].name, std::string("Ab  Cd"));
+    QCOMPARE(other.model->list[2].runners[1].weight, 150.0);
+    QCOMPARE(other.model->list[2].runners[2].name, std::string("Red Rum"));
+    QCOMPARE(other.model->list[2].runners[2].weight, 140.0);
+    QCOMPARE(other.caption_at(3), std::string("York"));
+}
+
+// Two copies of the program on one file: the later Save notices the other's and asks.
+// No keeps both the file and this window's work, Exit included; Yes overwrites.
+void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
+    FileHarness first;
+    first.add_meeting("Ascot");
+    const std::string file = first.path("Evening.gxd");
+    first.save_as(file);
+
+    FileHarness second;
+    second.open(file);
+    second.add_meeting("York");
+    second.action("file_save_menu")->trigger();
+    QVERIFY(second.platform.messages.empty());
+    const std::string seconds = read_file(file);
+
+    first.add_meeting("Newbury");
+    first.platform.message_answers = {MessageAnswer::No};
+    first.action("file_save_menu")->trigger();
+    QCOMPARE(first.platform.messages.size(), size_t(1));
+    const Message& question = first.platform.messages[0];
+    QCOMPARE(question.title, std::string("Save Database"));
+    QCOMPARE(question.icon, MessageIcon::Exclamation);
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+    QVERIFY(question.text.rfind("The database \"" + file +
+                                    "\" has been changed by another program since you opened "
+                                    "or last saved it.",
+                                0) == 0);
+    QVERIFY(read_file(file) == seconds);
+    QCOMPARE(first.caption_at(2), std::string("Newbury"));
+
+    // Exit: "Yes, save", then No to overwriting: the window stays, with its work.
+    QSignalSpy closed(first.window.get(), &MainWindow::closed);
+    first.platform.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
+    first.window->close();
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(first.platform.messages.size(), size_t(3));
+    QVERIFY(read_file(file) == seconds);
+
+    first.platform.message_answers = {MessageAnswer::Yes};
+    first.action("file_save_menu")->trigger();
+    QVERIFY(read_file(file) != seconds);
+    FileHarness third;
+    third.open(file);
+    QCOMPARE(third.caption_at(2), std::string("Newbury"));
 }
 
 void FileMenuTest::saveWithoutANameAsksForOne() {
