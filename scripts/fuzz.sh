@@ -3,13 +3,13 @@
 # other, for SECONDS seconds (default 60), starting from the seed corpora in fuzz/corpus/.
 # New inputs the fuzzer finds go to build-fuzz/corpus/<target>/; a crashing input goes to
 # build-fuzz/artifacts/ and ends the script with a failure.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: database options course_file (all)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: database options course_file card (all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(database options course_file)
+[ ${#targets[@]} -eq 0 ] && targets=(database options course_file card)
 
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -17,8 +17,11 @@
 #      UTF-8, a file-size limit on every output, two writers of one file at once, saves
 #      killed at random; and the installed program started with pipes for its database and
 #      course file, with a name that is not UTF-8, and saving under a file-size limit.
+#   5. race cards that are none - 50 MB of a card's rows, 50 MB and 3 MiB of random bytes -
+#      each refused with its message, timed, with the peak memory against that of the
+#      example card, through gallopex-cli import.
 #   scripts/robustness.sh            every check; results in build/robustness/results.txt
-#   scripts/robustness.sh truncation|saves|huge|files    one of them
+#   scripts/robustness.sh truncation|saves|huge|files|cards    one of them
 # Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -158,6 +161,32 @@ saves() {
   result "  of them disk full at each 4 KiB of the new file" "$filled points"
 }
 
+# measure_cli EXPECTED_STATUS MESSAGE_PATTERN ARGUMENTS...: runs gallopex-cli with the
+# arguments and prints "SECONDS PEAK_KIB"; fails when the exit status or the message is not
+# the expected one.
+measure_cli() {
+  local expected=$1 pattern=$2 log message code
+  shift 2
+  log=$(mktemp)
+  message=$(nice -n 19 /usr/bin/time -v "$bin/gallopex-cli" "$@" 2>"$log")
+  code=$?
+  message+=$(grep -v -E '^\s|^Command (being timed|exited)' "$log")
+  # Elapsed (wall clock) is [h:]m:ss.ss; the peak resident set size is in KiB.
+  awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0
+                for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f ", s}
+              /Maximum resident set size/ {print $2}' "$log"
+  rm -f "$log"
+  [ "$code" -eq "$expected" ] && grep -qF -- "$pattern" <<<"$message" && return 0
+  echo "exit $code, message: $message" >&2
+  return 1
+}
+
+# "SECONDS s, peak RSS MIB MiB (+N KiB against WHAT)": MEASURED BASE [WHAT]
+describe() {
+  awk -v base="${2#* }" -v what="${3:-a normal file}" \
+    '{printf "%s s, peak RSS %.1f MiB (%+d KiB against %s)", $1, $2 / 1024, $2 - base, what}' <<<"$1"
+}
+
 # --- 3. Huge files --------------------------------------------------------------------------
 huge() {
   need "$bin/gallopex-cli"
@@ -171,21 +200,7 @@ huge() {
     >"$dir/tail-junk.gxd"
   head -c $((gib + gib / 16)) /dev/urandom | tr -d '\r' | head -c $gib >"$dir/junk.gxd"
 
-  # measure FILE EXPECTED_STATUS MESSAGE_PATTERN: prints "SECONDS PEAK_KIB"; fails when the
-  # exit status or the message is not the expected one.
-  measure() {
-    local file=$1 expected=$2 pattern=$3 log=$dir/time.txt message code
-    message=$(nice -n 19 /usr/bin/time -v "$bin/gallopex-cli" check "$file" 2>"$log")
-    code=$?
-    message+=$(grep -v -E '^\s|^Command (being timed|exited)' "$log")
-    # Elapsed (wall clock) is [h:]m:ss.ss; the peak resident set size is in KiB.
-    awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0
-                  for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f ", s}
-                /Maximum resident set size/ {print $2}' "$log"
-    [ "$code" -eq "$expected" ] && grep -qF -- "$pattern" <<<"$message" && return 0
-    echo "exit $code, message: $message" >&2
-    return 1
-  }
+  measure() { measure_cli "$2" "$3" check "$1"; }
   # The program itself, installed into a scratch prefix, under a virtual X server: the
   # seconds from its start until the window TITLE shows, and its peak memory then.
   # measure_program FILE TITLE: prints "SECONDS PEAK_KIB", fails when no such window shows.
@@ -230,10 +245,6 @@ huge() {
     fail "database followed by junk"
   junk=$(measure "$dir/junk.gxd" 1 "is not recognised as a valid") || fail "junk"
   rm -rf "$dir"
-  describe() { # MEASURED BASE
-    awk -v base="${2#* }" '{printf "%s s, peak RSS %.1f MiB (%+d KiB against a normal file)",
-                                 $1, $2 / 1024, $2 - base}' <<<"$1"
-  }
   result "Normal database (gallopex-cli check)" \
     "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$base")"
   result "1 GiB: database then junk (\"only loaded the first 180\")" "$(describe "$tail" "$base")"
@@ -514,12 +525,41 @@ program_files() {
   result "Program: Save under a file-size limit (64 KiB)" "$(sed -n 's/^limit: //p' "$log")"
 }
 
+# --- 5. Race cards that are no race cards -----------------------------------------------------
+cards() {
+  need "$bin/gallopex-cli"
+  echo "== Race cards: 50 MB and binary =="
+  local dir card=docs/examples/evening-card.csv
+  dir=$(mktemp -d /var/tmp/gallopex-cards.XXXXXX)
+  # The example card's rows over and over to 50 MB; random bytes, 50 MB and 3 MiB (under the
+  # size a card may have, so that the reading itself must refuse them).
+  # (The loop ends when head has enough and the next tail cannot write.)
+  { head -n 1 "$card"; while tail -n +2 "$card"; do :; done; } 2>/dev/null |
+    head -c $((50 << 20)) >"$dir/huge.csv"
+  head -c $((50 << 20)) /dev/urandom >"$dir/binary.csv"
+  head -c $((3 << 20)) /dev/urandom >"$dir/binary-small.csv"
+  local base huge binary small
+  base=$(measure_cli 0 "" import "$card" --dry-run) || fail "the example card"
+  huge=$(measure_cli 2 "File too large" import "$dir/huge.csv" --dry-run) || fail "50 MB card"
+  binary=$(measure_cli 2 "File too large" import "$dir/binary.csv" --dry-run) ||
+    fail "50 MB of random bytes"
+  small=$(measure_cli 1 "binary data" import "$dir/binary-small.csv" --dry-run) ||
+    fail "3 MiB of random bytes"
+  rm -rf "$dir"
+  result "Example card, 161 runners (gallopex-cli import --dry-run)" \
+    "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$base")"
+  result "50 MB card (\"File too large\")" "$(describe "$huge" "$base" "the example card")"
+  result "50 MB random bytes (\"File too large\")" "$(describe "$binary" "$base" "the example card")"
+  result "3 MiB random bytes (\"binary data\")" "$(describe "$small" "$base" "the example card")"
+}
+
 case $which in
   truncation) truncation ;;
   saves) saves ;;
   huge) huge ;;
   files) files ;;
-  all) truncation; saves; huge; files ;;
-  *) echo "usage: scripts/robustness.sh [truncation|saves|huge|files]"; exit 64 ;;
+  cards) cards ;;
+  all) truncation; saves; huge; files; cards ;;
+  *) echo "usage: scripts/robustness.sh [truncation|saves|huge|files|cards]"; exit 64 ;;
 esac
 exit $status

@@ -14,8 +14,9 @@ packages=(
   fonts-liberation
 )
 if [ "${1:-}" = "--test" ]; then
-  # The real-window walk-through runs under a virtual X server and takes screenshots.
-  packages+=(xvfb xauth xdotool imagemagick poppler-utils)
+  # The real-window walk-through runs under a virtual X server and takes screenshots; the
+  # real-window keyboard test runs there with and without a window manager.
+  packages+=(xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils)
 fi
 
 missing=()

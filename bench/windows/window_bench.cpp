@@ -2,7 +2,7 @@
 // it changes have been painted: each is timed many times on a full database and reported
 // as median and worst against one frame of 60 Hz (16 ms).
 //
-//   window_bench [--repeat N] [--only scroll|editor|wizard]
+//   window_bench [--repeat N] [--only scroll|editor|wizard|preview]
 //
 // The real windows run on the offscreen platform unless QT_QPA_PLATFORM says otherwise
 // (xcb under a virtual X server works as well). The actions:
@@ -12,9 +12,14 @@
 //   finish the horse wizard  Enter on the wizard's last step for a runner given a new
 //                            position in the betting, until the race editor is repainted
 //                            with the runner's new rating, the new ranking and places
+//   show an import preview   the import window opened on a race card that fills the list
+//                            (3420 runners: read, checked, rated), until it is painted;
+//                            a tenth as many times as the others
+#include "full_card.h"
 #include "model/entry_list.h"
 #include "model/model.h"
 #include "platform/qt/qt_platform.h"
+#include "ui/import/import_window.h"
 #include "ui/main/main_window.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/wizards/horse_wizard.h"
@@ -196,6 +201,28 @@ Figures finish_horse_wizard(MainWindow& main, int times) {
     return figures;
 }
 
+Figures show_import_preview(MainWindow& main, Platform& platform, int times) {
+    Figures figures{"show an import preview", {}};
+    const std::string card = bench::full_card();
+    Model empty;
+    reset_model(empty);
+    for (int i = 0; i < times; ++i) {
+        const Clock::time_point start = Clock::now();
+        auto* window = new ImportWindow(empty, platform, ImportKind::Cards, &main);
+        window->show();
+        window->load(card, QStringLiteral("full-card.csv"));
+        if (!until_painted([window] { return window; }, 0) ||
+            window->preview().rows.size() != 3420) {
+            std::fprintf(stderr, "the import preview was not painted\n");
+            std::exit(1);
+        }
+        figures.ms.push_back(ms_since(start));
+        window->reject();
+        settle();
+    }
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -210,8 +237,8 @@ int main(int argc, char* argv[]) {
         } else if (argument == "--only" && i + 1 < argc) {
             only = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: window_bench [--repeat N] [--only scroll|editor|wizard]\n");
+            std::fprintf(stderr, "usage: window_bench [--repeat N] [--only "
+                                 "scroll|editor|wizard|preview]\n");
             return 64;
         }
     }
@@ -241,6 +268,8 @@ int main(int argc, char* argv[]) {
         all.push_back(open_race_editor(main, repeat));
     if (only.empty() || only == "wizard")
         all.push_back(finish_horse_wizard(main, repeat));
+    if (only.empty() || only == "preview")
+        all.push_back(show_import_preview(main, platform, std::max(1, repeat / 10)));
     report(all);
     return 0;
 }

@@ -42,6 +42,11 @@ int item_for(PlaceSelector& selector, int16_t horse, int16_t runners) {
 
 } // namespace
 
+std::string duplicate_place_text(int16_t placed) {
+    return std::string("You have already specified that this horse came ") +
+           PLACE_LABELS[static_cast<size_t>(placed)] + ".\nPlease check and re-enter.";
+}
+
 int16_t working_runners(std::string_view tot_runners_text) {
     const double runners = round_half_even(value_of(tot_runners_text));
     if (!(runners > 0) || runners >= 21)
@@ -103,8 +108,7 @@ void select_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, in
             Message message;
             message.icon = MessageIcon::Exclamation;
             message.title = "Actual Results Error";
-            message.text = std::string("You have already specified that this horse came ") +
-                           PLACE_LABELS[i] + ".\nPlease check and re-enter.";
+            message.text = duplicate_place_text(i);
             message.buttons = MessageButtons::Ok;
             platform.show_message(message);
             selector.selected = 0;

@@ -34,6 +34,11 @@ struct PlaceSelectors {
     std::array<PlaceSelector, PLACES + 1> actualres{}; // 1..4, element 0 unused
 };
 
+// The message for a horse given place k when it already has place `placed` (1..4):
+// "You have already specified that this horse came 2nd." and "Please check and re-enter."
+// on the next line.
+std::string duplicate_place_text(int16_t placed);
+
 // The working number of runners of the race editor: the number in its runners box, or 20
 // when that is not above 0 or is 21 or more.
 int16_t working_runners(std::string_view tot_runners_text);

@@ -8,6 +8,7 @@ namespace gallopex::cli {
 
 int run_check(const QStringList& arguments);
 int run_export(const QStringList& arguments);
+int run_import(const QStringList& arguments);
 int run_rate(const QStringList& arguments);
 int run_report(const QStringList& arguments);
 int run_season(const QStringList& arguments);

@@ -42,15 +42,6 @@ void compact_into(Model& model, const EntryList& work) {
         clear_position(model.list[i]);
 }
 
-int16_t empty_captions_after(const Model& model, int16_t position) {
-    int16_t count = 0;
-    for (int k = position + 1; k <= position + 9; ++k) {
-        if (k > MAX_ENTRIES || model.list[k].entry.caption.empty())
-            ++count;
-    }
-    return count;
-}
-
 void set_race_details(Position& target, const std::string& meetname, const std::string& racetime,
                       int16_t tot_runners, double top_weight) {
     target.details.meetname = meetname;
@@ -212,6 +203,15 @@ void clear_selection(Model& model, EntriesView& view) {
     view.drop_row_highlights();
     for (int i = 1; i <= MAX_ENTRIES; ++i)
         model.list[i].entry.selected = 0;
+}
+
+int16_t empty_captions_after(const Model& model, int16_t position) {
+    int16_t count = 0;
+    for (int k = position + 1; k <= position + 9; ++k) {
+        if (k > MAX_ENTRIES || model.list[k].entry.caption.empty())
+            ++count;
+    }
+    return count;
 }
 
 int16_t meeting_above(const Model& model, int16_t position) {

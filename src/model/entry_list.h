@@ -20,7 +20,9 @@ std::string race_caption(const Settings& settings, const std::string& racetime, 
 // that create entries ask this first and refuse with a message.
 bool list_is_full(const Model& model);
 
-// Enabled with range 1..next_free-10 when next_free is 11 or more, otherwise disabled.
+// The entries window's scroll bar for the list as it stands: enabled with range
+// 1..next_free-10 when next_free is 11 or more, otherwise disabled. Every change of the
+// list's length, and opening a file, set it so.
 void update_scroll_range(const Model& model, EntriesView& view);
 
 void menu_additem(Model& model, EntriesView& view, EntryKind itemtype, const std::string& meetname,
@@ -46,6 +48,11 @@ void delete_entries(Model& model, EntriesView& view, int16_t first, int16_t last
 // The first selected position, or 1 when none is selected.
 int16_t first_selected(const Model& model);
 void clear_selection(Model& model, EntriesView& view);
+
+// How many of the nine positions after `position` have an empty caption (positions past
+// 180 count as empty): how far the list must scroll back so that its last entry is on the
+// tenth row when `position` is taken to the top.
+int16_t empty_captions_after(const Model& model, int16_t position);
 
 // The nearest meeting at or above `position`, or 0 when there is none.
 int16_t meeting_above(const Model& model, int16_t position);

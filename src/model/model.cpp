@@ -2,6 +2,12 @@
 
 namespace gallopex {
 
+WeightUnits weight_units(const Settings& settings) {
+    if (settings.metricset == 1)
+        return WeightUnits::Kilograms;
+    return settings.poundsonly == 1 ? WeightUnits::PoundsOnly : WeightUnits::StonesPounds;
+}
+
 void clear_runner(Runner& runner) {
     runner = Runner{};
 }

@@ -92,6 +92,12 @@ struct Settings {
     std::string datafilename;
 };
 
+// How the user types and reads weights. The settings keep it as two numbers, as the
+// options and database files do; everything else asks `weight_units`.
+enum class WeightUnits { StonesPounds, PoundsOnly, Kilograms };
+
+WeightUnits weight_units(const Settings& settings);
+
 // The database file as it stood on the disk when this program last opened or saved it,
 // so that Save notices when another program has written it since (storage/file_stamp.h).
 struct FileStamp {

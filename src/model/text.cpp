@@ -226,9 +226,11 @@ std::string one_decimal_text(double value) {
 }
 
 StonesPounds stones_and_pounds(double pounds) {
+    // Both from the same whole pounds: 139.92 lb is 140 lb, 10 st 0 lb (not 9 st 0 lb).
+    const double whole = round_half_even(pounds);
     StonesPounds result;
-    result.stones = std::floor(pounds / 14.0);
-    result.pounds = std::fmod(round_half_even(pounds), 14.0);
+    result.stones = std::floor(whole / 14.0);
+    result.pounds = std::fmod(whole, 14.0);
     return result;
 }
 

@@ -37,9 +37,10 @@ std::string one_decimal_text(double value);
 
 // --- Weights (held in pounds) ----------------------------------------------------------
 
+// The weight rounded to whole pounds (halves to even), in whole stones and the pounds left.
 struct StonesPounds {
-    double stones; // whole part of pounds / 14
-    double pounds; // pounds rounded (halves to even), modulo 14
+    double stones;
+    double pounds;
 };
 StonesPounds stones_and_pounds(double pounds);
 

@@ -85,6 +85,11 @@ public:
     // Returns the platform's description of the failure, or nothing when it started.
     virtual std::optional<std::string> start_text_editor(const std::string& path) = 0;
 
+    // --- The clipboard ---
+    // The text on the clipboard, as UTF-8 (not Latin-1 like the rest of this interface,
+    // so that a character the database cannot store is seen as such); empty when none.
+    virtual std::string clipboard_text() = 0;
+
     // --- Where things are ---
     // The folder that file dialogs start in: the program's own folder when it is writable,
     // otherwise the user's documents folder.

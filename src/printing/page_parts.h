@@ -15,6 +15,8 @@ inline constexpr Rgb BLACK{0, 0, 0};
 
 // A black line from 100 twips to 100 twips short of the right edge at the cursor's y.
 void print_rule(PageOutput& page);
+// An empty line, a rule, and on to the next line: between the parts of a page.
+void print_section_break(PageOutput& page);
 
 // A line of its own: the end of the current line, a rule, and the start of the next.
 void print_section_break(PageOutput& page);

@@ -1,7 +1,8 @@
-// Runs the gallopex-cli program itself, as a user's shell or script would.
+// Runs the gallopex-cli program built beside the tests and keeps what it printed.
 #pragma once
 
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace gallopex::testing {
 
 struct CliRun {
-    int status = -1; // the exit status; -1 when the program crashed or hung
+    int status = -1; // -1 when the program did not end normally
     std::string out;
     std::string err;
 };

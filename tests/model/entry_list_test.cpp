@@ -258,7 +258,7 @@ TEST_F(EntryListTest, ReplaceKeepsRunnersPlacesAndSelection) {
                      63.6 * 2.2);
     EXPECT_EQ(caption_at(1), "Ascot");
     EXPECT_EQ(model.list[1].entry.datecreate, "7 Jan, 2003");
-    EXPECT_EQ(caption_at(2), "4:15 (Runners: 9 - Top Weight: 9st 0lb)");
+    EXPECT_EQ(caption_at(2), "4:15 (Runners: 9 - Top Weight: 10st 0lb)");
     EXPECT_EQ(model.list[2].runners[1].rating, 250);
     EXPECT_EQ(model.list[2].actuals.place[1], 1);
     EXPECT_EQ(model.list[2].entry.selected, SELECTED);

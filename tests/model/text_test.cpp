@@ -118,13 +118,16 @@ TEST(Weights, FourtyPoundsShowInEveryUnit) {
     EXPECT_EQ(num_text(140), "140");
 }
 
-TEST(Weights, StonesUseTheWholePartAndPoundsTheRoundedRemainder) {
+TEST(Weights, StonesAndPoundsOfTheWholePounds) {
     StonesPounds w = stones_and_pounds(145);
     EXPECT_EQ(w.stones, 10);
     EXPECT_EQ(w.pounds, 5);
-    // 139.92 lb: whole part of 9.99 is 9 stones, rounded 140 modulo 14 is 0 pounds.
+    // 139.92 lb (63.6 kg) is 140 whole pounds: 10 stones and 0 pounds.
     w = stones_and_pounds(139.92);
-    EXPECT_EQ(w.stones, 9);
+    EXPECT_EQ(w.stones, 10);
+    EXPECT_EQ(w.pounds, 0);
+    w = stones_and_pounds(1400); // 99 st 14 lb carried
+    EXPECT_EQ(w.stones, 100);
     EXPECT_EQ(w.pounds, 0);
     w = stones_and_pounds(126.5); // halves to even: 126
     EXPECT_EQ(w.pounds, 0);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -90,6 +91,7 @@ private slots:
     void single_shot_runs_later_on_ui_thread();
     void random_variant_is_one_or_two();
     void today_is_the_clock_date();
+    void clipboard_text_comes_as_utf8();
 
     void page_prints_to_pdf();
     void page_measures_and_moves_cursor();
@@ -347,6 +349,14 @@ void QtPlatformTest::today_is_the_clock_date() {
     const QDate after = QDate::currentDate();
     const QDate date(today.year, today.month, today.day);
     QVERIFY(date == before || date == after);
+}
+
+void QtPlatformTest::clipboard_text_comes_as_utf8() {
+    // A character the database cannot store must still be seen as itself.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Caf\u00e9\tStar \u2713"));
+    QCOMPARE(platform_.clipboard_text(), std::string("Caf\xC3\xA9\tStar \xE2\x9C\x93"));
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(platform_.clipboard_text(), std::string());
 }
 
 void QtPlatformTest::page_prints_to_pdf() {

@@ -33,6 +33,7 @@ public:
     std::map<std::string, std::string> settings; // what setting() reads and store_setting() writes
     std::optional<std::string> editor_error;     // what start_text_editor reports
     std::deque<int> variants;                    // random_variant answers; 1 when empty
+    std::string clipboard;                       // UTF-8, as the platform hands it over
     Date today_date{2026, 12, 16};
     std::string program_folder_path = "/tmp/gallopex-test";
     std::string data_folder_path = "/tmp/gallopex-test";
@@ -76,6 +77,7 @@ public:
     void play_sound(const std::string& path) override { sounds.push_back(path); }
     void open_web_address(const std::string& address) override { web_addresses.push_back(address); }
     std::optional<std::string> start_text_editor(const std::string& path) override;
+    std::string clipboard_text() override { return clipboard; }
     std::string program_folder() override { return program_folder_path; }
     std::string data_folder() override { return data_folder_path; }
     std::string options_file_path() override { return options_path; }

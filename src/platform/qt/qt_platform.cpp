@@ -10,12 +10,14 @@
 #include "storage/regular_file.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -87,13 +89,19 @@ MessageAnswer QtPlatform::show_message(const Message& message) {
         buttons = QMessageBox::Yes | QMessageBox::No;
     else if (message.buttons == MessageButtons::YesNoCancel)
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const QPointer<QWidget> owner = calling_window();
     QMessageBox box(qt_icon(message.icon), to_qt(message.title), message_text(message), buttons,
-                    calling_window());
+                    owner);
     // Messages quote names such as "<No Name>", which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                                : QMessageBox::Yes);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    // The keyboard goes back to the window the message came from, where the caller may
+    // put it into a box. Without a window manager nobody else gives it back.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    switch (answer) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
@@ -295,6 +303,11 @@ std::optional<std::string> QtPlatform::start_text_editor(const std::string& path
 }
 
 // --- Where things are ------------------------------------------------------------------
+
+std::string QtPlatform::clipboard_text() {
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
 
 std::string QtPlatform::program_folder() {
     const QString folder = executable_folder();

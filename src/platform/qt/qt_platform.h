@@ -37,6 +37,7 @@ public:
     void open_web_address(const std::string& address) override;
     std::optional<std::string> start_text_editor(const std::string& path) override;
 
+    std::string clipboard_text() override;
     std::string program_folder() override;
     std::string data_folder() override;
     std::string options_file_path() override;

@@ -1,7 +1,8 @@
 #include "ui/graph/graph_panel.h"
 
 #include "qt_text/latin1.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/plain_text.h"
+#include "ui/common/ui_fonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +33,7 @@ QWidget* make_cell(QWidget* parent, const QString& name, int n, QLabel*& caption
     box->setAutoFillBackground(true);
     caption = new QLabel(box);
     caption->setObjectName(name + QStringLiteral("lab") + QString::number(n));
-    caption->setFont(sans_font(10, true));
+    caption->setFont(GraphPanel::caption_font(true));
     caption->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -42,7 +43,7 @@ void show_cell(QWidget* box, QLabel* caption, const GraphCell& cell) {
     colours.setColor(QPalette::Window, qt_colour(cell.colour));
     box->setPalette(colours);
     caption->setText(to_qt(cell.caption));
-    caption->setToolTip(to_qt(cell.tooltip));
+    set_plain_tooltip(caption, to_qt(cell.tooltip)); // holds a horse's name
 }
 
 } // namespace
@@ -67,6 +68,10 @@ GraphPanel::GraphPanel(QWidget* parent) : QWidget(parent) {
         column.gloselab->setGeometry(column.glose->rect());
     }
     show_graph(AccuracyGraph{});
+}
+
+QFont GraphPanel::caption_font(bool bold) {
+    return sans_font(11, bold);
 }
 
 QString GraphPanel::glab(int row) {
@@ -96,8 +101,7 @@ void GraphPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     for (int n = 0; n <= GRAPH_COLUMNS; ++n)
         painter.drawRect(column_x(n), 0, COLUMN_WIDTH, CELL_HEIGHT - 1);
-    // A size smaller, so the caption fits its 56 pixels with room at the sides.
-    painter.setFont(sans_font(10, false));
+    painter.setFont(caption_font(false));
     painter.drawText(QRect(0, 0, COLUMN_WIDTH, CELL_HEIGHT), Qt::AlignCenter,
                      QStringLiteral("Race Time"));
     painter.setFont(font());

@@ -34,6 +34,10 @@ public:
 
     explicit GraphPanel(QWidget* parent = nullptr);
 
+    // The font of the cells' captions ("TR", "2R", "TR/2R", "-") and of the "Race Time"
+    // header: 8.25 points, which is 11 pixels at 96 per inch.
+    static QFont caption_font(bool bold);
+
     // The text of row label i (1..20): "Race" and the race number right-aligned in five.
     static QString glab(int row);
     // The top of row label i (1..20).

@@ -2,10 +2,12 @@
 
 #include "qt_text/latin1.h"
 #include "ui/common/page_image.h"
+#include "ui/common/menu_action.h"
+#include "ui/common/named.h"
 #include "ui/common/pictures.h"
+#include "ui/common/plain_text.h"
+#include "ui/common/ui_fonts.h"
 #include "ui/graph/graph_panel.h"
-#include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,10 +58,8 @@ void set_background(QWidget* widget, const QColor& colour) {
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, const QRect& where,
                    const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = named(plain_label(text, parent, font), name);
     label->setGeometry(where);
-    label->setFont(font);
     return label;
 }
 
@@ -71,7 +71,7 @@ void add_key_entry(QWidget* header, int row, Rgb colour, const char* caption, co
     swatch->setGeometry(SWATCH_X, y, 30, 14);
     swatch->setFrameShape(QFrame::Box);
     swatch->setAlignment(Qt::AlignCenter);
-    swatch->setFont(sans_font(10, true));
+    swatch->setFont(GraphPanel::caption_font(true));
     set_background(swatch, qt_colour(colour));
 
     auto* text = new QLabel(QString::fromLatin1(meaning), header);
@@ -82,8 +82,8 @@ void add_key_entry(QWidget* header, int row, Rgb colour, const char* caption, co
 
 } // namespace
 
-GraphWindow::GraphWindow(Model& model, Platform& platform, MainWindow& main)
-    : QMainWindow(&main), model_(model), platform_(platform), main_(main) {
+GraphWindow::GraphWindow(Model& model, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), model_(model), platform_(platform) {
     setObjectName(QStringLiteral("graphresults"));
     setWindowTitle(QStringLiteral("Graph of Analysis (Actual -> Predicted Results)"));
     setWindowIcon(QIcon(picture(QStringLiteral("app_icon"), QSize(64, 64))));
@@ -122,9 +122,6 @@ GraphWindow::GraphWindow(Model& model, Platform& platform, MainWindow& main)
 
     build_menus();
     setFixedSize(WIDTH, HEIGHT);
-
-    // The graph goes with the main window when the program ends.
-    connect(&main, &MainWindow::closed, this, &QWidget::close);
 }
 
 void GraphWindow::build_header(QWidget* parent) {
@@ -153,14 +150,12 @@ void GraphWindow::build_header(QWidget* parent) {
 
 void GraphWindow::build_menus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* print = file->addAction(QStringLiteral("&Print Graph"));
-    print->setObjectName(QStringLiteral("file_print_menu"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* print = add_menu_action(file, QStringLiteral("&Print Graph"), "file_print_menu",
+                                     QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, &GraphWindow::print_graph);
     file->addSeparator();
-    QAction* close_action = file->addAction(QStringLiteral("&Close"));
-    close_action->setObjectName(QStringLiteral("file_close_menu"));
-    close_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* close_action = add_menu_action(file, QStringLiteral("&Close"), "file_close_menu",
+                                            QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(close_action, &QAction::triggered, this, &QWidget::close);
 
     // A menu-bar item without a menu: it acts when clicked.
@@ -176,7 +171,7 @@ void GraphWindow::set_meetname(const std::string& name) {
     const QString shown = QFontMetrics(meetname_label_->font())
                               .elidedText(full, Qt::ElideRight, meetname_label_->width());
     meetname_label_->setText(shown);
-    meetname_label_->setToolTip(shown == full ? QString() : full);
+    set_plain_tooltip(meetname_label_, shown == full ? QString() : full);
 }
 
 void GraphWindow::update_graph() {
@@ -215,17 +210,7 @@ void GraphWindow::print_graph() {
 
 void GraphWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    main_.child_window_closed();
-    // The keyboard goes back to the main window, whose commands are free again.
-    main_.activateWindow();
-}
-
-void GraphWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        move(main_.pos());
-    }
+    emit closed();
 }
 
 } // namespace gallopex::ui

@@ -1,7 +1,7 @@
 // The graph window `graphresults`: the accuracy of a meeting's predictions over its first
 // ten races (see analysis/accuracy.h), with a colour key, and its printout. It runs beside
 // the main window, which stays locked (`window_level` 1, entry commands off) until the
-// graph closes.
+// graph tells it that it has closed.
 #pragma once
 
 #include "analysis/accuracy.h"
@@ -22,7 +22,6 @@ class QLabel;
 namespace gallopex::ui {
 
 class GraphPanel;
-class MainWindow;
 
 class GraphWindow : public QMainWindow {
     Q_OBJECT
@@ -30,8 +29,7 @@ public:
     static constexpr int WIDTH = 639;
     static constexpr int HEIGHT = 476;
 
-    // Opens at the main window's top left; closing it gives the main window back.
-    GraphWindow(Model& model, Platform& platform, MainWindow& main);
+    GraphWindow(Model& model, Platform& platform, QWidget* parent);
 
     // --- Set by the opener, before update_graph ------------------------------------------
     void set_insertpos(int16_t position) { insertpos_ = position; }
@@ -54,9 +52,12 @@ public:
     const std::string& meetname() const { return meetname_; }
     GraphPanel* panel() const { return ac_graph_; }
 
+signals:
+    // The window has closed: the main window is free again.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void build_menus();
@@ -65,7 +66,6 @@ private:
 
     Model& model_;
     Platform& platform_;
-    MainWindow& main_;
 
     int16_t insertpos_ = 0;
     int16_t insertnum_ = 0;
@@ -75,7 +75,6 @@ private:
     QLabel* meetname_label_ = nullptr;
     GraphPanel* ac_graph_ = nullptr;
     QCheckBox* show_second_ = nullptr;
-    bool placed_ = false;
 };
 
 } // namespace gallopex::ui

@@ -2,8 +2,8 @@
 
 #include "ui/common/lazy_picture_label.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
 #include "ui/main/name_field.h"
-#include "ui/main/ui_fonts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,6 +60,9 @@ EntriesPanel::EntriesPanel(QWidget* parent)
         row.datemade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.datemade->setIndent(4);
         row.datemade->setFont(regular_);
+        // A meeting named "<i>Ascot</i>" shows just so.
+        row.mrlabel->setTextFormat(Qt::PlainText);
+        row.datemade->setTextFormat(Qt::PlainText);
         for (QLabel* label : {row.meetimg, row.raceimg, row.mrlabel, row.datemade}) {
             label->setToolTip(TOOLTIP);
             label->setProperty("row", r);

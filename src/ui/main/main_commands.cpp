@@ -5,6 +5,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
+#include "ui/common/full_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
@@ -27,14 +28,7 @@ std::string MainWindow::today_text() {
 }
 
 bool MainWindow::refuse_if_list_full() {
-    if (!list_is_full(model_))
-        return false;
-    platform_.show_message({MessageIcon::Exclamation, CREATE_ERROR,
-                            "The database is full: it holds " + num_text(MAX_ENTRIES) +
-                                " entries, the most it can.\n\nDelete some entries, or start a "
-                                "new database, before creating more.",
-                            MessageButtons::Ok});
-    return true;
+    return ui::refuse_if_list_full(model_, platform_);
 }
 
 void MainWindow::create() {
@@ -119,6 +113,7 @@ void MainWindow::choose_new(int choice) {
         set_pointer(Pointer::NewHorse, false);
         set_pointer(Pointer::Go, true);
         model_.state.tutorial_mode = 0;
+        update_import_commands();
     }
 }
 
@@ -130,11 +125,6 @@ void MainWindow::name_meeting() {
     const Entry& entry = at(model_, s).entry;
     if (entry.selected == SELECTED && entry.kind == EntryKind::Meeting) {
         std::string name = from_qt(field->currentText());
-        // A name is one line of the database file.
-        for (char& c : name) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
         if (name.empty())
             name = NO_NAME;
         menu_replaceitem(model_, *this, s, EntryKind::Meeting, name, entry.datecreate, "", 0, 0);
@@ -196,16 +186,17 @@ void MainWindow::delete_selected() {
     }
 
     state.next_free = static_cast<int16_t>(state.next_free - races - 1);
-    if (state.next_free >= 12) {
-        const auto maximum = static_cast<int16_t>(state.next_free - 10);
-        set_scroll_range(true, 1, maximum);
-        state.top_row = std::min(static_cast<int16_t>(scroller_->value()), maximum);
-        set_scroll_value(state.top_row);
+    update_scroll_range(model_, *this);
+    if (state.next_free > VISIBLE_ROWS + 1) {
+        state.top_row = static_cast<int16_t>(std::min(scroller_->value(), scroller_->maximum()));
     } else {
+        // The remaining entries fit the ten rows. Unlike the list operations, which leave a
+        // scroll bar with nothing to scroll when exactly ten entries remain, Delete turns
+        // it off then, and the list starts at its first entry.
         set_scroll_range(false, 1, 1);
         state.top_row = 1;
-        set_scroll_value(1);
     }
+    set_scroll_value(state.top_row);
     clear_rows();
     if (kind == EntryKind::Race)
         delete_entry(model_, *this, s);

@@ -2,6 +2,7 @@
 // first-run tutorial or the database named on the command line.
 #include "ui/main/main_window.h"
 
+#include "model/entry_list.h"
 #include "storage/course_names.h"
 #include "storage/file_commands.h"
 #include "storage/options_file.h"
@@ -36,7 +37,7 @@ void MainWindow::show_open_result(const OpenResult& result) {
     saved_.remember(model_);
     reset_for_new_list();
     menu_redraw();
-    set_scroll_range(result.scroll.enabled, result.scroll.minimum, result.scroll.maximum);
+    update_scroll_range(model_, *this);
 }
 
 bool MainWindow::settle_unsaved_changes(std::string_view before) {
@@ -109,6 +110,7 @@ void MainWindow::start_up(const std::string& command_line) {
     } else {
         open_command_line(command_line);
     }
+    update_import_commands();
 }
 
 void MainWindow::fill_course_list() {

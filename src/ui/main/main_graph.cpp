@@ -5,7 +5,10 @@
 namespace gallopex::ui {
 
 void MainWindow::open_graph(int16_t meeting, int16_t races) {
-    auto* graph = new GraphWindow(model_, platform_, *this);
+    auto* graph = new GraphWindow(model_, platform_, this);
+    connect(graph, &GraphWindow::closed, this, &MainWindow::child_window_closed);
+    // It lies over the main window, its left and top edges on the main window's.
+    graph->move(pos());
     graph->set_insertpos(meeting);
     graph->set_insertnum(races);
     graph->set_meetname(at(model_, meeting).details.meetname);

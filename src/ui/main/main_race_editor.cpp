@@ -7,6 +7,7 @@ namespace gallopex::ui {
 
 void MainWindow::open_race_editor(int16_t race, bool new_horse) {
     auto* editor = new RaceEditor(model_, platform_, *this, this);
+    connect(editor, &RaceEditor::closed, this, &MainWindow::child_window_closed);
     // The editor lies over the main window, its left and top edges on the main window's.
     editor->move(pos());
     editor->show();

@@ -3,12 +3,16 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/lazy_picture_label.h"
+#include "ui/common/menu_action.h"
 #include "ui/common/pictures.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/window_placement.h"
+#include "ui/import/import_window.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
-#include "ui/main/ui_fonts.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/support/about_window.h"
 #include "ui/support/options_window.h"
@@ -18,11 +22,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -95,12 +97,7 @@ MainWindow::~MainWindow() = default;
 // --- Building -------------------------------------------------------------------------
 
 void MainWindow::build_menus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& key) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        return action;
-    };
+    auto add = add_menu_action;
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(add(file, QStringLiteral("&New Database"), "file_new_menu",
@@ -120,6 +117,13 @@ void MainWindow::build_menus() {
     add(file, QStringLiteral("&Download Race Card..."), "file_download_menu",
         QKeySequence(Qt::CTRL | Qt::Key_D))
         ->setEnabled(false);
+    file_import_menu_ = add(file, QStringLiteral("&Import Race Cards..."), "file_import_menu",
+                            QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(file_import_menu_, &QAction::triggered, this, &MainWindow::import_race_cards);
+    file_import_results_menu_ =
+        add(file, QStringLiteral("Import &Results..."), "file_import_results_menu", QKeySequence());
+    connect(file_import_results_menu_, &QAction::triggered, this, &MainWindow::import_results);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::update_import_commands);
     file->addSeparator();
     QAction* options = add(file, QStringLiteral("O&ptions..."), "file_options_menu",
                            QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -167,9 +171,7 @@ void MainWindow::build_create_panel(QWidget* central) {
 
     auto* heading = new QLabel(QStringLiteral("Create"), top_frame_);
     heading->setFont(sans_font(16, true));
-    QPalette green = heading->palette();
-    green.setColor(QPalette::WindowText, QColor(0x1f, 0x5e, 0x3a));
-    heading->setPalette(green);
+    set_text_colour(heading, HEADING_GREEN);
     heading->move(14, 7);
     heading->adjustSize();
 
@@ -277,21 +279,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centre_on_screen(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends. Open windows close first: the race editor stores its race as it
-    // does when closed by hand, an add-race wizard ends as its Cancel does. Then unsaved
-    // work may be saved, or the closing called off.
-    for (RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly))
-        editor->close();
-    for (AddRaceWizard* wizard : findChildren<AddRaceWizard*>(Qt::FindDirectChildrenOnly))
-        wizard->close();
+    // The program ends. Every window opened from here closes first, as its own Close ends
+    // it: the race editor stores its race (an open horse wizard ends as its Cancel does),
+    // the add-race wizard ends as its Cancel does, the graph closes. The main window is
+    // then free again, and unsaved work may be saved, or the closing called off.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    }
     if (!settle_unsaved_changes("closing Gallopex")) {
         event->ignore();
         return;
@@ -392,18 +391,11 @@ int MainWindow::bring_into_view(int16_t position) {
         return 1;
     }
     if (position > state.top_row + 9) {
-        int16_t top = position;
-        int row = 1;
-        for (int k = position + 1; k <= position + 9; ++k) {
-            if (k > MAX_ENTRIES || at(model_, k).entry.caption.empty()) {
-                --top;
-                ++row;
-            }
-        }
-        state.top_row = top;
-        set_scroll_value(top);
+        const int16_t empty = empty_captions_after(model_, position);
+        state.top_row = static_cast<int16_t>(position - empty);
+        set_scroll_value(state.top_row);
         menu_redraw();
-        return row;
+        return 1 + empty;
     }
     for (int r = 1; r <= VISIBLE_ROWS; ++r) {
         if (panel_->is_highlighted(r))
@@ -418,6 +410,7 @@ void MainWindow::set_entry_commands(bool on) {
     openbut_->setEnabled(on);
     delbut_->setEnabled(on);
     graph_actual_menu_->setEnabled(on);
+    update_import_commands();
 }
 
 bool MainWindow::entry_commands_on() const {
@@ -542,7 +535,10 @@ void MainWindow::on_name_field_left() {
 // --- Windows of the next steps --------------------------------------------------------
 
 void MainWindow::open_add_race_wizard(int16_t meeting) {
-    auto* wizard = new AddRaceWizard(*this, meeting, at(model_, meeting).entry.caption);
+    auto* wizard = new AddRaceWizard(model_, platform_, *this, meeting,
+                                     at(model_, meeting).entry.caption, this);
+    connect(wizard, &AddRaceWizard::race_added, this, &MainWindow::make_new_horse_available);
+    connect(wizard, &AddRaceWizard::closed, this, &MainWindow::child_window_closed);
     wizard->show();
 }
 

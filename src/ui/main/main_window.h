@@ -7,7 +7,7 @@
 // windows change the list with `menu_insertitem(model, main_window, ...)` and friends,
 // which redraw it. Windows it opens without blocking it (the add-race wizard, the race
 // editor, the graph) find `window_level` at 1 and the entry commands off; when they close
-// they call `child_window_closed()`.
+// they say so with their `closed` signal, which comes to `child_window_closed()`.
 #pragma once
 
 #include "model/entries_view.h"
@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "storage/file_commands.h"
 #include "storage/unsaved_changes.h"
+#include "ui/import/import_kind.h"
 #include "ui/main/new_choice.h"
 
 #include <QMainWindow>
@@ -110,6 +111,12 @@ public:
     // Opens the database named on the command line (cleaned of quotes and outer blanks);
     // nothing when it names nothing.
     void open_command_line(const std::string& command_line);
+    // "&Import Race Cards..." and "Import &Results...": a file dialog, then the import
+    // window. Only while no other window is open and the tutorial is not running.
+    void import_race_cards();
+    void import_results();
+    // An import has changed the list: it shows the card's first new meeting, selected.
+    void show_imported(int16_t first_meeting);
 
     // --- State, for the windows that follow this one and for tests ----------------------
     ChoiceState choice_state(int choice) const;
@@ -125,13 +132,16 @@ signals:
 protected:
     // Hooks that open the windows of the next steps of the work. The command has already
     // set `window_level` to 1 and turned the entry commands off; the window opened here
-    // calls `child_window_closed()` when it closes.
+    // says when it has closed (its `closed` signal, connected to `child_window_closed()`).
     virtual void open_add_race_wizard(int16_t meeting);
     // `new_horse`: open the horse wizard for a new runner at once (slot 0).
     virtual void open_race_editor(int16_t race, bool new_horse);
     virtual void open_graph(int16_t meeting, int16_t races);
     // `entry_commands`: whether they were on, to be given back by season_figures_closed.
     virtual void open_season_figures(bool entry_commands);
+    // `bytes` is the chosen file's content, `source` its path.
+    virtual void open_import_window(ImportKind kind, const std::string& bytes,
+                                    const std::string& source);
 
     // The modal windows; each returns when the window is closed.
     virtual void exec_options_window();
@@ -143,6 +153,9 @@ protected:
 
 private:
     void build_menus();
+    void start_import(ImportKind kind);
+    bool import_allowed() const;
+    void update_import_commands();
     void build_create_panel(QWidget* central);
     void build_entries(QWidget* central);
     QLabel* make_pointer(const QString& name, QWidget* parent, QPoint position);
@@ -185,6 +198,8 @@ private:
 
     QAction* graph_actual_menu_ = nullptr;
     QAction* graph_season_menu_ = nullptr;
+    QAction* file_import_menu_ = nullptr;
+    QAction* file_import_results_menu_ = nullptr;
     bool centred_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/main/name_field.h"
 
 #include "qt_text/latin1.h"
+#include "ui/common/storable_text.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -14,6 +15,8 @@ namespace gallopex::ui {
 
 NameField::NameField(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    // The name is one line of the database file.
+    keep_text_storable(lineEdit());
     // Enter names the meeting; it must not also add the typed text to the course list.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);
@@ -79,8 +82,10 @@ void NameField::keyPressEvent(QKeyEvent* event) {
 
 void NameField::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    // Opening the field's own list moves the focus into the list; that is not leaving.
-    if (event->reason() != Qt::PopupFocusReason)
+    // Opening the field's own list (its arrow, Alt+Down) moves the focus into the list; on
+    // a real X server the field then loses it once more while the list is open. Neither is
+    // leaving the field.
+    if (event->reason() != Qt::PopupFocusReason && !view()->isVisible())
         emit focus_lost();
 }
 

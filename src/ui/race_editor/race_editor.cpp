@@ -1,12 +1,19 @@
 #include "ui/race_editor/race_editor.h"
 
+#include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "printing/prediction_printout.h"
 #include "qt_text/latin1.h"
-#include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
-#include "ui/race_editor/field_box.h"
+#include "ui/common/colours.h"
+#include "ui/common/field_box.h"
+#include "ui/common/menu_action.h"
+#include "ui/common/named.h"
+#include "ui/common/plain_text.h"
+#include "ui/common/race_time_rule.h"
+#include "ui/common/rule.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/weight_fields.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/support/about_window.h"
 #include "ui/wizards/horse_wizard.h"
@@ -21,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gallopex::ui {
@@ -43,7 +51,6 @@ constexpr int BOX_GAP = 7;
 constexpr int BOX_ROW_GAP = 8;
 constexpr int BOXES_X = (RaceEditor::WIDTH - (10 * RunnerBox::WIDTH + 9 * BOX_GAP)) / 2;
 
-const QColor HEADING_GREEN(31, 94, 58);
 const QColor HINT_GREY(96, 96, 96);
 const QColor SCORE_GREY(240, 240, 240);
 
@@ -51,17 +58,10 @@ QColor to_color(const Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-QLabel* label(const QString& text, QWidget* parent, const QFont& font) {
-    auto* made = new QLabel(text, parent);
-    made->setFont(font);
-    made->adjustSize();
-    return made;
-}
-
 } // namespace
 
-RaceEditor::RaceEditor(Model& model, Platform& platform, MainWindow& main, QWidget* parent)
-    : QMainWindow(parent), model_(model), platform_(platform), main_(main) {
+RaceEditor::RaceEditor(Model& model, Platform& platform, EntriesView& entries, QWidget* parent)
+    : QMainWindow(parent), model_(model), platform_(platform), entries_(entries) {
     setObjectName(QStringLiteral("editrace"));
     setWindowTitle(QStringLiteral("Add / Edit Race Information"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -89,12 +89,7 @@ HorseWizard* RaceEditor::horse_wizard() const {
 // --- Building -------------------------------------------------------------------------
 
 void RaceEditor::build_menus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name, QKeyCombination key) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence(key));
-        return action;
-    };
+    auto add = add_menu_action;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file_print_menu_ =
         add(file, QStringLiteral("&Print Results"), "file_print_menu", Qt::CTRL | Qt::Key_P);
@@ -121,15 +116,10 @@ void RaceEditor::build_menus() {
 }
 
 void RaceEditor::build_heading(QWidget* central) {
-    meetname_ = new QLabel(central);
-    meetname_->setObjectName(QStringLiteral("meetname"));
     // Arial 21.75 points; Liberation Sans has the same metrics.
-    QFont heading = sans_font(29, true);
-    meetname_->setFont(heading);
+    meetname_ = named(plain_label(QString(), central, sans_font(29, true)), "meetname");
     meetname_->setGeometry(MARGIN + 2, 4, 440, 38);
-    QPalette colours = meetname_->palette();
-    colours.setColor(QPalette::WindowText, HEADING_GREEN);
-    meetname_->setPalette(colours);
+    set_text_colour(meetname_, HEADING_GREEN);
 
     QFont hint_font = sans_font(11, false);
     hint_font.setItalic(true);
@@ -141,15 +131,9 @@ void RaceEditor::build_heading(QWidget* central) {
         hint->setFont(hint_font);
         hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         hint->setGeometry(WIDTH - MARGIN - 160, 9 + 14 * i, 160, 14);
-        QPalette grey = hint->palette();
-        grey.setColor(QPalette::WindowText, HINT_GREY);
-        hint->setPalette(grey);
+        set_text_colour(hint, HINT_GREY);
     }
-
-    auto* rule = new QFrame(central);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(MARGIN, 43, WIDTH - 2 * MARGIN, 3);
+    horizontal_rule(central, QRect(MARGIN, 43, WIDTH - 2 * MARGIN, 3));
 }
 
 void RaceEditor::build_details(QWidget* central) {
@@ -162,7 +146,7 @@ void RaceEditor::build_details(QWidget* central) {
     constexpr std::array<int, 3> row_y = {34, 74, 114};
 
     auto add_row_label = [&](const QString& text, int row) {
-        QLabel* made = label(text, frame, font);
+        QLabel* made = plain_label(text, frame, font);
         made->move(label_x, row_y[row] + 3);
         return made;
     };
@@ -181,36 +165,20 @@ void RaceEditor::build_details(QWidget* central) {
     tot_runners_->setMaxLength(2);
     runners_label->setBuddy(tot_runners_);
     add_row_label(QStringLiteral("Top Weight:"), 2);
-    tw_stones_ = make_box("tw_stones", frame, QRect(box_x, row_y[2], 26, 22));
-    tw_stones_->setMaxLength(2);
-    label(QStringLiteral(" st"), frame, font)->move(box_x + 27, row_y[2] + 3);
-    tw_pounds_ = make_box("tw_pounds", frame, QRect(box_x + 44, row_y[2], 30, 22));
-    label(QStringLiteral(" lb"), frame, font)->move(box_x + 75, row_y[2] + 3);
+    weights_ = new WeightFields(frame, {QRect(box_x, row_y[2], 26, 22),
+                                        QRect(box_x + 44, row_y[2], 30, 22),
+                                        QRect(box_x - 2, row_y[2] - 2, 88, 26), QString()});
 
-    // The kilogram box lies over the stones and pounds boxes in metric mode.
-    metricpic_ = new QWidget(frame);
-    metricpic_->setObjectName(QStringLiteral("metricpic"));
-    metricpic_->setGeometry(box_x - 2, row_y[2] - 2, 88, 26);
-    metricpic_->setAutoFillBackground(true);
-    tw_kgs_ = make_box("tw_kgs", metricpic_, QRect(2, 2, 46, 22));
-    label(QStringLiteral(" kg"), metricpic_, font)->move(49, 5);
-    metricpic_->hide();
-
-    connect(racetime_, &QLineEdit::textChanged, this, &RaceEditor::on_racetime_changed);
+    follow_race_time_rule(racetime_, RaceTimeCaret::ToTheEndWhenChanged);
     connect(racetime_, &FieldBox::enter_pressed, tot_runners_, &FieldBox::select_and_focus);
     connect(tot_runners_, &FieldBox::enter_pressed, this, &RaceEditor::focus_after_runners);
     connect(tot_runners_, &FieldBox::focus_lost, this, &RaceEditor::on_runners_left);
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
-    connect(tw_kgs_, &FieldBox::enter_pressed, racetime_, &FieldBox::select_and_focus);
-    for (FieldBox* box : {tw_stones_, tw_pounds_}) {
-        connect(box, &FieldBox::focus_lost, this, [this] {
-            if (!closing_)
-                check_topweight();
-        });
-    }
-    for (FieldBox* box : {tw_stones_, tw_pounds_, tw_kgs_})
-        connect(box, &QLineEdit::textEdited, this, [this] { weight_edited_ = true; });
+    connect(weights_, &WeightFields::done, racetime_, &FieldBox::select_and_focus);
+    connect(weights_, &WeightFields::imperial_box_left, this, [this] {
+        if (!closing_)
+            check_topweight();
+    });
+    connect(weights_, &WeightFields::edited, this, [this] { weight_edited_ = true; });
 }
 
 void RaceEditor::build_places(QWidget* central) {
@@ -220,7 +188,8 @@ void RaceEditor::build_places(QWidget* central) {
     const QFont font = sans_font(12, false);
     for (int k = 1; k <= PLACES; ++k) {
         const int y = 30 + 34 * (k - 1);
-        QLabel* place = label(QString::fromLatin1(PLACE_LABELS[k]), frame, sans_font(12, true));
+        QLabel* place =
+            plain_label(QString::fromLatin1(PLACE_LABELS[k]), frame, sans_font(12, true));
         place->setObjectName(QStringLiteral("actuallab%1").arg(k));
         place->move(10, y + 4);
         auto* selector = new QComboBox(frame);
@@ -238,7 +207,8 @@ void RaceEditor::build_places(QWidget* central) {
 }
 
 void RaceEditor::build_ranking(QWidget* central) {
-    QLabel* heading = label(QStringLiteral("Predicted Results:"), central, sans_font(12, true));
+    QLabel* heading =
+        plain_label(QStringLiteral("Predicted Results:"), central, sans_font(12, true));
     heading->move(RANKING_X, FRAMES_Y - 2);
 
     auto* list = new QFrame(central);
@@ -286,17 +256,15 @@ void RaceEditor::build_ranking(QWidget* central) {
 }
 
 void RaceEditor::build_runners(QWidget* central) {
-    QLabel* heading = label(QStringLiteral("Runners"), central, sans_font(14, true));
+    QLabel* heading = plain_label(QStringLiteral("Runners"), central, sans_font(14, true));
     heading->move(MARGIN + 2, RUNNERS_HEADING_Y);
     QFont hint_font = sans_font(11, false);
     hint_font.setItalic(true);
-    QLabel* hint =
-        label(QStringLiteral("Double-Click any entry to add/edit a horse."), central, hint_font);
+    QLabel* hint = plain_label(QStringLiteral("Double-Click any entry to add/edit a horse."),
+                               central, hint_font);
     hint->move(heading->x() + heading->width() + 10,
                RUNNERS_HEADING_Y + heading->height() - hint->height() - 1);
-    QPalette grey = hint->palette();
-    grey.setColor(QPalette::WindowText, HINT_GREY);
-    hint->setPalette(grey);
+    set_text_colour(hint, HINT_GREY);
 
     for (int k = 1; k <= MAX_RUNNERS; ++k) {
         auto* box = new RunnerBox(k, central);
@@ -325,27 +293,12 @@ void RaceEditor::setup_data() {
     racetime_->setText(to_qt(race.racetime));
     tot_runners_->setText(to_qt(num_text(race.tot_runners)));
 
-    const double w = race.top_weight;
-    if (settings.metricset == 1) {
-        tw_kgs_->setText(to_qt(kilograms_text(w)));
-        metricpic_->show();
-        metricpic_->raise();
-        tw_kgs_->setEnabled(true);
-        tw_stones_->setEnabled(false);
-        tw_pounds_->setEnabled(false);
-        def_tw_ = from_qt(tw_kgs_->text());
-    } else if (settings.poundsonly == 1) {
-        tw_pounds_->setText(to_qt(num_text(std::trunc(w))));
-        tw_stones_->clear();
-        tw_stones_->setEnabled(false);
-        def_tw_ = num_text(w);
-    } else {
-        const StonesPounds shown = stones_and_pounds(w);
-        tw_stones_->setText(to_qt(num_text(shown.stones)));
-        tw_pounds_->setText(to_qt(num_text(shown.pounds)));
-        tw_stones_->setEnabled(true);
-        def_tw_ = num_text(w);
-    }
+    weights_->set_units(weight_units(settings));
+    weights_->show_weight(race.top_weight);
+    opening_weight_ = weights_->texts();
+    // What the fields show: the kilograms, or the pounds of the stones and pounds shown.
+    def_tw_ = weights_->units() == WeightUnits::Kilograms ? weights_->texts().kilograms
+                                                          : num_text(weights_->pounds());
     weight_edited_ = false;
 
     def_racetime_ = from_qt(racetime_->text());
@@ -463,8 +416,24 @@ void RaceEditor::edithorse(int16_t slot) {
     if (slot < 0 || slot > MAX_RUNNERS || insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
         return;
     model_.state.window_level = 2;
-    wizard_ = new HorseWizard(model_, platform_, *this);
-    wizard_->open_for(slot);
+    wizard_ = new HorseWizard(model_, platform_, this);
+    connect(wizard_, &HorseWizard::overwriting, this, [this](int16_t moved_to) {
+        delete_selected_horse();
+        boxes_[moved_to]->set_picture(RunnerBox::SELECTED);
+    });
+    connect(wizard_, &HorseWizard::runner_stored, this, [this](int16_t stored) {
+        show_runner(stored);
+        pmenu_rebuild();
+        update_actuals();
+        set_horse_commands(true, true);
+    });
+    connect(wizard_, &HorseWizard::closed, this, [this] {
+        model_.state.window_level = 1;
+        set_runner_boxes_accepting(true);
+    });
+    wizard_->open_for({insertpos_, meeting_heading() + " @ " + racetime_text(), tot_runners_text(),
+                       top_weight_in_fields()},
+                      slot);
     set_runner_boxes_accepting(false);
 }
 
@@ -533,28 +502,15 @@ std::string RaceEditor::tot_runners_text() const {
 }
 
 double RaceEditor::top_weight_in_fields() const {
-    if (model_.settings.metricset == 1)
-        return value_of(from_qt(tw_kgs_->text())) * POUNDS_PER_KG;
-    return value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
-           value_of(from_qt(tw_pounds_->text()));
-}
-
-void RaceEditor::on_racetime_changed(const QString& text) {
-    if (!text.contains(QLatin1Char('.')))
-        return;
-    QString normal = text;
-    normal.replace(QLatin1Char('.'), QLatin1Char(':'));
-    racetime_->setText(normal);
-    racetime_->setCursorPosition(static_cast<int>(normal.size()));
+    // Untouched fields still mean the weight the race has, even where they show it
+    // rounded to whole pounds or tenths of a kilogram.
+    if (!weight_edited_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
+        return at(model_, insertpos_).details.top_weight;
+    return weights_->pounds();
 }
 
 void RaceEditor::focus_after_runners() {
-    if (model_.settings.metricset == 1)
-        tw_kgs_->select_and_focus();
-    else if (tw_stones_->isEnabled())
-        tw_stones_->select_and_focus();
-    else
-        tw_pounds_->select_and_focus();
+    weights_->first_box()->select_and_focus();
 }
 
 void RaceEditor::on_runners_left() {
@@ -607,14 +563,12 @@ void RaceEditor::check_topweight() {
         rated = rated || runners[k].rating != 0;
     if (!rated)
         return;
-    // Untouched fields still mean the weight the race had at opening, even where they
-    // show it rounded to whole pounds.
     if (!weight_edited_)
         return;
-    const double current = model_.settings.metricset == 1
-                               ? value_of(from_qt(tw_kgs_->text()))
-                               : value_of(from_qt(tw_stones_->text())) * POUNDS_PER_STONE +
-                                     value_of(from_qt(tw_pounds_->text()));
+    // In kilograms both are kilograms, otherwise both are pounds.
+    const double current = weights_->units() == WeightUnits::Kilograms
+                               ? weight_box_value(weights_->texts().kilograms)
+                               : weights_->pounds();
     if (current == value_of(def_tw_))
         return;
     platform_.show_message(
@@ -629,10 +583,10 @@ void RaceEditor::check_topweight() {
 
 void RaceEditor::print_results() {
     // The page shows the fields as they stand, edits not yet stored included.
-    const PredictionFields fields{meeting_heading(),           racetime_text(),
-                                  tot_runners_text(),          def_tot_runners_,
-                                  from_qt(tw_stones_->text()), from_qt(tw_pounds_->text()),
-                                  from_qt(tw_kgs_->text())};
+    const WeightTexts weight = weights_->texts();
+    const PredictionFields fields{meeting_heading(), racetime_text(), tot_runners_text(),
+                                  def_tot_runners_,  weight.stones,   weight.pounds,
+                                  weight.kilograms};
     gallopex::print_results(platform_, model_, insertpos_, fields);
 }
 
@@ -655,26 +609,17 @@ void RaceEditor::closeEvent(QCloseEvent* event) {
     if (!abandoning_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
         store_race();
     event->accept();
-    main_.child_window_closed();
     emit closed();
 }
 
 void RaceEditor::store_race() {
-    const Settings& settings = model_.settings;
     if (racetime_->text().isEmpty())
         racetime_->setText(to_qt(def_racetime_));
     if (value_of(def_tot_runners_) != value_of(from_qt(tot_runners_->text())))
         tot_runners_->setText(to_qt(def_tot_runners_));
-    if (!(top_weight_in_fields() > 0)) {
-        if (settings.metricset == 1) {
-            tw_kgs_->setText(to_qt(def_tw_));
-        } else {
-            const double accepted = value_of(def_tw_);
-            tw_stones_->setText(to_qt(num_text(std::floor(accepted / POUNDS_PER_STONE))));
-            tw_pounds_->setText(
-                to_qt(num_text(std::fmod(round_half_even(accepted), POUNDS_PER_STONE))));
-        }
-    }
+    // An empty or not positive top weight: the fields as they were at opening.
+    if (!(top_weight_in_fields() > 0))
+        weights_->show_texts(opening_weight_);
     check_topweight();
 
     Position& position = at(model_, insertpos_);
@@ -687,24 +632,14 @@ void RaceEditor::store_race() {
         race.top_weight = value_of(num_text(top_weight_in_fields()));
     race.tot_runners = to_int16(value_of(tot_runners_text())).value_or(race.tot_runners);
 
-    menu_replaceitem(model_, main_, insertpos_, EntryKind::Race, race.meetname,
+    menu_replaceitem(model_, entries_, insertpos_, EntryKind::Race, race.meetname,
                      position.entry.datecreate, race.racetime, race.tot_runners, race.top_weight);
 
-    int16_t m = 1;
-    for (int16_t p = insertpos_; p >= 1; --p) {
-        if (at(model_, p).entry.kind == EntryKind::Meeting) {
-            m = p;
-            break;
-        }
-    }
-    int16_t e = model_.state.next_free;
-    for (int16_t p = insertpos_; p <= model_.state.next_free - 1; ++p) {
-        if (at(model_, p).entry.kind == EntryKind::Meeting) {
-            e = p;
-            break;
-        }
-    }
-    menu_sortitems(model_, main_, static_cast<int16_t>(m + 1), static_cast<int16_t>(e - 1), 1);
+    // The races of the race's meeting (of position 1 for a race with none above it, which
+    // only a damaged file holds).
+    const int16_t m = std::max<int16_t>(meeting_above(model_, insertpos_), 1);
+    menu_sortitems(model_, entries_, static_cast<int16_t>(m + 1),
+                   static_cast<int16_t>(m + races_of_meeting(model_, m)), 1);
 }
 
 } // namespace gallopex::ui

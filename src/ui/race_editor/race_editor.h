@@ -13,6 +13,8 @@
 
 #include "analysis/places.h"
 #include "analysis/prediction.h"
+#include "model/entries_view.h"
+#include "model/entry_checks.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
@@ -31,8 +33,8 @@ namespace gallopex::ui {
 
 class FieldBox;
 class HorseWizard;
-class MainWindow;
 class RunnerBox;
+class WeightFields;
 
 class RaceEditor : public QMainWindow {
     Q_OBJECT
@@ -40,7 +42,8 @@ public:
     static constexpr int WIDTH = 639;
     static constexpr int HEIGHT = 476;
 
-    RaceEditor(Model& model, Platform& platform, MainWindow& main, QWidget* parent = nullptr);
+    // `entries`: where the list operations of closing redraw the entries (the main window).
+    RaceEditor(Model& model, Platform& platform, EntriesView& entries, QWidget* parent = nullptr);
     ~RaceEditor() override;
 
     // --- Opening ---------------------------------------------------------------------------
@@ -101,6 +104,7 @@ public:
     RunnerBox* runner_box(int slot) const { return boxes_[slot]; }
 
 signals:
+    // The window has closed, its race written back: the main window is free again.
     void closed();
 
 protected:
@@ -118,7 +122,6 @@ private:
 
     void draw_ranking();
     void draw_places();
-    void on_racetime_changed(const QString& text);
     void on_runners_left();
     void on_runner_delete_key();
     void focus_after_runners();
@@ -127,13 +130,14 @@ private:
 
     Model& model_;
     Platform& platform_;
-    MainWindow& main_;
+    EntriesView& entries_;
     int16_t insertpos_ = 0;
 
     // The details as accepted last (hidden in the window).
     std::string def_racetime_;
     std::string def_tot_runners_;
     std::string def_tw_;
+    WeightTexts opening_weight_;
     // True once the user has typed in a top-weight box: only then do the fields speak for
     // the top weight (a stored weight that is not whole pounds shows rounded).
     bool weight_edited_ = false;
@@ -143,10 +147,7 @@ private:
     QLabel* meetname_ = nullptr;
     FieldBox* racetime_ = nullptr;
     FieldBox* tot_runners_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
-    QWidget* metricpic_ = nullptr;
+    WeightFields* weights_ = nullptr;
     std::array<RunnerBox*, MAX_RUNNERS + 1> boxes_{};
 
     RankingPanel ranking_;

@@ -1,7 +1,9 @@
 #include "ui/race_editor/runner_box.h"
 
+#include "ui/common/plain_text.h"
+
 #include "ui/common/pictures.h"
-#include "ui/main/ui_fonts.h"
+#include "ui/common/ui_fonts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,10 +80,10 @@ QColor RunnerBox::score_background() const {
 }
 
 void RunnerBox::set_tip(const QString& text) {
-    setToolTip(text);
-    image_->setToolTip(text);
-    predictno_->setToolTip(text);
-    predictresult_->setToolTip(text);
+    // The runner's name as typed, even one that looks like markup.
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(image_),
+                          static_cast<QWidget*>(predictno_), static_cast<QWidget*>(predictresult_)})
+        set_plain_tooltip(part, text);
 }
 
 void RunnerBox::mousePressEvent(QMouseEvent* event) {

@@ -1,8 +1,8 @@
 #include "ui/support/about_window.h"
 
 #include "ui/common/pictures.h"
+#include "ui/common/window_placement.h"
 #include "ui/support/click_label.h"
-#include "ui/support/window_placement.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,8 +4,10 @@
 #include "storage/course_names.h"
 #include "storage/options_file.h"
 #include "storage/regular_file.h"
+#include "ui/common/named.h"
 #include "ui/common/pictures.h"
-#include "ui/support/window_placement.h"
+#include "ui/common/storable_text.h"
+#include "ui/common/window_placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,11 +29,6 @@ constexpr int STRIP_HEIGHT = 330;
 
 // Help topic of this window.
 constexpr int OPTIONS_HELP_TOPIC = 10;
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
@@ -89,6 +86,8 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
         named(new QRadioButton(QStringLiteral("Use Default (UK Meetings)")), "meetdata0");
     meetdata_[1] = named(new QRadioButton(QStringLiteral("Use:")), "meetdata1");
     datafilename_ = named(new QLineEdit, "datafilename");
+    // The path is one line of the options file.
+    keep_text_storable(datafilename_, TextCharacters::FilePath);
     browsebut_ = named(new QPushButton(QStringLiteral("...")), "browsebut");
     browsebut_->setFixedWidth(32);
     browsebut_->setToolTip(QStringLiteral("Choose the course name file"));

@@ -1,8 +1,8 @@
 #include "ui/support/welcome_window.h"
 
 #include "ui/common/pictures.h"
+#include "ui/common/window_placement.h"
 #include "ui/support/click_label.h"
-#include "ui/support/window_placement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

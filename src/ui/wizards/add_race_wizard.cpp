@@ -3,486 +3,142 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
-#include "ui/common/pictures.h"
-#include "ui/main/main_window.h"
-#include "ui/main/ui_fonts.h"
-#include "ui/race_editor/field_box.h"
-#include "ui/support/window_placement.h"
+#include "ui/common/field_box.h"
+#include "ui/common/full_list.h"
+#include "ui/common/race_time_rule.h"
+#include "ui/common/weight_fields.h"
 #include "ui/wizards/wizard_layout.h"
 
-#include <QFrame>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-
-#include <algorithm>
 
 namespace gallopex::ui {
 
-namespace {
-
 using namespace wizard_layout;
+
+namespace {
 
 constexpr int LAST_STEP = 3;
 constexpr int NEWSPAPER_HELP_TOPIC = 15;
 
-const QColor STEP_GREEN(31, 94, 58);
-
-const char* const WIZARD_ERROR = "Wizard Error";
-const char* const ENTER_TOP_WEIGHT = "You must enter a Top Weight.";
-const char* const WEIGHT_ABOVE_NOTHING =
-    "Please make sure that the Top Weight value is more than 0.";
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* text_label(const QString& text, QWidget* parent, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->adjustSize();
-    return label;
-}
-
-// The label in front of a step's boxes; its "&" letter (Alt + the letter) goes to `buddy`.
-QLabel* field_label(const QString& text, QWidget* parent, QPoint at, QLineEdit* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(sans_font(12, true));
-    label->adjustSize();
-    label->move(at);
-    label->setBuddy(buddy);
-    return label;
-}
-
-FieldBox* entry_box(const char* name, QWidget* parent, QRect rect, int max_length) {
-    auto* box = named(new FieldBox(parent), name);
-    box->setFont(sans_font(12, false));
-    box->setGeometry(rect);
-    if (max_length > 0)
-        box->setMaxLength(max_length);
-    return box;
-}
-
-QFrame* rule(QWidget* parent, int y) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(CONTENT_X, y, CONTENT_WIDTH, 3);
-    return line;
-}
-
-std::string text_of(const QLineEdit* box) {
-    return from_qt(box->text());
-}
-
-// The number a box holds, read leniently: no leading number counts as 0.
-double value_in(const QLineEdit* box) {
-    return value_of(text_of(box));
-}
-
 } // namespace
 
-AddRaceWizard::AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname)
-    : QDialog(&main), main_(main), insertpos_(insertpos), meetname_(meetname) {
-    setObjectName(QStringLiteral("addrace"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    set_fixed_dialog_frame(this, false);
+AddRaceWizard::AddRaceWizard(Model& model, Platform& platform, EntriesView& entries,
+                             int16_t insertpos, const std::string& meetname, QWidget* parent)
+    : WizardFrame(model, platform,
+                  {"addrace", QStringLiteral("Add New Race"),
+                   QStringLiteral("This wizard will add a new race to the meeting..."),
+                   QStringLiteral("Add New Race (Step %1 of 3)"), LAST_STEP},
+                  parent),
+      entries_(entries), insertpos_(insertpos), meetname_(meetname) {
+    set_meetname(to_qt(meetname_));
 
-    auto* strip = named(new QLabel(this), "jockeypic");
-    strip->setGeometry(0, 0, STRIP_WIDTH, STRIP_HEIGHT);
-    strip->setPixmap(picture(QStringLiteral("jockeypic"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
+    QWidget* step1 = add_step(
+        1, QStringLiteral("Please enter the race time of this new race (e.g. 2:30) and click "
+                          "\"Next\":"));
+    racetime_ = add_box(step1, "racetime", QRect(BOX_X, ROW1_Y, 60, BOX_HEIGHT), 0);
+    add_title(step1, QStringLiteral("Race Time:"), ROW1_Y)->setBuddy(racetime_);
+    follow_race_time_rule(racetime_, RaceTimeCaret::AlwaysToTheEnd);
+    connect(racetime_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 
-    named(text_label(QStringLiteral("Add New Race"), this, sans_font(19, true)), "Label1")
-        ->move(CONTENT_X, 12);
-    auto* intro = named(text_label(QStringLiteral("This wizard will add a new race to the "
-                                                  "meeting..."),
-                                   this, sans_font(12, false)),
-                        "Label2");
-    intro->setWordWrap(true);
-    intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
+    QWidget* step2 = add_step(
+        2,
+        QStringLiteral("Enter the number of runners declared in this race, and click \"Next\":"));
+    tot_runners_ = add_box(step2, "tot_runners", QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
+    add_title(step2, QStringLiteral("N&o of Runners:"), ROW1_Y)->setBuddy(tot_runners_);
+    connect(tot_runners_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
 
-    meetname_label_ = named(text_label(QString(), this, sans_font(13, true)), "meetname");
-    meetname_label_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
-    QPalette green = meetname_label_->palette();
-    green.setColor(QPalette::WindowText, STEP_GREEN);
-    meetname_label_->setPalette(green);
-    // A long name is shortened to the window's width; the whole name is its tool tip.
-    const QString name = to_qt(meetname_);
-    const QString shown =
-        meetname_label_->fontMetrics().elidedText(name, Qt::ElideRight, CONTENT_WIDTH);
-    meetname_label_->setText(shown);
-    if (shown != name)
-        meetname_label_->setToolTip(name);
-    rule(this, 97);
+    QWidget* step3 = add_step(
+        3,
+        QStringLiteral("Lastly, please enter the top weight in this race, and click \"Finish\":"));
+    QLabel* title = add_title(step3, QStringLiteral("Top Weight:"), ROW1_Y);
+    weights_ = new WeightFields(
+        step3, {QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT),
+                QRect(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4),
+                QStringLiteral("Top Weight:")});
+    title->setBuddy(weights_->stones());
+    connect(weights_, &WeightFields::done, this, &AddRaceWizard::next);
 
-    build_step_1();
-    build_step_2();
-    build_step_3();
-    build_buttons();
-    setFixedSize(WINDOW_WIDTH, STRIP_HEIGHT);
-
-    position_ = 1;
+    add_buttons();
     show_step();
 }
 
-AddRaceWizard::~AddRaceWizard() = default;
-
-QWidget* AddRaceWizard::build_step(int step, const char* instruction) {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("steppic%1").arg(step));
-    panel->setGeometry(CONTENT_X, STEP_Y, CONTENT_WIDTH, STEP_HEIGHT);
-    QLabel* text = text_label(QString::fromLatin1(instruction), panel, sans_font(12, false));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry(0, 0, CONTENT_WIDTH, 36);
-    QLabel* number = text_label(QStringLiteral("Step %1 - ").arg(step), panel, sans_font(13, true));
-    number->move(0, ROW1_Y + 2);
-    QPalette green = number->palette();
-    green.setColor(QPalette::WindowText, STEP_GREEN);
-    number->setPalette(green);
-    panel->hide();
-    steppic_[step] = panel;
-    return panel;
+WeightUnits AddRaceWizard::weight_units() const {
+    return weights_->units();
 }
 
-void AddRaceWizard::build_step_1() {
-    QWidget* panel = build_step(
-        1, "Please enter the race time of this new race (e.g. 2:30) and click \"Next\":");
-    racetime_ = entry_box("racetime", panel, QRect(BOX_X, ROW1_Y, 60, BOX_HEIGHT), 0);
-    field_label(QStringLiteral("Race Time:"), panel, QPoint(TITLE_X, ROW1_Y + 3), racetime_);
-    connect(racetime_, &QLineEdit::textChanged, this, &AddRaceWizard::on_race_time_changed);
-    connect(racetime_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
-}
+// --- Steps ------------------------------------------------------------------------------
 
-void AddRaceWizard::build_step_2() {
-    QWidget* panel =
-        build_step(2, "Enter the number of runners declared in this race, and click \"Next\":");
-    tot_runners_ = entry_box("tot_runners", panel, QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
-    field_label(QStringLiteral("N&o of Runners:"), panel, QPoint(TITLE_X, ROW1_Y + 3),
-                tot_runners_);
-    connect(tot_runners_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
-}
-
-void AddRaceWizard::build_step_3() {
-    QWidget* panel =
-        build_step(3, "Lastly, please enter the top weight in this race, and click \"Finish\":");
-    const QFont font = sans_font(12, false);
-    tw_stones_ = entry_box("tw_stones", panel, QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), 2);
-    text_label(QStringLiteral(" st"), panel, font)->move(BOX_X + 29, ROW1_Y + 3);
-    tw_pounds_ = entry_box("tw_pounds", panel, QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" lb"), panel, font)->move(BOX_X + 81, ROW1_Y + 3);
-    field_label(QStringLiteral("Top Weight:"), panel, QPoint(TITLE_X, ROW1_Y + 3), tw_stones_);
-
-    // The kilogram panel lies over the stones and pounds boxes, hiding them.
-    metricpic_ = named(new QWidget(panel), "metricpic");
-    metricpic_->setGeometry(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
-    metricpic_->setAutoFillBackground(true);
-    tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);
-    field_label(QStringLiteral("Top Weight:"), metricpic_, QPoint(2, 5), tw_kgs_);
-    metricpic_->hide();
-
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
-    connect(tw_kgs_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);
-}
-
-void AddRaceWizard::build_buttons() {
-    rule(this, BUTTONS_Y - 12);
-    auto make = [this](const QString& text, const char* name, int x, int width) {
-        auto* button = named(new QPushButton(text, this), name);
-        button->setFont(sans_font(12, false));
-        button->setGeometry(x, BUTTONS_Y, width, BUTTON_HEIGHT);
-        button->setAutoDefault(false);
-        return button;
-    };
-    const int right = CONTENT_X + CONTENT_WIDTH;
-    ctxthelpbut_ = make(QStringLiteral("?"), "ctxthelpbut", CONTENT_X, 28);
-    ctxthelpbut_->setFont(sans_font(13, true));
-    ctxthelpbut_->setToolTip(QStringLiteral("Where do I find this Information in my Newspaper?"));
-    backbut_ =
-        make(QStringLiteral("<- Back"), "backbut", right - 3 * BUTTON_WIDTH - 18, BUTTON_WIDTH);
-    nextbut_ =
-        make(QStringLiteral("Next ->"), "nextbut", right - 2 * BUTTON_WIDTH - 14, BUTTON_WIDTH);
-    cancelbut_ = make(QStringLiteral("Cancel"), "cancelbut", right - BUTTON_WIDTH, BUTTON_WIDTH);
-    // Enter on the focused Next button presses it.
-    nextbut_->setAutoDefault(true);
-
-    connect(backbut_, &QPushButton::clicked, this, &AddRaceWizard::back);
-    connect(nextbut_, &QPushButton::clicked, this, &AddRaceWizard::next);
-    connect(cancelbut_, &QPushButton::clicked, this, &AddRaceWizard::cancel);
-    connect(ctxthelpbut_, &QPushButton::clicked, this,
-            [this] { main_.platform().show_help_popup(NEWSPAPER_HELP_TOPIC); });
-}
-
-// --- Steps ----------------------------------------------------------------------------
-
-void AddRaceWizard::show_step() {
-    if (position_ > LAST_STEP) {
-        finish();
-        return;
-    }
-    backbut_->setEnabled(position_ != 1);
-    nextbut_->setText(position_ < LAST_STEP ? QStringLiteral("Next ->") : QStringLiteral("Finish"));
-    setWindowTitle(QStringLiteral("Add New Race (Step %1 of 3)").arg(position_));
-    for (int step = 1; step <= LAST_STEP; ++step)
-        steppic_[step]->hide();
-    steppic_[position_]->show();
-    ctxthelpbut_->setEnabled(false);
-
-    QLineEdit* first = nullptr;
-    const char* sound = nullptr;
-    if (position_ == 1) {
-        first = racetime_;
-        sound = "racetime";
-    } else if (position_ == 2) {
+void AddRaceWizard::enter_step(int step) {
+    FieldBox* first = racetime_;
+    const char* sound = "racetime";
+    if (step == 2) {
         first = tot_runners_;
         sound = "runners";
-    } else {
-        arrange_weight_boxes();
-        first = weight_entry_ == WeightEntry::StonesPounds ? tw_stones_
-                : weight_entry_ == WeightEntry::PoundsOnly ? tw_pounds_
-                                                           : tw_kgs_;
+    } else if (step == LAST_STEP) {
+        weights_->set_units(gallopex::weight_units(model_.settings));
+        first = weights_->first_box();
         sound = "topweight";
-        ctxthelpbut_->setEnabled(true);
     }
-    first->setFocus();
-    first->selectAll();
-    play_commentary(sound);
+    first->select_and_focus();
+    play_step_sound(sound);
 }
 
-void AddRaceWizard::arrange_weight_boxes() {
-    const Settings& settings = main_.model().settings;
-    if (settings.metricset == 1)
-        weight_entry_ = WeightEntry::Metric;
-    else if (settings.poundsonly == 1)
-        weight_entry_ = WeightEntry::PoundsOnly;
-    else
-        weight_entry_ = WeightEntry::StonesPounds;
-
-    const bool metric = weight_entry_ == WeightEntry::Metric;
-    metricpic_->setVisible(metric);
-    tw_kgs_->setEnabled(metric);
-    tw_stones_->setEnabled(weight_entry_ == WeightEntry::StonesPounds);
-    tw_pounds_->setEnabled(!metric);
-    // Pounds only: the stones box takes no part, so it holds nothing. (A disabled box
-    // shows grey, an enabled one light yellow.)
-    if (weight_entry_ == WeightEntry::PoundsOnly)
-        tw_stones_->clear();
+int AddRaceWizard::help_topic(int step) const {
+    return step == LAST_STEP ? NEWSPAPER_HELP_TOPIC : 0;
 }
 
-void AddRaceWizard::next() {
-    bool accepted = false;
-    if (position_ == 1)
-        accepted = check_race_time();
-    else if (position_ == 2)
-        accepted = check_runners();
-    else if (position_ == LAST_STEP)
-        accepted = check_top_weight();
-    if (!accepted)
-        return;
-    ++position_;
-    show_step();
-}
-
-void AddRaceWizard::back() {
-    if (position_ <= 1)
-        return;
-    --position_;
-    show_step();
-}
-
-void AddRaceWizard::cancel() {
-    reject();
-}
-
-void AddRaceWizard::reject() {
-    hand_back();
-    QDialog::reject();
-}
-
-void AddRaceWizard::hand_back() {
-    if (handed_back_)
-        return;
-    handed_back_ = true;
-    main_.child_window_closed();
-}
-
-// --- Checks ---------------------------------------------------------------------------
-
-void AddRaceWizard::refuse(const std::string& text, QLineEdit* box, bool select) {
-    main_.platform().show_message(
-        {MessageIcon::Exclamation, WIZARD_ERROR, text, MessageButtons::Ok});
-    box->setFocus();
-    if (select)
-        box->selectAll();
-}
-
-bool AddRaceWizard::check_race_time() {
-    const QString text = racetime_->text();
-    if (text.isEmpty()) {
-        refuse("You must enter a Race Time.", racetime_, false);
-        return false;
+FieldBox* AddRaceWizard::box_for(EntryBox box) const {
+    switch (box) {
+    case EntryBox::RaceTime:
+        return racetime_;
+    case EntryBox::Runners:
+        return tot_runners_;
+    default:
+        return weights_->box(box);
     }
-    const bool only_digits_and_colons = std::all_of(
-        text.begin(), text.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= ':'; });
-    if (!only_digits_and_colons) {
-        refuse("The Race Time must only contain the following characters:\n\n1234567890:",
-               racetime_, true);
-        return false;
-    }
-    if (text.front() == QLatin1Char(':') || text.back() == QLatin1Char(':')) {
-        refuse("The first and last characters of the Race Time\nmust be a number.", racetime_,
-               true);
-        return false;
-    }
-    return true;
 }
 
-bool AddRaceWizard::check_runners() {
-    if (tot_runners_->text().isEmpty()) {
-        refuse("You must enter the Number of Runners.", tot_runners_, false);
-        return false;
+bool AddRaceWizard::step_accepted(int step) {
+    switch (step) {
+    case 1:
+        return passes(check_race_time(from_qt(racetime_->text())));
+    case 2:
+        return passes(check_runners(from_qt(tot_runners_->text())));
+    default:
+        return check_top_weight();
     }
-    const double runners = value_in(tot_runners_);
-    if (runners < 2) {
-        refuse("The Number of Runners must be more than 1.", tot_runners_, true);
-        return false;
-    }
-    if (runners > MAX_RUNNERS) {
-        refuse("This version of the software does not support more than\n" + num_text(MAX_RUNNERS) +
-                   " runners per race.",
-               tot_runners_, true);
-        return false;
-    }
-    return true;
 }
 
 bool AddRaceWizard::check_top_weight() {
-    return weight_entry_ == WeightEntry::Metric ? check_metric_weight() : check_imperial_weight();
-}
-
-bool AddRaceWizard::check_imperial_weight() {
-    const bool stones_given = !tw_stones_->text().isEmpty();
-    const bool pounds_given = !tw_pounds_->text().isEmpty();
-    if (!stones_given && !pounds_given) {
-        refuse(ENTER_TOP_WEIGHT, tw_stones_->isEnabled() ? tw_stones_ : tw_pounds_, false);
+    const WeightEntry entry =
+        check_weight(WeightKind::TopWeight, weights_->units(), weights_->texts());
+    if (!passes(entry.check))
         return false;
-    }
-    const double stones = value_in(tw_stones_);
-    const double pounds = value_in(tw_pounds_);
-    if (stones_given && pounds > POUNDS_PER_STONE) {
-        refuse("There are only 14 pounds in a stone!", tw_pounds_, true);
-        return false;
-    }
-    if (stones_given && stones < 1) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_stones_, true);
-        return false;
-    }
-    // Without stones the pounds are the whole weight; with them, negative pounds must not
-    // take the weight to nothing or below.
-    if ((!stones_given && pounds < 1) || (stones_given && stones * POUNDS_PER_STONE + pounds < 1)) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_pounds_, true);
-        return false;
-    }
-    if (stones_given && pounds == POUNDS_PER_STONE) {
-        const QString carried = to_qt(num_text(stones + 1));
-        // 99 st 14 lb carries to three digits; the box must not cut the stones short.
-        tw_stones_->setMaxLength(std::max(tw_stones_->maxLength(), int(carried.size())));
-        tw_stones_->setText(carried);
-        tw_pounds_->setText(QStringLiteral("0"));
-    }
+    weights_->show_texts(entry.shown); // 9 st 14 lb shows as 10 st 0 lb
     return true;
 }
 
-bool AddRaceWizard::check_metric_weight() {
-    if (tw_kgs_->text().isEmpty()) {
-        refuse(ENTER_TOP_WEIGHT, tw_kgs_, false);
-        return false;
-    }
-    if (value_in(tw_kgs_) < 1) {
-        refuse(WEIGHT_ABOVE_NOTHING, tw_kgs_, true);
-        return false;
-    }
-    return true;
-}
-
-// --- Finish ---------------------------------------------------------------------------
-
-double AddRaceWizard::top_weight_pounds() const {
-    switch (weight_entry_) {
-    case WeightEntry::Metric:
-        return value_in(tw_kgs_) * POUNDS_PER_KG;
-    case WeightEntry::PoundsOnly:
-        return value_in(tw_pounds_);
-    case WeightEntry::StonesPounds:
-        break;
-    }
-    if (tw_stones_->text().isEmpty())
-        return value_in(tw_pounds_);
-    return value_in(tw_stones_) * POUNDS_PER_STONE + value_in(tw_pounds_);
-}
+// --- Finish -----------------------------------------------------------------------------
 
 void AddRaceWizard::finish() {
-    if (main_.refuse_if_list_full()) {
+    if (refuse_if_list_full(model_, platform_)) {
         position_ = LAST_STEP; // nothing is added; the typed values stay
         return;
     }
-    Model& model = main_.model();
-    const double top_weight = top_weight_pounds();
-    const std::string date = datecreate_text(main_.platform().today());
+    const double top_weight = weights_->pounds();
+    const std::string date = datecreate_text(platform_.today());
     // The checks keep the runners to 2..20.
-    const int16_t runners = to_int16(value_in(tot_runners_)).value_or(0);
+    const int16_t runners = to_int16(value_of(from_qt(tot_runners_->text()))).value_or(0);
 
-    menu_insertitem(model, main_, insertpos_, EntryKind::Race, meetname_, date, text_of(racetime_),
-                    runners, top_weight);
-
+    menu_insertitem(model_, entries_, insertpos_, EntryKind::Race, meetname_, date,
+                    from_qt(racetime_->text()), runners, top_weight);
     // The meeting's races run up to the next meeting, or to the end of the list.
-    int16_t last = static_cast<int16_t>(model.state.next_free - 1);
-    for (int p = insertpos_ + 1; p <= MAX_ENTRIES; ++p) {
-        if (at(model, p).entry.kind == EntryKind::Meeting) {
-            last = static_cast<int16_t>(p - 1);
-            break;
-        }
-    }
-    menu_sortitems(model, main_, static_cast<int16_t>(insertpos_ + 1), last, 1);
+    const auto first = static_cast<int16_t>(insertpos_ + 1);
+    menu_sortitems(model_, entries_, first,
+                   static_cast<int16_t>(insertpos_ + races_of_meeting(model_, insertpos_)), 1);
 
-    main_.make_new_horse_available();
-    hand_back();
-    accept();
-}
-
-// --- Events ---------------------------------------------------------------------------
-
-void AddRaceWizard::on_race_time_changed() {
-    // A newspaper's 2.30 is the program's 2:30.
-    QString text = racetime_->text();
-    if (text.contains(QLatin1Char('.'))) {
-        text.replace(QLatin1Char('.'), QLatin1Char(':'));
-        racetime_->setText(text); // comes back here, with nothing left to replace
-    }
-    racetime_->setCursorPosition(int(racetime_->text().size()));
-}
-
-void AddRaceWizard::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centre_on_screen(this);
-    // The user types on in the wizard at once: it takes the keyboard from the main window.
-    raise();
-    activateWindow();
-}
-
-void AddRaceWizard::play_commentary(const char* base_name) {
-    Platform& platform = main_.platform();
-    if (main_.model().settings.soundon != 1)
-        return;
-    platform.play_sound(platform.data_folder() + "/sound/" + base_name +
-                        num_text(platform.random_variant()) + ".wav");
+    emit race_added();
+    end_wizard();
 }
 
 } // namespace gallopex::ui

@@ -3,97 +3,52 @@
 // meeting, sorted by time, with 20 fresh runner slots.
 //
 // The main window opens it (New Race) with `window_level` at 1 and its entry commands off;
-// the wizard runs beside the main window and hands both back when it closes, by Finish,
-// Cancel, Escape or any other close.
+// the wizard runs beside the main window and tells it when it has closed.
 #pragma once
 
-#include "model/model.h"
+#include "model/entries_view.h"
+#include "ui/wizards/wizard_frame.h"
 
-#include <QDialog>
-
-#include <array>
 #include <string>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace gallopex::ui {
 
-class FieldBox;
-class MainWindow;
+class WeightFields;
 
-class AddRaceWizard : public QDialog {
+class AddRaceWizard : public WizardFrame {
     Q_OBJECT
 public:
-    // How the top weight is typed, from the weight settings when step 3 is shown.
-    enum class WeightEntry { StonesPounds, PoundsOnly, Metric };
-
     // A wizard for a race of the meeting at list position `insertpos`, whose caption is
-    // `meetname`. Plays the first step's commentary when sounds are on.
-    AddRaceWizard(MainWindow& main, int16_t insertpos, const std::string& meetname);
-    ~AddRaceWizard() override;
+    // `meetname`; `entries` shows the list it adds to. Plays the first step's commentary
+    // when sounds are on.
+    AddRaceWizard(Model& model, Platform& platform, EntriesView& entries, int16_t insertpos,
+                  const std::string& meetname, QWidget* parent);
 
-    int position() const { return position_; }
     int16_t insertpos() const { return insertpos_; }
-    WeightEntry weight_entry() const { return weight_entry_; }
+    // How the top weight is typed, from the weight settings when step 3 is shown.
+    WeightUnits weight_units() const;
 
-    // Brings the window in line with `position` (1..3); 4 finishes.
-    void show_step();
-    // The Next button: checks the current step and moves on when it passes.
-    void next();
-    void back();
-    void cancel();
+signals:
+    // Finish added the race (and the wizard closes).
+    void race_added();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // Cancel, Escape and any other close that is not Finish.
-    void reject() override;
+    bool step_accepted(int step) override;
+    void enter_step(int step) override;
+    void finish() override;
+    int help_topic(int step) const override;
+    FieldBox* box_for(EntryBox box) const override;
 
 private:
-    QWidget* build_step(int step, const char* instruction);
-    void build_step_1();
-    void build_step_2();
-    void build_step_3();
-    void build_buttons();
-
-    bool check_race_time();
-    bool check_runners();
     bool check_top_weight();
-    bool check_imperial_weight();
-    bool check_metric_weight();
-    void arrange_weight_boxes();
-    void finish();
-    double top_weight_pounds() const;
 
-    // Shows a "Wizard Error" message, then gives `box` the focus (and all of its text, when
-    // `select`).
-    void refuse(const std::string& text, QLineEdit* box, bool select);
-    void play_commentary(const char* base_name);
-    void on_race_time_changed();
-    // `window_level` back to 0 and the main window's entry commands on, once.
-    void hand_back();
-
-    MainWindow& main_;
-    int position_ = 1;
+    EntriesView& entries_;
     int16_t insertpos_;
     std::string meetname_;
-    WeightEntry weight_entry_ = WeightEntry::StonesPounds;
-    bool handed_back_ = false;
 
-    QLabel* meetname_label_ = nullptr;
-    std::array<QWidget*, 4> steppic_{}; // 1..3
     FieldBox* racetime_ = nullptr;
     FieldBox* tot_runners_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    QWidget* metricpic_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
-    QPushButton* backbut_ = nullptr;
-    QPushButton* nextbut_ = nullptr;
-    QPushButton* cancelbut_ = nullptr;
-    QPushButton* ctxthelpbut_ = nullptr;
+    WeightFields* weights_ = nullptr;
 };
 
 } // namespace gallopex::ui

@@ -1,22 +1,19 @@
 #include "ui/wizards/horse_wizard.h"
 
+#include "analysis/rating.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
-#include "ui/common/pictures.h"
-#include "ui/main/ui_fonts.h"
-#include "ui/race_editor/race_editor.h"
-#include "ui/race_editor/runner_box.h"
-#include "ui/support/window_placement.h"
+#include "ui/common/plain_text.h"
+#include "ui/common/ui_fonts.h"
+#include "ui/common/weight_fields.h"
 #include "ui/wizards/wizard_layout.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace gallopex::ui {
 
@@ -26,38 +23,17 @@ using namespace wizard_layout;
 
 constexpr int FIRST_HELP_TOPIC = 12; // step 1; steps 2..5 follow on
 
-const QColor STEP_GREEN(31, 94, 58);
-
-const char* const WIZARD_ERROR = "Wizard Error";
-
-QLabel* text_label(const QString& text, QWidget* parent, const QFont& font) {
-    auto* made = new QLabel(text, parent);
-    made->setFont(font);
-    made->adjustSize();
-    return made;
-}
-
-FieldBox* entry_box(const char* name, QWidget* parent, QRect rect, int max_length) {
-    auto* box = new FieldBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFont(sans_font(12, false));
-    box->setGeometry(rect);
-    if (max_length > 0)
-        box->setMaxLength(max_length);
-    return box;
-}
-
 std::string text_of(const QLineEdit* box) {
     return from_qt(box->text());
 }
 
 double number_in(const QLineEdit* box) {
-    return value_of(from_qt(box->text()));
+    return value_of(text_of(box));
 }
 
 } // namespace
 
-// --- Form boxes -----------------------------------------------------------------------
+// --- Form boxes -------------------------------------------------------------------------
 
 void FormBox::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
@@ -69,66 +45,31 @@ void FormBox::keyPressEvent(QKeyEvent* event) {
         emit typed();
 }
 
-// --- Building -------------------------------------------------------------------------
+// --- Building ---------------------------------------------------------------------------
 
-HorseWizard::HorseWizard(Model& model, Platform& platform, RaceEditor& editor)
-    : QDialog(&editor), model_(model), platform_(platform), editor_(editor) {
-    setObjectName(QStringLiteral("addhorse"));
-    set_fixed_dialog_frame(this, false);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-
-    auto* strip = new QLabel(this);
-    strip->setObjectName(QStringLiteral("jockeypic"));
-    strip->setGeometry(0, 0, STRIP_WIDTH, STRIP_HEIGHT);
-    strip->setPixmap(picture(QStringLiteral("jockeypic"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
-
-    QLabel* title = text_label(QStringLiteral("Add / Edit Horse"), this, sans_font(19, true));
-    title->setObjectName(QStringLiteral("Label1"));
-    title->move(CONTENT_X, 12);
-    auto* intro = new QLabel(
-        QStringLiteral("This wizard will allow you to add and edit a horse's details, in this "
-                       "race..."),
-        this);
-    intro->setObjectName(QStringLiteral("Label2"));
-    intro->setFont(sans_font(12, false));
-    intro->setWordWrap(true);
-    intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
-    meetname_ = new QLabel(QStringLiteral("<No Name>"), this);
-    meetname_->setObjectName(QStringLiteral("meetname"));
-    meetname_->setFont(sans_font(13, true));
-    meetname_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
-    QPalette green = meetname_->palette();
-    green.setColor(QPalette::WindowText, STEP_GREEN);
-    meetname_->setPalette(green);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(CONTENT_X, 97, CONTENT_WIDTH, 3);
-
-    const QFont font = sans_font(12, false);
-    const QFont bold = sans_font(12, true);
-
-    // Step 1
-    QWidget* step1 = build_step(1,
-                                QStringLiteral("Please enter the horse number (and name if you "
-                                               "wish, although this is optional):"),
-                                QStringLiteral("Horse Number:"));
-    horseno_ = entry_box("horseno", step1, QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
-    text_label(QStringLiteral("Horse Name:"), step1, bold)->move(TITLE_X, ROW2_Y + 3);
-    horsename_ = entry_box("horsename", step1, QRect(BOX_X, ROW2_Y, 180, BOX_HEIGHT), 20);
+HorseWizard::HorseWizard(Model& model, Platform& platform, QWidget* parent)
+    : WizardFrame(model, platform,
+                  {"addhorse", QStringLiteral("Add / Edit Horse"),
+                   QStringLiteral("This wizard will allow you to add and edit a horse's details, "
+                                  "in this race..."),
+                   QStringLiteral("Add / Edit Horse (Step %1 of 5)"), STEPS},
+                  parent) {
+    QWidget* step1 = add_step(1, QStringLiteral("Please enter the horse number (and name if you "
+                                                "wish, although this is optional):"));
+    add_title(step1, QStringLiteral("Horse Number:"), ROW1_Y);
+    horseno_ = add_box(step1, "horseno", QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
+    add_title(step1, QStringLiteral("Horse Name:"), ROW2_Y);
+    horsename_ = add_box(step1, "horsename", QRect(BOX_X, ROW2_Y, 180, BOX_HEIGHT), 20);
     connect(horseno_, &FieldBox::enter_pressed, horsename_, &FieldBox::select_and_focus);
     connect(horsename_, &FieldBox::enter_pressed, this, &HorseWizard::next);
 
-    // Step 2
-    QWidget* step2 = build_step(2,
-                                QStringLiteral("Now please enter the horse's form for this race. "
-                                               "You can enter up to 6 results only:"),
-                                QStringLiteral("Horse Form:"));
+    QWidget* step2 = add_step(2, QStringLiteral("Now please enter the horse's form for this "
+                                                "race. You can enter up to 6 results only:"));
+    add_title(step2, QStringLiteral("Horse Form:"), ROW1_Y);
     for (int k = 1; k <= FORM_FIGURES; ++k) {
         auto* box = new FormBox(step2);
         box->setObjectName(QStringLiteral("hform%1").arg(k));
-        box->setFont(font);
+        box->setFont(sans_font(12, false));
         box->setMaxLength(2);
         box->setAlignment(Qt::AlignCenter);
         box->setGeometry(BOX_X + (k - 1) * 30, ROW1_Y, 26, BOX_HEIGHT);
@@ -137,134 +78,51 @@ HorseWizard::HorseWizard(Model& model, Platform& platform, RaceEditor& editor)
         connect(box, &FieldBox::enter_pressed, this, [this, k] { on_form_enter(k); });
         connect(box, &QLineEdit::textChanged, this, [this] { formback_ = 0; });
     }
-    QFont note_font = font;
+    QFont note_font = sans_font(12, false);
     note_font.setItalic(true);
-    QLabel* note = text_label(QStringLiteral("Enter the results as they appear in your newspaper."),
-                              step2, note_font);
-    note->move(TITLE_X, ROW2_Y + 3);
+    plain_label(QStringLiteral("Enter the results as they appear in your newspaper."), step2,
+                note_font)
+        ->move(TITLE_X, ROW2_Y + 3);
 
-    // Step 3
-    QWidget* step3 = build_step(
-        3, QStringLiteral("You now need to enter the horse's age. The minimum is 2 years old:"),
-        QStringLiteral("Age:"));
-    horseage_ = entry_box("horseage", step3, QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
+    QWidget* step3 = add_step(3, QStringLiteral("You now need to enter the horse's age. The "
+                                                "minimum is 2 years old:"));
+    add_title(step3, QStringLiteral("Age:"), ROW1_Y);
+    horseage_ = add_box(step3, "horseage", QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
     connect(horseage_, &FieldBox::enter_pressed, this, &HorseWizard::next);
 
-    // Step 4
-    QWidget* step4 = build_step(4,
-                                QStringLiteral("Please enter the weight this horse is carrying. "
-                                               "If it is the Top Weight, you can check the box "
-                                               "below:"),
-                                QStringLiteral("Weight Carried:"));
-    tw_stones_ = entry_box("tw_stones", step4, QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), 2);
-    text_label(QStringLiteral(" st"), step4, font)->move(BOX_X + 29, ROW1_Y + 3);
-    tw_pounds_ = entry_box("tw_pounds", step4, QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" lb"), step4, font)->move(BOX_X + 81, ROW1_Y + 3);
-    metricpic_ = new QWidget(step4);
-    metricpic_->setObjectName(QStringLiteral("metricpic"));
-    metricpic_->setGeometry(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4);
-    metricpic_->setAutoFillBackground(true);
-    text_label(QStringLiteral("Weight Carried:"), metricpic_, bold)->move(2, 5);
-    tw_kgs_ = entry_box("tw_kgs", metricpic_, QRect(BOX_X - TITLE_X + 2, 2, 46, BOX_HEIGHT), 0);
-    text_label(QStringLiteral(" kg"), metricpic_, font)->move(BOX_X - TITLE_X + 49, 5);
-    metricpic_->hide();
+    QWidget* step4 = add_step(4, QStringLiteral("Please enter the weight this horse is carrying. "
+                                                "If it is the Top Weight, you can check the box "
+                                                "below:"));
+    add_title(step4, QStringLiteral("Weight Carried:"), ROW1_Y);
+    weights_ = new WeightFields(
+        step4, {QRect(BOX_X, ROW1_Y, 28, BOX_HEIGHT), QRect(BOX_X + 48, ROW1_Y, 32, BOX_HEIGHT),
+                QRect(TITLE_X - 2, ROW1_Y - 2, CONTENT_WIDTH - TITLE_X + 2, BOX_HEIGHT + 4),
+                QStringLiteral("Weight Carried:")});
     tw_check_ = new QCheckBox(QStringLiteral("Top Weight"), step4);
     tw_check_->setObjectName(QStringLiteral("tw_check"));
-    tw_check_->setFont(font);
+    tw_check_->setFont(sans_font(12, false));
     tw_check_->move(BOX_X, ROW2_Y);
     tw_check_->adjustSize();
-    connect(tw_stones_, &FieldBox::enter_pressed, tw_pounds_, &FieldBox::select_and_focus);
-    connect(tw_pounds_, &FieldBox::enter_pressed, this, &HorseWizard::next);
-    connect(tw_kgs_, &FieldBox::enter_pressed, this, &HorseWizard::next);
+    connect(weights_, &WeightFields::done, this, &HorseWizard::next);
     connect(tw_check_, &QCheckBox::toggled, this, &HorseWizard::on_top_weight_ticked);
 
-    // Step 5
-    QWidget* step5 = build_step(5,
-                                QStringLiteral("Lastly, enter the \"Position in Betting\" of this "
-                                               "horse, as it appears in your newspaper:"),
-                                QStringLiteral("Position in Betting:"));
-    sp_ = entry_box("sp", step5, QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
+    QWidget* step5 = add_step(5, QStringLiteral("Lastly, enter the \"Position in Betting\" of "
+                                                "this horse, as it appears in your newspaper:"));
+    add_title(step5, QStringLiteral("Position in Betting:"), ROW1_Y);
+    sp_ = add_box(step5, "sp", QRect(BOX_X, ROW1_Y, 32, BOX_HEIGHT), 2);
     connect(sp_, &FieldBox::enter_pressed, this, &HorseWizard::next);
 
-    build_buttons();
-    setFixedSize(WINDOW_WIDTH, STRIP_HEIGHT);
-    setWindowTitle(QStringLiteral("Add / Edit Horse (Step 1 of 5)"));
+    add_buttons();
 }
 
-HorseWizard::~HorseWizard() = default;
+// --- Opening ----------------------------------------------------------------------------
 
-QWidget* HorseWizard::build_step(int step, const QString& instruction, const QString& title) {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("steppic%1").arg(step));
-    panel->setGeometry(CONTENT_X, STEP_Y, CONTENT_WIDTH, STEP_HEIGHT);
-    auto* text = new QLabel(instruction, panel);
-    text->setFont(sans_font(12, false));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry(0, 0, CONTENT_WIDTH, 36);
-    QLabel* step_label =
-        text_label(QStringLiteral("Step %1 - ").arg(step), panel, sans_font(13, true));
-    step_label->move(0, ROW1_Y + 2);
-    QPalette green = step_label->palette();
-    green.setColor(QPalette::WindowText, STEP_GREEN);
-    step_label->setPalette(green);
-    text_label(title, panel, sans_font(12, true))->move(TITLE_X, ROW1_Y + 3);
-    panel->hide();
-    steppic_[step] = panel;
-    return panel;
-}
-
-void HorseWizard::build_buttons() {
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(CONTENT_X, BUTTONS_Y - 12, CONTENT_WIDTH, 3);
-
-    auto make = [this](const QString& text, const char* name, QRect rect) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setFont(sans_font(12, false));
-        button->setGeometry(rect);
-        button->setAutoDefault(false);
-        return button;
-    };
-    constexpr int width = BUTTON_WIDTH;
-    constexpr int height = BUTTON_HEIGHT;
-    const int right = CONTENT_X + CONTENT_WIDTH;
-    ctxthelpbut_ =
-        make(QStringLiteral("?"), "ctxthelpbut", QRect(CONTENT_X, BUTTONS_Y, 28, height));
-    ctxthelpbut_->setFont(sans_font(13, true));
-    ctxthelpbut_->setToolTip(QStringLiteral("Where do I find this Information in my Newspaper?"));
-    cancelbut_ =
-        make(QStringLiteral("Cancel"), "cancelbut", QRect(right - width, BUTTONS_Y, width, height));
-    nextbut_ = make(QStringLiteral("Next ->"), "nextbut",
-                    QRect(right - 2 * width - 14, BUTTONS_Y, width, height));
-    backbut_ = make(QStringLiteral("<- Back"), "backbut",
-                    QRect(right - 3 * width - 18, BUTTONS_Y, width, height));
-    // Enter on the focused Next button presses it, as typing through the form ends there.
-    nextbut_->setAutoDefault(true);
-
-    connect(ctxthelpbut_, &QPushButton::clicked, this, [this] {
-        platform_.show_help_popup(FIRST_HELP_TOPIC + std::min<int>(position_, 5) - 1);
-    });
-    connect(backbut_, &QPushButton::clicked, this, &HorseWizard::back);
-    connect(nextbut_, &QPushButton::clicked, this, &HorseWizard::next);
-    connect(cancelbut_, &QPushButton::clicked, this, &HorseWizard::cancel);
-}
-
-void HorseWizard::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    centre_on_screen(this);
-}
-
-// --- Opening --------------------------------------------------------------------------
-
-void HorseWizard::open_for(int16_t slot) {
+void HorseWizard::open_for(const HorseWizardRace& race, int16_t slot) {
     horsepos_ = slot;
-    insertpos_ = editor_.insertpos();
-    meetname_->setText(to_qt(editor_.meeting_heading() + " @ " + editor_.racetime_text()));
-    tot_runners_ = editor_.tot_runners_text();
-    tw_label_ = num_text(editor_.top_weight_in_fields());
+    insertpos_ = race.insertpos;
+    set_meetname(to_qt(race.meetname));
+    tot_runners_ = race.tot_runners;
+    tw_label_ = num_text(race.top_weight);
 
     if (slot != 0) {
         horseno_->setText(to_qt(num_text(slot)));
@@ -274,16 +132,8 @@ void HorseWizard::open_for(int16_t slot) {
         for (int k = 1; k <= FORM_FIGURES; ++k)
             hform_[k]->setText(to_qt(boxes[k]));
         if (runner.weight != 0) {
-            const Settings& settings = model_.settings;
-            if (settings.metricset == 1) {
-                tw_kgs_->setText(to_qt(kilograms_text(runner.weight)));
-            } else if (settings.poundsonly == 1) {
-                tw_pounds_->setText(to_qt(num_text(std::trunc(runner.weight))));
-            } else {
-                const StonesPounds shown = stones_and_pounds(runner.weight);
-                tw_stones_->setText(to_qt(num_text(shown.stones)));
-                tw_pounds_->setText(to_qt(num_text(shown.pounds)));
-            }
+            weights_->set_units(weight_units(model_.settings));
+            weights_->show_weight(runner.weight);
         }
         if (runner.age != 0)
             horseage_->setText(to_qt(num_text(runner.age)));
@@ -291,40 +141,16 @@ void HorseWizard::open_for(int16_t slot) {
             sp_->setText(to_qt(num_text(runner.betting_pos)));
     }
     show();
-    // Typing goes on in the wizard at once, beside the race editor that opened it.
-    raise();
-    activateWindow();
-    check_position();
+    show_step();
 }
 
-// --- Moving between the steps ---------------------------------------------------------
+// --- Moving between the steps -----------------------------------------------------------
 
-void HorseWizard::play_step_sound(const char* name) {
-    if (model_.settings.soundon != 1)
-        return;
-    platform_.play_sound(platform_.data_folder() + "/sound/" + name +
-                         std::to_string(platform_.random_variant()) + ".wav");
-}
-
-void HorseWizard::check_position() {
-    if (position_ > STEPS) {
-        finish();
-        return;
-    }
-    backbut_->setEnabled(position_ > 1);
-    nextbut_->setText(position_ < STEPS ? QStringLiteral("Next ->") : QStringLiteral("Finish"));
-    setWindowTitle(QStringLiteral("Add / Edit Horse (Step %1 of 5)").arg(position_));
-    for (int step = 1; step <= STEPS; ++step)
-        steppic_[step]->hide();
-    steppic_[position_]->show();
-
-    const Settings& settings = model_.settings;
-    switch (position_) {
+void HorseWizard::enter_step(int step) {
+    switch (step) {
     case 1:
-        if (number_in(horseno_) != 0)
-            horsename_->select_and_focus();
-        else
-            horseno_->select_and_focus();
+        // With a number filled in, step 1 starts at the name.
+        (number_in(horseno_) != 0 ? horsename_ : horseno_)->select_and_focus();
         break;
     case 2:
         hform_[1]->select_and_focus();
@@ -335,55 +161,31 @@ void HorseWizard::check_position() {
         play_step_sound("age");
         break;
     case 4:
-        if (settings.metricset == 1) {
-            metricpic_->show();
-            tw_kgs_->setEnabled(true);
-            tw_stones_->setEnabled(false);
-            tw_pounds_->setEnabled(false);
-            tw_kgs_->select_and_focus();
-        } else if (settings.poundsonly == 1) {
-            metricpic_->hide();
-            tw_stones_->setEnabled(false);
-            tw_pounds_->setEnabled(true);
-            tw_pounds_->select_and_focus();
-        } else {
-            metricpic_->hide();
-            tw_stones_->setEnabled(true);
-            tw_pounds_->setEnabled(true);
-            tw_stones_->select_and_focus();
-        }
+        weights_->set_units(weight_units(model_.settings));
+        weights_->first_box()->select_and_focus();
         play_step_sound("weight");
         break;
-    case 5:
+    default:
         sp_->select_and_focus();
         play_step_sound("posbet");
-        break;
-    default:
         break;
     }
 }
 
-void HorseWizard::next() {
-    if (position_ <= STEPS && !step_accepted())
-        return;
-    ++position_;
-    check_position();
+void HorseWizard::leaving_back(int step) {
+    if (step == 3)
+        formback_ = 1;
 }
 
-void HorseWizard::back() {
-    if (position_ <= 1)
-        return;
-    if (position_ == 3)
-        formback_ = 1;
-    --position_;
-    check_position();
+int HorseWizard::help_topic(int step) const {
+    return FIRST_HELP_TOPIC + std::min(step, STEPS) - 1;
 }
 
 void HorseWizard::on_form_key(int box) {
     if (box < FORM_FIGURES)
         hform_[box + 1]->select_and_focus();
     else
-        nextbut_->setFocus(Qt::OtherFocusReason);
+        next_button()->setFocus(Qt::OtherFocusReason);
 }
 
 void HorseWizard::on_form_enter(int box) {
@@ -392,78 +194,54 @@ void HorseWizard::on_form_enter(int box) {
 }
 
 void HorseWizard::on_top_weight_ticked(bool ticked) {
-    const Settings& settings = model_.settings;
-    if (!ticked) {
-        if (settings.metricset == 1) {
-            tw_kgs_->clear();
-        } else {
-            tw_stones_->clear();
-            tw_pounds_->clear();
-        }
-        return;
-    }
-    const double top = value_of(tw_label_);
-    if (settings.metricset == 1) {
-        tw_kgs_->setText(to_qt(one_decimal_text(top / POUNDS_PER_KG)));
-    } else if (settings.poundsonly == 1) {
-        tw_pounds_->setText(to_qt(num_text(top)));
-    } else {
-        // The stones box takes the first two characters of the exact quotient: 133 lb is
-        // "9." and reads as 9.
-        tw_stones_->setText(to_qt(num_text(top / POUNDS_PER_STONE).substr(0, 2)));
-        tw_pounds_->setText(to_qt(num_text(std::fmod(round_half_even(top), POUNDS_PER_STONE))));
-    }
-}
-
-// --- Checks ---------------------------------------------------------------------------
-
-bool HorseWizard::refuse(const char* text, FieldBox* box, bool select) {
-    platform_.show_message({MessageIcon::Exclamation, WIZARD_ERROR, text, MessageButtons::Ok});
-    if (select)
-        box->select_and_focus();
+    if (ticked)
+        weights_->show_texts(top_weight_tick_texts(weights_->units(), value_of(tw_label_)));
     else
-        box->setFocus(Qt::OtherFocusReason);
-    return false;
+        weights_->clear();
 }
 
-double HorseWizard::runners_declared() const {
-    // A race has at most 20 runner slots, whatever the runners box says.
-    return std::min<double>(value_of(tot_runners_), MAX_RUNNERS);
+// --- Checks -----------------------------------------------------------------------------
+
+FieldBox* HorseWizard::box_for(EntryBox box) const {
+    switch (box) {
+    case EntryBox::HorseNumber:
+        return horseno_;
+    case EntryBox::FirstForm:
+        return hform_[1];
+    case EntryBox::Age:
+        return horseage_;
+    case EntryBox::Betting:
+        return sp_;
+    default:
+        return weights_->box(box);
+    }
 }
 
-bool HorseWizard::step_accepted() {
-    switch (position_) {
+bool HorseWizard::step_accepted(int step) {
+    switch (step) {
     case 1:
         return check_number();
     case 2:
         return check_form();
     case 3:
-        return check_age();
+        return passes(check_age(text_of(horseage_)));
     case 4:
         return check_weight();
-    case 5:
-        return check_betting();
     default:
-        return true;
+        return passes(check_betting_position(text_of(sp_), value_of(tot_runners_)));
     }
 }
 
 bool HorseWizard::check_number() {
-    if (horseno_->text().isEmpty())
-        return refuse("You must enter the Horse Number.", horseno_, false);
-    if (number_in(horseno_) < 1)
-        return refuse("The Horse Number must be more than 0.", horseno_, true);
-    if (number_in(horseno_) > runners_declared())
-        return refuse("The Horse Number must be no more than the Number of Runners Declared.",
-                      horseno_, true);
-    if (horsename_->text().isEmpty())
-        horsename_->setText(QString::fromLatin1(NO_NAME));
+    if (!passes(check_horse_number(text_of(horseno_), value_of(tot_runners_))))
+        return false;
+    horsename_->setText(to_qt(horse_name_entered(text_of(horsename_))));
     return true;
 }
 
 bool HorseWizard::check_form() {
-    if (hform_[1]->text().isEmpty())
-        return refuse("You must enter at least 1 Form Result.", hform_[1], false);
+    if (!passes(check_first_form(text_of(hform_[1]))))
+        return false;
     FormBoxes boxes;
     for (int k = 1; k <= FORM_FIGURES; ++k)
         boxes[k] = text_of(hform_[k]);
@@ -477,62 +255,16 @@ bool HorseWizard::check_form() {
     return true;
 }
 
-bool HorseWizard::check_age() {
-    if (horseage_->text().isEmpty())
-        return refuse("You must enter the Age of the Horse.", horseage_, false);
-    if (number_in(horseage_) < 2)
-        return refuse("The minimum Horse Age is 2 years old.", horseage_, true);
-    return true;
-}
-
 bool HorseWizard::check_weight() {
-    const char* const more_than_0 =
-        "Please make sure that the Weight Carried value is more than 0.";
-    const char* const top_weight =
-        "Please make sure that the Weight Carried value is no more than the Top Weight.";
-    if (model_.settings.metricset == 1) {
-        if (tw_kgs_->text().isEmpty())
-            return refuse("You must enter a Weight Carried.", tw_kgs_, false);
-        if (number_in(tw_kgs_) < 1)
-            return refuse(more_than_0, tw_kgs_, true);
-        const double top_kgs = value_of(one_decimal_text(value_of(tw_label_) / POUNDS_PER_KG));
-        if (number_in(tw_kgs_) > top_kgs)
-            return refuse(top_weight, tw_kgs_, true);
-        return true;
-    }
-    const bool has_stones = !tw_stones_->text().isEmpty();
-    // In pounds-only mode the stones box is switched off; the focus goes to the pounds.
-    FieldBox* first_box = tw_stones_->isEnabled() ? tw_stones_ : tw_pounds_;
-    if (!has_stones && tw_pounds_->text().isEmpty())
-        return refuse("You must enter the Weight Carried.", first_box, false);
-    if (has_stones && number_in(tw_pounds_) > POUNDS_PER_STONE)
-        return refuse("There are only 14 pounds in a stone!", tw_pounds_, true);
-    if (has_stones && number_in(tw_stones_) < 1)
-        return refuse(more_than_0, tw_stones_, true);
-    if (!has_stones && number_in(tw_pounds_) < 1)
-        return refuse(more_than_0, tw_pounds_, true);
-    if (number_in(tw_stones_) * POUNDS_PER_STONE + number_in(tw_pounds_) > value_of(tw_label_))
-        return refuse(top_weight, has_stones ? tw_stones_ : tw_pounds_, true);
-    if (has_stones && number_in(tw_pounds_) == POUNDS_PER_STONE) {
-        tw_stones_->setText(to_qt(num_text(number_in(tw_stones_) + 1)));
-        tw_pounds_->setText(QStringLiteral("0"));
-    }
+    const WeightEntry entry = gallopex::check_weight(WeightKind::WeightCarried, weights_->units(),
+                                                     weights_->texts(), value_of(tw_label_));
+    if (!passes(entry.check))
+        return false;
+    weights_->show_texts(entry.shown); // 10 st 14 lb shows as 11 st 0 lb
     return true;
 }
 
-bool HorseWizard::check_betting() {
-    if (sp_->text().isEmpty())
-        return refuse("You must enter the Position in Betting of this horse.", sp_, false);
-    if (number_in(sp_) < 1)
-        return refuse("The Position in Betting must be more than 0.", sp_, true);
-    if (number_in(sp_) > runners_declared())
-        return refuse(
-            "The Position in Betting must be no more than the Number of Runners Declared.", sp_,
-            true);
-    return true;
-}
-
-// --- Finish and Cancel ----------------------------------------------------------------
+// --- Finish -----------------------------------------------------------------------------
 
 void HorseWizard::finish() {
     const int16_t typed = to_int16(number_in(horseno_)).value_or(0);
@@ -552,16 +284,8 @@ void HorseWizard::finish() {
         if (answer != MessageAnswer::Yes)
             return;
         horsepos_ = typed;
-        editor_.delete_selected_horse();
-        editor_.runner_box(horsepos_)->set_picture(RunnerBox::SELECTED);
+        emit overwriting(horsepos_);
     }
-
-    if (model_.settings.metricset == 1)
-        weight_ = number_in(tw_kgs_) * POUNDS_PER_KG;
-    else if (!tw_stones_->text().isEmpty())
-        weight_ = number_in(tw_stones_) * POUNDS_PER_STONE + number_in(tw_pounds_);
-    else
-        weight_ = number_in(tw_pounds_);
 
     Runner& runner = at(model_, insertpos_).runners[horsepos_];
     runner.horseno = horsepos_;
@@ -572,45 +296,14 @@ void HorseWizard::finish() {
         data.form[k] = text_of(hform_[k]);
     data.entries = entries_;
     data.top_weight = tw_label_;
-    data.weight = weight_;
+    data.weight = weights_->pounds();
     data.betting = text_of(sp_);
     data.runners = tot_runners_;
     data.horse_number = text_of(horseno_);
     finish_runner(runner, data);
 
-    editor_.show_runner(horsepos_);
-    editor_.pmenu_rebuild();
-    editor_.update_actuals();
-    editor_.set_horse_commands(true, true);
-    close_wizard();
-}
-
-void HorseWizard::cancel() {
-    close_wizard();
-}
-
-void HorseWizard::close_wizard() {
-    if (done_)
-        return;
-    done_ = true;
-    model_.state.window_level = 1;
-    editor_.set_runner_boxes_accepting(true);
-    close();
-}
-
-void HorseWizard::reject() {
-    cancel();
-}
-
-void HorseWizard::closeEvent(QCloseEvent* event) {
-    // Closed by the system rather than a button: as Cancel.
-    if (!done_) {
-        done_ = true;
-        model_.state.window_level = 1;
-        editor_.set_runner_boxes_accepting(true);
-    }
-    // Not QDialog's own handling, which would reject (Cancel) once more.
-    event->accept();
+    emit runner_stored(horsepos_);
+    end_wizard();
 }
 
 } // namespace gallopex::ui

@@ -1,30 +1,24 @@
 // The horse wizard `addhorse`: five steps in which the user types or corrects one runner
 // of the race open in the race editor: horse number and name, up to six form results,
 // age, weight carried and position in the betting. Each step is checked when the user
-// moves on; Finish decides the runner slot, stores the runner with its rating, and
-// refreshes the race editor's runner box, ranking and place selectors.
+// moves on; Finish decides the runner slot, stores the runner with its rating, and tells
+// the race editor, which redraws the runner's box, the ranking and the place selectors.
 //
 // The race editor opens it without blocking (`window_level` 2) and keeps its runner boxes
-// from taking clicks until the wizard closes.
+// from taking clicks until the wizard says it has closed.
 #pragma once
 
-#include "analysis/rating.h"
-#include "model/model.h"
-#include "platform/platform.h"
-#include "ui/race_editor/field_box.h"
-
-#include <QDialog>
+#include "ui/common/field_box.h"
+#include "ui/wizards/wizard_frame.h"
 
 #include <array>
 #include <string>
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
 
 namespace gallopex::ui {
 
-class RaceEditor;
+class WeightFields;
 
 // A form box: a typed character moves the focus on to the next box (or, from the last
 // box, to the Next button), so a run of results is typed without Tab. "." and Backspace
@@ -41,95 +35,69 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class HorseWizard : public QDialog {
+// What the race editor tells the wizard of its race, its fields as they stand.
+struct HorseWizardRace {
+    int16_t insertpos = 0;
+    std::string meetname;    // the meeting, " @ " and the race time
+    std::string tot_runners; // the runners box
+    double top_weight = 0;   // pounds
+};
+
+class HorseWizard : public WizardFrame {
     Q_OBJECT
 public:
     static constexpr int STEPS = 5;
 
-    HorseWizard(Model& model, Platform& platform, RaceEditor& editor);
-    ~HorseWizard() override;
+    HorseWizard(Model& model, Platform& platform, QWidget* parent);
 
-    // Fills the wizard for runner slot 1..20 (0: a new runner) of the editor's race and
-    // shows step 1.
-    void open_for(int16_t slot);
+    // Fills the wizard for runner slot 1..20 (0: a new runner) of `race` and shows step 1.
+    void open_for(const HorseWizardRace& race, int16_t slot);
 
-    // Brings the window in line with the current step; from 6 on performs Finish.
-    void check_position();
-    // Checks the current step and moves on.
-    void next();
-    // Back one step, unchecked.
-    void back();
-    // Closes without storing anything.
-    void cancel();
-
-    int16_t position() const { return position_; }
     int16_t horsepos() const { return horsepos_; }
     int16_t insertpos() const { return insertpos_; }
     int16_t entries() const { return entries_; }
     int16_t formback() const { return formback_; }
-    double weight() const { return weight_; }
-    // The hidden labels filled by the race editor.
+    // The hidden labels filled from the race editor.
     const std::string& tot_runners_text() const { return tot_runners_; }
     const std::string& tw_label_text() const { return tw_label_; }
 
+signals:
+    // Finish moves the data to slot `slot`, over another runner's: the race editor deletes
+    // the runner it has selected (after its own question) and selects `slot`.
+    void overwriting(int16_t slot);
+    // Finish stored the runner of slot `slot`.
+    void runner_stored(int16_t slot);
+
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    bool step_accepted(int step) override;
+    void enter_step(int step) override;
+    void leaving_back(int step) override;
+    void finish() override;
+    int help_topic(int step) const override;
+    FieldBox* box_for(EntryBox box) const override;
 
 private:
-    QWidget* build_step(int step, const QString& instruction, const QString& title);
-    void build_buttons();
     void on_form_key(int box);
     void on_form_enter(int box);
     void on_top_weight_ticked(bool ticked);
-
-    // The checks of each step; false after a message.
-    bool step_accepted();
     bool check_number();
     bool check_form();
-    bool check_age();
     bool check_weight();
-    bool check_betting();
-    // "Wizard Error" with `text`; the focus to `box`, its text selected when `select`.
-    bool refuse(const char* text, FieldBox* box, bool select);
-    double runners_declared() const;
-    void play_step_sound(const char* name);
 
-    void finish();
-    // Finish and Cancel: hands the editor back its runner boxes and `window_level` 1.
-    void close_wizard();
-
-    Model& model_;
-    Platform& platform_;
-    RaceEditor& editor_;
-
-    int16_t position_ = 1;
     int16_t insertpos_ = 0;
     int16_t horsepos_ = 0;
-    double weight_ = 0;
     int16_t entries_ = 0;
     int16_t formback_ = 0;
     std::string tot_runners_;
     std::string tw_label_;
-    bool done_ = false;
 
-    QLabel* meetname_ = nullptr;
-    std::array<QWidget*, STEPS + 1> steppic_{};
     FieldBox* horseno_ = nullptr;
     FieldBox* horsename_ = nullptr;
     std::array<FormBox*, FORM_FIGURES + 1> hform_{};
     FieldBox* horseage_ = nullptr;
-    FieldBox* tw_stones_ = nullptr;
-    FieldBox* tw_pounds_ = nullptr;
-    FieldBox* tw_kgs_ = nullptr;
-    QWidget* metricpic_ = nullptr;
+    WeightFields* weights_ = nullptr;
     QCheckBox* tw_check_ = nullptr;
     FieldBox* sp_ = nullptr;
-    QPushButton* backbut_ = nullptr;
-    QPushButton* nextbut_ = nullptr;
-    QPushButton* cancelbut_ = nullptr;
-    QPushButton* ctxthelpbut_ = nullptr;
 };
 
 } // namespace gallopex::ui

@@ -420,7 +420,7 @@ void AddRaceWizardTest::stonesAndPoundsChecks() {
     QFETCH(QString, caption_weight);
     WizardHarness h;
     open_on_step(h, 3);
-    QCOMPARE(h.wizard->weight_entry(), AddRaceWizard::WeightEntry::StonesPounds);
+    QCOMPARE(h.wizard->weight_units(), WeightUnits::StonesPounds);
     QVERIFY(h.box("tw_stones")->isEnabled() && h.box("tw_pounds")->isEnabled());
     QVERIFY(!h.box("tw_kgs")->isEnabled());
     QVERIFY(!h.part<QWidget>("metricpic")->isVisible());
@@ -474,7 +474,7 @@ void AddRaceWizardTest::poundsOnlyEntry() {
     h.model->settings.poundsonly = 1;
     open_on_step(h, 3);
 
-    QCOMPARE(h.wizard->weight_entry(), AddRaceWizard::WeightEntry::PoundsOnly);
+    QCOMPARE(h.wizard->weight_units(), WeightUnits::PoundsOnly);
     QLineEdit* stones = h.box("tw_stones");
     QVERIFY(!stones->isEnabled());
     QVERIFY(stones->text().isEmpty());
@@ -525,7 +525,7 @@ void AddRaceWizardTest::metricEntry() {
     h.model->settings.poundsonly = 1; // metric wins
     open_on_step(h, 3);
 
-    QCOMPARE(h.wizard->weight_entry(), AddRaceWizard::WeightEntry::Metric);
+    QCOMPARE(h.wizard->weight_units(), WeightUnits::Kilograms);
     QVERIFY(h.part<QWidget>("metricpic")->isVisible());
     QVERIFY(h.box("tw_kgs")->isEnabled());
     QVERIFY(!h.box("tw_stones")->isEnabled() && !h.box("tw_pounds")->isEnabled());

@@ -105,6 +105,7 @@ class GraphWindowTest : public QObject {
 private slots:
     void opensBesideTheLockedMainWindow();
     void gridLabelsAndDiagonal();
+    void captionsAreEightAndAQuarterPoints();
     void twoRacesLeaveTheOtherColumnsEmpty();
     void marks_data();
     void marks();
@@ -224,6 +225,22 @@ void GraphWindowTest::gridLabelsAndDiagonal() {
         QCOMPARE(panel->gloselab(n)->objectName(), QStringLiteral("gloselab%1").arg(n));
         QCOMPARE(panel->gwinlab(n)->alignment(), Qt::AlignCenter);
     }
+}
+
+void GraphWindowTest::captionsAreEightAndAQuarterPoints() {
+    Fixture f(2);
+    GraphWindow* graph = f.analyse();
+    QList<QLabel*> captions;
+    for (int n = 1; n <= 10; ++n)
+        captions << graph->panel()->gwinlab(n) << graph->panel()->gloselab(n);
+    captions << graph->findChild<QLabel*>("key_swatch1")
+             << graph->findChild<QLabel*>("key_swatch2");
+    for (QLabel* caption : captions) {
+        QCOMPARE(QFontInfo(caption->font()).pointSizeF(), 8.25);
+        QVERIFY(caption->font().bold());
+    }
+    // The "Race Time" header.
+    QCOMPARE(QFontInfo(GraphPanel::caption_font(false)).pointSizeF(), 8.25);
 }
 
 void GraphWindowTest::twoRacesLeaveTheOtherColumnsEmpty() {

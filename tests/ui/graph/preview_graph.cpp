@@ -75,7 +75,7 @@ void fill_meeting(Model& model, ui::MainWindow& main) {
 }
 
 ui::GraphWindow* open_graph(Model& model, ui::MainWindow& main, Platform& platform) {
-    auto* graph = new ui::GraphWindow(model, platform, main);
+    auto* graph = new ui::GraphWindow(model, platform, &main);
     graph->set_insertpos(1);
     graph->set_insertnum(static_cast<int16_t>(races.size()));
     graph->set_meetname("Cheltenham");

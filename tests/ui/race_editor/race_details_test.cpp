@@ -330,13 +330,13 @@ void RaceDetailsTest::closingRestoresAnEmptyRaceTime() {
 }
 
 void RaceDetailsTest::anUntouchedTopWeightIsKeptExactly() {
-    // 139.92 lb shows as 9 st 0 lb in stones and pounds: the fields round it. Unless the
+    // 139.92 lb shows as 10 st 0 lb in stones and pounds: the fields round it. Unless the
     // user changes them, the race keeps its own weight and nobody is warned.
     EditorHarness h;
     const int16_t race = h.ascot(12, 139.92);
     h.enter_runner(race, 1, "Rated", 200);
     h.open(race);
-    QCOMPARE(h.field("tw_stones")->text(), QStringLiteral("9"));
+    QCOMPARE(h.field("tw_stones")->text(), QStringLiteral("10"));
     QCOMPARE(h.field("tw_pounds")->text(), QStringLiteral("0"));
     h.field("tw_stones")->setFocus(Qt::TabFocusReason);
     h.leave(h.field("tw_stones"));

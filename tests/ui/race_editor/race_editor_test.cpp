@@ -148,6 +148,14 @@ void RaceEditorTest::topWeightShowsInTheUserUnit() {
         QCOMPARE(h.field("tw_stones")->palette().color(QPalette::Disabled, QPalette::Base),
                  QColor(224, 224, 224));
     QCOMPARE(h.field("tw_pounds")->isEnabled(), metricset == 0);
+    // Nothing of the stones and pounds row shows beside the kilogram panel.
+    if (metricset == 1) {
+        auto* panel = h.in_editor<QWidget>("metricpic");
+        for (QLabel* unit : panel->parentWidget()->findChildren<QLabel*>()) {
+            if (unit->text() == QLatin1String(" st") || unit->text() == QLatin1String(" lb"))
+                QVERIFY(!unit->isVisible() || panel->geometry().contains(unit->geometry()));
+        }
+    }
 }
 
 void RaceEditorTest::menusAndShortcuts() {

@@ -1,15 +1,11 @@
-// A text box of the race editor and the horse wizard: the Enter key never reaches its
-// text but is reported, and it tells when the user moves the focus elsewhere.
+// A text box of the wizards and the race editor: the Enter key never reaches its
+// text but is reported, and it tells when the user moves the focus elsewhere. It holds
+// only text the database can store (storable_text.h).
 #pragma once
 
-#include <QColor>
 #include <QLineEdit>
 
 namespace gallopex::ui {
-
-// Background of the boxes the user types in, and of a stones box that is switched off.
-inline const QColor ENTRY_YELLOW(255, 255, 192);
-inline const QColor DISABLED_GREY(224, 224, 224);
 
 class FieldBox : public QLineEdit {
     Q_OBJECT

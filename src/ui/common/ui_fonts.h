@@ -1,4 +1,4 @@
-// Fonts of the main window. The list rows are 16 pixels apart, so their text is sized in
+// Fonts of every window. The main window's list rows are 16 pixels apart, so text is sized in
 // pixels; the family is a clean sans that every supported system has (Liberation Sans is
 // metric-compatible with Arial).
 #pragma once

@@ -1,4 +1,7 @@
-#include "ui/race_editor/field_box.h"
+#include "ui/common/field_box.h"
+
+#include "ui/common/colours.h"
+#include "ui/common/storable_text.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -6,6 +9,7 @@
 namespace gallopex::ui {
 
 FieldBox::FieldBox(QWidget* parent) : QLineEdit(parent) {
+    keep_text_storable(this);
     set_entry_colours();
 }
 

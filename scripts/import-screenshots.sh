@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the import window (docs/screenshots/import-*.png): runs the real
+# program on a virtual X server, imports the example cards of docs/examples/ through the
+# File menu and its file dialog, and photographs the preview.
+#   import-clean.png      the example evening: every row comes in
+#   import-problems.png   the same card with faults: rows left out (tinted) and runners
+#                         unrated, listed with their line numbers
+# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-docs/screenshots}")
+if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
+  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$out"
+fi
+mkdir -p "$out"
+
+# The program runs from a scratch folder of its own with a home of its own.
+folder=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+export HOME=$folder XDG_CONFIG_HOME=$folder/.config
+
+. scripts/lib/find-window.sh
+wait_for() { # title pattern; prints the window id
+  local id
+  id=$(find_window "$1")
+  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
+  sleep 0.6
+  echo "$id"
+}
+start() {
+  "$folder/gallopex" "$@" >/dev/null 2>&1 &
+  pid=$!
+}
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+# The import window for `card`, through Ctrl+I and the file dialog.
+import_card() {
+  local main=$1 card=$2
+  xdotool windowfocus --sync "$main"
+  xdotool key ctrl+i
+  local dialog
+  dialog=$(wait_for '^Import Race Cards\.\.\.$')
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$card"
+  xdotool key Return
+  wait_for '^Import Race Cards$'
+}
+
+# The first run writes the options; the second start is an ordinary one.
+start
+welcome=$(wait_for '^Welcome to Gallopex$')
+stop
+start
+main=$(wait_for '^Gallopex$')
+
+window=$(import_card "$main" "$root/docs/examples/evening-card.csv")
+import -window "$window" "$out/import-clean.png"
+xdotool windowfocus --sync "$window"
+xdotool key Escape
+sleep 0.5
+
+window=$(import_card "$main" "$root/docs/examples/evening-card-with-problems.csv")
+# The keyboard in the problems list, on its first problem.
+xdotool windowfocus --sync "$window"
+xdotool key alt+b Home
+sleep 0.5
+import -window "$window" "$out/import-problems.png"
+stop
+echo "Screenshots written to $out"

@@ -1,0 +1,70 @@
+// Finding a card's columns by their headings. A heading counts without regard to case,
+// blanks, "_" and "-" ("Horse No", "horse_no" and "HORSENO" are one heading); each field
+// has a few names that newspapers and spreadsheets use for it.
+#pragma once
+
+#include "import/csv_reader.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gallopex {
+
+enum class CardField {
+    Meeting,
+    Date,
+    RaceTime,
+    Runners,
+    TopWeight,
+    Number,
+    Name,
+    Form,
+    Age,
+    Weight,   // any written form: 9-7, 9st 7lb, 133lb, 60.5kg
+    WeightLb, // a number of pounds
+    WeightKg, // a number of kilograms
+    Betting,
+    Odds,
+    Place,
+};
+inline constexpr int CARD_FIELDS = static_cast<int>(CardField::Place) + 1;
+
+// The heading as compared: lower case, without blanks, "_" and "-".
+std::string normalised_heading(std::string_view heading);
+
+// The names a field's column may carry ("meeting", "course", "venue", "track").
+const std::vector<std::string_view>& field_headings(CardField field);
+
+// What a field is called in messages ("race time", "horse number").
+std::string_view field_description(CardField field);
+
+struct CardColumns {
+    std::array<int, CARD_FIELDS> column; // index per field, -1 when the card has none
+    std::vector<std::string> ignored;    // headings of the columns used for nothing
+
+    CardColumns() { column.fill(-1); }
+    int operator[](CardField field) const { return column[static_cast<int>(field)]; }
+    bool has(CardField field) const { return (*this)[field] >= 0; }
+    // The weight column of any kind, and which kind it is.
+    int weight_column() const;
+    CardField weight_kind() const;
+};
+
+// The first column of each field; a second column with a name of the same field is
+// ignored, as are columns with no field's name.
+CardColumns find_columns(const std::vector<std::string>& header);
+
+enum class SheetKind { Card, Results };
+
+// One line per required column the header lacks, naming the names it may have:
+// "The card has no race time column (time, racetime, off or offtime)." Empty when none
+// is missing.
+std::vector<std::string> missing_columns(const CardColumns& columns, SheetKind kind);
+
+// Why `row` cannot be taken in as it stands: its own fault (an unclosed quote) or a
+// value the database cannot store in a column that is read. Empty when there is none.
+std::string row_problem(const CsvRow& row, const CardColumns& columns);
+
+} // namespace gallopex

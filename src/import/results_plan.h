@@ -1,0 +1,63 @@
+// The actual results of an evening's races from a CSV sheet: a row per finisher, naming
+// the meeting, the race time (and, when given, the date), the horse number and its place.
+// Places 1 to 4 fill the results of the matching races of the open database; a row that
+// matches no race, or one that would give a horse two places, is left out; a place that
+// replaces one already entered is listed before anything changes.
+#pragma once
+
+#include "import/card_plan.h"
+#include "import/csv_reader.h"
+#include "model/model.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gallopex {
+
+struct ResultRow {
+    int line = 0;
+    RowOutcome outcome = RowOutcome::LeftOut; // Imported, LeftOut or Unused
+    std::string meeting;                      // as the sheet gives them
+    std::string datecreate;                   // empty when the sheet gives no date
+    std::string racetime;
+    std::string number;
+    std::string place_text;
+    int16_t position = 0; // the race's list position, 0 when none matched
+    int16_t horse = 0;
+    int16_t place = 0;      // 1..4 when the row fills a place
+    std::string horse_name; // the runner's stored name
+    std::string problem;    // one line
+};
+
+struct ResultChange {
+    int16_t position = 0; // the race
+    int16_t place = 0;    // 1..4
+    int16_t horse = 0;
+    int16_t replaced = 0; // the horse entered before, 0 for none
+
+    bool operator==(const ResultChange&) const = default;
+};
+
+struct ResultsPlan {
+    std::vector<ResultRow> rows; // every row, in file order
+    std::vector<ImportProblem> problems;
+    std::vector<std::string> ignored_columns;
+    std::optional<std::string> refusal; // the sheet cannot be read as results at all
+    std::vector<ResultChange> changes;  // what Import stores
+
+    int races() const; // races whose results change
+    int rows_left_out() const;
+    bool can_import() const { return !refusal && !changes.empty(); }
+};
+
+ResultsPlan plan_results(const CsvTable& table, const Model& model);
+
+// Stores the planned places.
+void import_results(Model& model, const ResultsPlan& plan);
+
+// "3 races, 7 places, 1 row left out"
+std::string results_totals(const ResultsPlan& plan);
+
+} // namespace gallopex

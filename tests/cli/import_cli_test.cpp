@@ -1,0 +1,177 @@
+// gallopex-cli import: race cards and results from CSV files into a database file.
+#include "cli_run.h"
+#include "files.h"
+#include "sample_models.h"
+
+#include "storage/database_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace gallopex;
+using namespace gallopex::testing;
+
+namespace {
+
+QString q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+const std::string IMPORT_DATA = GALLOPEX_TEST_DATA "/../../import/data";
+
+std::string evening_database(const std::string& date) {
+    std::string bytes = read_bytes(GALLOPEX_TEST_DATA "/../../e2e/evening.gxd.in");
+    for (std::size_t at; (at = bytes.find("@DATE@")) != std::string::npos;)
+        bytes.replace(at, 6, date);
+    return bytes;
+}
+
+const std::string HEADER = "Meeting,Time,No,Horse,Form,Age,Weight,Betting\n";
+
+} // namespace
+
+TEST(CliImport, TheEveningCardGivesTheDatabaseTheWizardsGive) {
+    TempDir dir;
+    const CliRun run =
+        cli({"import", q(IMPORT_DATA + "/evening.csv"), "-o", q(dir / "evening.gxd")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(first_difference(evening_database("16 Dec, 2026"), read_bytes(dir / "evening.gxd")),
+              "equal");
+}
+
+TEST(CliImport, ACardWithoutDatesTakesTheDateGiven) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
+    const CliRun run =
+        cli({"import", q(dir / "card.csv"), "--date", "2027-01-05", "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(read_bytes(dir / "out.gxd").find("\r5 Jan, 2027\r"), std::string::npos);
+}
+
+TEST(CliImport, RowsLeftOutAreListedAndExitThree) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,1,9-0,2\n"
+                                           "Ascot,2.30,3,C,,5,9-0,3\n");
+    const CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, (dir / "card.csv") + ": line 3: The minimum Horse Age is 2 years old.\n" +
+                           (dir / "card.csv") +
+                           ": line 4: Imported without a rating: the card gives no form.\n");
+    DatabaseImage image;
+    ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+    EXPECT_EQ(image.list[2].runners[1].name, "A");
+    EXPECT_EQ(image.list[2].runners[2].name, "<No Name>");
+    EXPECT_EQ(image.list[2].runners[3].rating, 0);
+}
+
+TEST(CliImport, NothingImportedExitsOneAndWritesNothing) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,1,9-0,1\n");
+    CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(dir.listing(), "card.csv\n");
+    write_bytes(dir / "card.csv", "Horse\nA\n");
+    run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(": The card has no meeting column"), std::string::npos) << run.err;
+}
+
+TEST(CliImport, AFullDatabaseRefusesTheCard) {
+    TempDir dir;
+    write_bytes(dir / "full.gxd", fixture("example.gxd"));
+    DatabaseImage image;
+    ASSERT_EQ(read_database_file(dir / "full.gxd", image).outcome, ReadOutcome::Loaded);
+    for (int p = 3; p <= MAX_ENTRIES; ++p)
+        image.list[p] = image.list[1];
+    Model model;
+    model.list = image.list;
+    ASSERT_FALSE(write_database_file(dir / "full.gxd", model));
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
+    const CliRun run = cli(
+        {"import", q(dir / "card.csv"), "--into", q(dir / "full.gxd"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The card needs 2 entries in the list, one for each meeting and each "
+                           "race, but the database has room for only 0 more"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(CliImport, IntoACopyOfADatabaseWithResults) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    write_bytes(dir / "results.csv", "Course,Time,No,Place\nAscot,2.30,2,1\nAscot,2.30,9,2\n"
+                                     "Newbury,2.30,1,1\nAscot,3.05,1,1\nAscot,3.05,5,2\n");
+    const CliRun run =
+        cli({"import", q(IMPORT_DATA + "/evening.csv"), "--into", q(dir / "example.gxd"),
+             "--results", q(dir / "results.csv"), "-o", q(dir / "out.gxd")});
+    // The example's Ascot 2:30 and the card's make two races Ascot 2:30.
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(read_bytes(dir / "example.gxd"), fixture("example.gxd"));
+    DatabaseImage image;
+    ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+    EXPECT_EQ(image.list[1].entry.caption, "Ascot");
+    EXPECT_EQ(image.list[3].entry.caption, "Ascot");
+    EXPECT_EQ(image.list[4].details.racetime, "2:30");
+    // The 3:05's first two change places.
+    EXPECT_EQ(image.list[5].actuals.place[1], 1);
+    EXPECT_EQ(image.list[5].actuals.place[2], 5);
+    const std::string results = dir / "results.csv";
+    EXPECT_EQ(run.err, results +
+                           ": line 2: The database has 2 races Ascot 2:30; give the date to tell "
+                           "them apart.\n" +
+                           results +
+                           ": line 3: The database has 2 races Ascot 2:30; give the date to "
+                           "tell them apart.\n" +
+                           results + ": line 4: The database has no race Newbury 2:30.\n" +
+                           results + ": line 5: Replaces horse 5 as 1st.\n" + results +
+                           ": line 6: Replaces horse 1 as 2nd.\n");
+}
+
+TEST(CliImport, ADryRunPrintsThePreviewAndWritesNothing) {
+    TempDir dir;
+    const CliRun run = cli({"import", q(IMPORT_DATA + "/evening.csv"), "--dry-run"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Line  Meeting  Date          Time  No.  Horse          Form    Age  "
+                           "Weight    Betting  Rating  Place\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Desert Orchid  111111  5    9st 4lb"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 meeting, 2 races, 5 runners, 0 rows left out\n"), std::string::npos);
+    EXPECT_EQ(dir.listing(), "");
+}
+
+TEST(CliImport, FileErrorsExitTwo) {
+    TempDir dir;
+    make_fifo(dir / "pipe.csv");
+    for (const std::string& card : {dir / "missing.csv", dir / "pipe.csv", dir.path()}) {
+        const CliRun run = cli({"import", q(card), "-o", q(dir / "out.gxd")});
+        EXPECT_EQ(run.status, 2) << card;
+        EXPECT_NE(run.err.find("Gallopex incurred a File Error ("), std::string::npos) << run.err;
+    }
+    write_bytes(dir / "big.csv", std::string(5 * 1024 * 1024, 'x'));
+    const CliRun big = cli({"import", q(dir / "big.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("File too large"), std::string::npos) << big.err;
+    const CliRun unwritable =
+        cli({"import", q(IMPORT_DATA + "/evening.csv"), "-o", q(dir / "no-such-folder/out.gxd")});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("while writing the file"), std::string::npos);
+    EXPECT_EQ(dir.listing(), "big.csv\npipe.csv\n");
+}
+
+TEST(CliImport, UsageErrors) {
+    for (const QStringList& arguments :
+         {QStringList{"import"}, QStringList{"import", "card.csv"},
+          QStringList{"import", "card.csv", "-o", "x.gxd", "--date", "16/12/2026"},
+          QStringList{"import", "a.csv", "b.csv", "-o", "x.gxd"}}) {
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 64) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.err.find("Usage: gallopex-cli import"), std::string::npos);
+    }
+    const CliRun help = cli({"import", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--dry-run"), std::string::npos);
+}

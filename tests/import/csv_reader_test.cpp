@@ -1,0 +1,182 @@
+#include "import/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace gallopex;
+
+namespace {
+
+// The values of every row, line number first: {"2", "Ascot", "2:30"}.
+std::vector<std::vector<std::string>> rows_of(const CsvTable& table) {
+    std::vector<std::vector<std::string>> rows;
+    for (const CsvRow& row : table.rows) {
+        std::vector<std::string> values{std::to_string(row.line)};
+        for (const CsvValue& value : row.values)
+            values.push_back(value.text);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+struct ShapeCase {
+    const char* what;
+    std::string text;
+    char delimiter;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CsvShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CsvShape, ReadsDelimitersQuotesAndLineEnds) {
+    const ShapeCase& c = GetParam();
+    const CsvTable table = read_csv(c.text);
+    ASSERT_FALSE(table.refusal) << *table.refusal;
+    EXPECT_EQ(table.delimiter, c.delimiter);
+    EXPECT_EQ(table.header, c.header);
+    EXPECT_EQ(rows_of(table), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvShape,
+    testing::Values(
+        ShapeCase{
+            "comma_and_LF", "a,b\n1,2\n3,4\n", ',', {"a", "b"}, {{"2", "1", "2"}, {"3", "3", "4"}}},
+        ShapeCase{"semicolon_and_CRLF", "a;b\r\n1;2,5\r\n", ';', {"a", "b"}, {{"2", "1", "2,5"}}},
+        ShapeCase{"tab_from_a_spreadsheet_CR", "a\tb\r1\t2\r", '\t', {"a", "b"}, {{"2", "1", "2"}}},
+        ShapeCase{"the_header_s_most_used_delimiter_wins",
+                  "a;b;c,d\n1;2;3,4\n",
+                  ';',
+                  {"a", "b", "c,d"},
+                  {{"2", "1", "2", "3,4"}}},
+        ShapeCase{"no_line_end_after_the_last_row", "a,b\n1,2", ',', {"a", "b"}, {{"2", "1", "2"}}},
+        ShapeCase{"quoted_delimiter_and_doubled_quote",
+                  "a,b\n\"Ascot, Berks\",\"say \"\"hi\"\"\"\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "Ascot, Berks", "say \"hi\""}}},
+        ShapeCase{"a_line_break_inside_quotes_moves_the_line_count_on",
+                  "a,b\n\"two\r\nlines\",x\n5,6\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "two\nlines", "x"}, {"4", "5", "6"}}},
+        ShapeCase{"blanks_around_values_and_before_a_quote",
+                  "a , b\n 1 ,  \"2 \"\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "1", "2"}}},
+        ShapeCase{"empty_and_blank_lines_are_passed_over",
+                  "\n\na,b\n\n1,2\n , \n3,4\n",
+                  ',',
+                  {"a", "b"},
+                  {{"5", "1", "2"}, {"7", "3", "4"}}},
+        ShapeCase{
+            "a_short_row_keeps_its_values", "a,b,c\n1\n", ',', {"a", "b", "c"}, {{"2", "1"}}}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.what); });
+
+TEST(CsvEncoding, Utf8WithAndWithoutByteOrderMarkIsUtf8) {
+    for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+        const CsvTable table = read_csv(bom + "name\nCaf\xC3\xA9 Royal\n");
+        EXPECT_EQ(table.encoding, CardEncoding::Utf8);
+        ASSERT_EQ(table.header, std::vector<std::string>{"name"});
+        EXPECT_EQ(table.rows.at(0).values.at(0).text, "Caf\xE9 Royal"); // Latin-1 in the model
+        EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
+    }
+}
+
+TEST(CsvEncoding, AnythingElseIsLatin1) {
+    const CsvTable table = read_csv("name\nCaf\xE9 Royal\n");
+    EXPECT_EQ(table.encoding, CardEncoding::Latin1);
+    EXPECT_EQ(table.rows.at(0).values.at(0).text, "Caf\xE9 Royal");
+    EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
+}
+
+TEST(CsvEncoding, ACharacterBeyondLatin1IsAProblemOfItsValue) {
+    const CsvTable table = read_csv("name,age\nStar \xE2\x9C\x93,5\n");
+    const CsvValue& name = table.rows.at(0).values.at(0);
+    EXPECT_EQ(name.text, "Star ?");
+    EXPECT_EQ(name.problem, "holds a character that the database cannot store (U+2713)");
+    EXPECT_EQ(table.rows.at(0).values.at(1).problem, "");
+}
+
+TEST(CsvEncoding, BytesThatAreNotUtf8AfterAByteOrderMarkAreAProblem) {
+    const CsvTable table = read_csv("\xEF\xBB\xBFname\nCaf\xE9\n");
+    EXPECT_EQ(table.rows.at(0).values.at(0).problem, "holds bytes that are not UTF-8 text");
+}
+
+TEST(CsvRows, AnUnclosedQuoteIsAProblemOfItsRow) {
+    const CsvTable table = read_csv("a,b\n1,2\n\"3,4\n5,6\n");
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].problem, "");
+    EXPECT_EQ(table.rows[1].line, 3);
+    EXPECT_NE(table.rows[1].problem.find("never closed"), std::string::npos);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string text;
+    const char* refusal_part;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CsvRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CsvRefusal, RefusesWhatIsNoTable) {
+    const CsvTable table = read_csv(GetParam().text);
+    ASSERT_TRUE(table.refusal);
+    EXPECT_NE(table.refusal->find(GetParam().refusal_part), std::string::npos) << *table.refusal;
+    EXPECT_TRUE(table.rows.empty());
+}
+
+std::string many_rows(std::size_t rows) {
+    std::string text = "a\n";
+    for (std::size_t i = 0; i < rows; ++i)
+        text += "1\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRefusal,
+    testing::Values(RefusalCase{"empty", "", "no header"},
+                    RefusalCase{"blank_lines_only", "\r\n \n\t\n", "no header"},
+                    RefusalCase{"binary", std::string("PK\x03\x04\0\0junk", 10), "binary"},
+                    RefusalCase{"UTF_16", "\xFF\xFEm\0e\0", "UTF-16"},
+                    RefusalCase{"too_many_rows", many_rows(CARD_MAX_ROWS + 1), "more than 10000"},
+                    RefusalCase{"too_large", std::string(CARD_MAX_BYTES + 1, 'x'), "too large"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
+
+TEST(CsvRows, AsManyRowsAsAllowedAreRead) {
+    EXPECT_EQ(read_csv(many_rows(CARD_MAX_ROWS)).rows.size(), CARD_MAX_ROWS);
+}
+
+TEST(CsvProgress, ReportsAndCanBeCancelled) {
+    std::string text = "a\n";
+    for (int i = 0; i < 5000; ++i)
+        text += std::string(40, 'x') + "\n"; // 200 KB
+    std::vector<std::size_t> seen;
+    const CsvTable read = read_csv(text, [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, text.size());
+        seen.push_back(done);
+        return true;
+    });
+    EXPECT_FALSE(read.refusal);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), text.size());
+
+    const CsvTable cancelled = read_csv(text, [](std::size_t, std::size_t) { return false; });
+    ASSERT_TRUE(cancelled.refusal);
+    EXPECT_EQ(*cancelled.refusal, CARD_READING_CANCELLED);
+    EXPECT_TRUE(cancelled.rows.empty());
+}
+
+} // namespace

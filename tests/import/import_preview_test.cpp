@@ -1,0 +1,75 @@
+#include "import/card_plan.h"
+#include "import/import_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace gallopex;
+
+namespace {
+
+CardPlan plan(const std::string& csv) {
+    return plan_card(read_csv(csv), {{2026, 12, 16}, MAX_ENTRIES});
+}
+
+const std::string CARD = "Meeting,Time,No,Horse,Form,Age,Weight,Odds,Place\n"
+                         "Ascot,2.30,1,Desert Orchid,3F1,5,9-4,5/2,1\n"
+                         "Ascot,2.30,2,Red Rum,,10,10-0,evs,\n"
+                         "Ascot,2.30,3,Arkle,24,1,9-0,4,\n";
+
+TEST(ImportPreview, ShowsEveryRowWithWhatBecomesOfIt) {
+    const ImportPreview preview = card_preview(plan(CARD), Settings{});
+    ASSERT_EQ(preview.rows.size(), 3u);
+    const auto texts = [&](std::size_t row) {
+        std::vector<std::string> cells;
+        for (const PreviewCell& cell : preview.rows[row].cells)
+            cells.push_back(cell.text);
+        return cells;
+    };
+    EXPECT_EQ(texts(0),
+              (std::vector<std::string>{"2", "Ascot", "16 Dec, 2026", "2:30", "1", "Desert Orchid",
+                                        "301301", "5", "9st 4lb", "2", "215", "1st", ""}));
+    EXPECT_EQ(preview.rows[1].outcome, RowOutcome::Unrated);
+    EXPECT_EQ(texts(1)[10], "not rated");
+    EXPECT_EQ(preview.rows[2].outcome, RowOutcome::LeftOut);
+    EXPECT_EQ(texts(2)[5], "Arkle");
+    EXPECT_EQ(texts(2)[12], "The minimum Horse Age is 2 years old.");
+    EXPECT_EQ(preview.totals, "1 meeting, 1 race, 2 runners, 1 row left out, 1 not rated");
+    EXPECT_TRUE(preview.can_import);
+    // Numbers sort as numbers; the weight by its pounds.
+    EXPECT_EQ(preview.rows[0].cells[8].number, 130);
+}
+
+TEST(ImportPreview, WeightsInTheUsersUnits) {
+    Settings settings;
+    EXPECT_EQ(weight_shown(settings, 133), "9st 7lb");
+    settings.poundsonly = 1;
+    EXPECT_EQ(weight_shown(settings, 133), "133lb");
+    settings.metricset = 1;
+    EXPECT_EQ(weight_shown(settings, 133.1), "60.5kg");
+}
+
+TEST(ImportPreview, TheTextForATerminal) {
+    const ImportPreview preview = card_preview(plan(CARD), Settings{});
+    EXPECT_EQ(preview_text(preview),
+              "Line  Meeting  Date          Time  No.  Horse          Form    Age  Weight    "
+              "Betting  Rating     Place\n"
+              "2     Ascot    16 Dec, 2026  2:30  1    Desert Orchid  301301  5    9st 4lb   2  "
+              "      215        1st\n"
+              "3     Ascot    16 Dec, 2026  2:30  2    Red Rum                10   10st 0lb  1  "
+              "      not rated         not rated\n"
+              "4     Ascot    16 Dec, 2026  2:30  3    Arkle                                    "
+              "                        left out\n"
+              "1 meeting, 1 race, 2 runners, 1 row left out, 1 not rated\n");
+    EXPECT_EQ(problem_line(preview.problems.front()),
+              "line 3: Imported without a rating: the card gives no form.");
+}
+
+TEST(ImportPreview, ARefusalTakesThePlaceOfTheTotals) {
+    const ImportPreview preview = card_preview(plan("Horse\nA\n"), Settings{});
+    EXPECT_FALSE(preview.can_import);
+    EXPECT_EQ(preview_text(preview).substr(0, 30), "The card has no meeting column");
+}
+
+} // namespace

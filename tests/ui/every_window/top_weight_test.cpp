@@ -1,0 +1,138 @@
+// A race's top weight is one weight in every window: the add-race wizard takes it, the race
+// editor shows it, and the horse wizard checks and rates the weight carried against the
+// race's own top weight, in whatever units the user works in.
+#include "race_editor_harness.h"
+
+#include "analysis/rating.h"
+#include "ui/wizards/add_race_wizard.h"
+
+#include <QPointer>
+
+using namespace gallopex;
+using namespace gallopex::ui;
+
+namespace {
+
+// The horse wizard for runner 1 of the open race, walked to its weight step.
+HorseWizard* wizard_at_weight(EditorHarness& h) {
+    h.editor()->edithorse(1);
+    HorseWizard* wizard = h.wizard();
+    EditorHarness::activate(wizard);
+    h.set_text("horsename", QStringLiteral("Red Rum"));
+    h.press_next();
+    h.form_box(1)->setText(QStringLiteral("1"));
+    h.press_next();
+    h.set_text("horseage", QStringLiteral("5"));
+    h.press_next();
+    return wizard;
+}
+
+// Types a weight carried in stones and pounds and presses Next: true when it was taken.
+bool carried(EditorHarness& h, const char* stones, const char* pounds) {
+    const size_t before = h.platform.messages.size();
+    h.set_text("tw_stones", QString::fromLatin1(stones));
+    h.set_text("tw_pounds", QString::fromLatin1(pounds));
+    h.press_next();
+    return h.platform.messages.size() == before;
+}
+
+const char* const ABOVE_TOP =
+    "Please make sure that the Weight Carried value is no more than the Top Weight.";
+
+} // namespace
+
+class TopWeightTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneHundredStonesIsOneWeightInEveryWindow();
+    void aKilogramTopWeightInStonesAndPounds();
+};
+
+void TopWeightTest::oneHundredStonesIsOneWeightInEveryWindow() {
+    EditorHarness h;
+    h.add_meeting("Ascot");
+    // The add-race wizard: 99 st 14 lb is 100 st.
+    h.main->select_row(1);
+    h.main->choose_new(MainWindow::NEW_RACE);
+    h.main->create();
+    QPointer<AddRaceWizard> addrace = h.main->findChild<AddRaceWizard*>();
+    QVERIFY(addrace);
+    auto type = [&](const char* box, const char* text) {
+        addrace->findChild<QLineEdit*>(QString::fromLatin1(box))
+            ->setText(QString::fromLatin1(text));
+    };
+    auto next = [&] {
+        QTest::mouseClick(addrace->findChild<QPushButton*>("nextbut"), Qt::LeftButton);
+    };
+    type("racetime", "2:30");
+    next();
+    type("tot_runners", "8");
+    next();
+    type("tw_stones", "99");
+    type("tw_pounds", "14");
+    next();
+    QTRY_VERIFY(!addrace);
+    QCOMPARE(h.model->list[2].details.top_weight, 1400.0);
+    QCOMPARE(h.model->list[2].entry.caption,
+             std::string("2:30 (Runners: 8 - Top Weight: 100st 0lb)"));
+
+    // The race editor shows it as 100 st 0 lb.
+    h.open(2);
+    QCOMPARE(h.field("tw_stones")->text(), QStringLiteral("100"));
+    QCOMPARE(h.field("tw_pounds")->text(), QStringLiteral("0"));
+
+    // The horse wizard checks against it: the tick fills 100 st 0 lb, which passes, and so
+    // does 99 st 14 lb; 100 st 1 lb is too much.
+    wizard_at_weight(h);
+    QCOMPARE(h.wizard()->tw_label_text(), std::string("1400"));
+    h.in_wizard<QCheckBox>("tw_check")->click();
+    QCOMPARE(h.wizard_box("tw_stones")->text(), QStringLiteral("100"));
+    QCOMPARE(h.wizard_box("tw_pounds")->text(), QStringLiteral("0"));
+    QVERIFY(!carried(h, "100", "1"));
+    QCOMPARE(h.messages().back(), std::string(ABOVE_TOP));
+    QVERIFY(carried(h, "99", "14"));
+    h.press_back();
+    QCOMPARE(h.wizard_box("tw_stones")->text(), QStringLiteral("100"));
+    QCOMPARE(h.wizard_box("tw_pounds")->text(), QStringLiteral("0"));
+    h.press_next();
+    h.set_text("sp", QStringLiteral("1"));
+    h.press_next();
+    QTRY_VERIFY(!h.wizard());
+    QCOMPARE(h.model->list[2].runners[1].weight, 1400.0);
+
+    // Closed untouched, the race keeps its top weight.
+    h.action("file_close_menu")->trigger();
+    QTRY_VERIFY(!h.editor());
+    QCOMPARE(h.model->list[2].details.top_weight, 1400.0);
+}
+
+void TopWeightTest::aKilogramTopWeightInStonesAndPounds() {
+    // A race entered as 63.6 kg keeps 139.92 lb; the user then works in stones and pounds.
+    EditorHarness h;
+    const int16_t race = h.ascot(8, 63.6 * 2.2);
+    h.open(race);
+    QCOMPARE(h.field("tw_stones")->text(), QStringLiteral("10"));
+    QCOMPARE(h.field("tw_pounds")->text(), QStringLiteral("0"));
+
+    wizard_at_weight(h);
+    QCOMPARE(h.wizard()->tw_label_text(), std::string("139.92"));
+    QVERIFY(!carried(h, "10", "1"));
+    QVERIFY(carried(h, "9", "7"));
+    h.set_text("sp", QStringLiteral("2"));
+    h.press_next();
+    QTRY_VERIFY(!h.wizard());
+    QCOMPARE(h.messages(), std::vector<std::string>{ABOVE_TOP});
+    // Rated against the race's 139.92 lb.
+    const Runner& runner = h.model->list[race].runners[1];
+    QCOMPARE(runner.weight, 133.0);
+    QCOMPARE(runner.rating,
+             rate_runner(5, FormBoxes{"", "1", "1", "1", "1", "1", "1"}, 1, 139.92, 133, 2, 8, 1));
+
+    h.action("file_close_menu")->trigger();
+    QTRY_VERIFY(!h.editor());
+    QCOMPARE(h.model->list[race].details.top_weight, 63.6 * 2.2);
+}
+
+QTEST_MAIN(TopWeightTest)
+#include "top_weight_test.moc"
