@@ -116,10 +116,12 @@ void report(const std::vector<Figures>& all) {
 void fill_database(Model& model, MainWindow& window) {
     for (int m = 1; m <= 18; ++m) {
         const std::string meeting = "Meeting " + std::to_string(m);
-        menu_additem(model, window, EntryKind::Meeting, meeting, "16 Dec, 2026", "", 0, 0);
+        menu_additem(model, window, EntryKind::Meeting, meeting, "16 Dec, 2026");
         for (int r = 1; r <= 9; ++r) {
-            menu_additem(model, window, EntryKind::Race, meeting, "16 Dec, 2026",
-                         std::to_string(r) + ":" + std::to_string(10 + r * 5), MAX_RUNNERS, 154);
+            // After the meeting's last race, as the add-race wizard inserts one in order.
+            menu_insertitem(model, window, static_cast<int16_t>(model.state.next_free - 1),
+                            EntryKind::Race, meeting, "16 Dec, 2026",
+                            std::to_string(r) + ":" + std::to_string(10 + r * 5), MAX_RUNNERS, 154);
             const int16_t position = static_cast<int16_t>(model.state.next_free - 1);
             for (int k = 1; k <= MAX_RUNNERS; ++k) {
                 Runner& runner = at(model, position).runners[k];
