@@ -1,6 +1,7 @@
 // How long the window actions that redraw take, from the user's action until the windows
 // it changes have been painted: each is timed many times on a full database and reported
-// as median and worst against one frame of 60 Hz (16 ms).
+// as median and worst against one frame of 60 Hz (16 ms). The processor time of each is
+// reported too: on a busy machine the time on the clock also counts the waiting for a core.
 //
 //   window_bench [--repeat N] [--only scroll|editor|wizard]
 //
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +91,27 @@ void settle() {
 struct Figures {
     std::string action;
     std::vector<double> ms;
+    std::vector<double> cpu_ms; // processor time of the same actions
+};
+
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times one action on the clock and in processor time.
+class Stopwatch {
+public:
+    void stop(Figures& figures) const {
+        figures.ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+        figures.cpu_ms.push_back(process_cpu_ms() - cpu_start_);
+    }
+
+private:
+    Clock::time_point start_ = Clock::now();
+    double cpu_start_ = process_cpu_ms();
 };
 
 double median_of(std::vector<double> values) {
@@ -110,6 +133,10 @@ void report(const std::vector<Figures>& all) {
                     figures.action.c_str(), sorted.size(), figures.ms.front(), median_of(sorted),
                     p99, sorted.back(), over);
     }
+    std::printf("\nprocessor time\n");
+    for (const Figures& figures : all)
+        std::printf("  %-24s first %7.2f ms, median %7.2f ms\n", figures.action.c_str(),
+                    figures.cpu_ms.front(), median_of(figures.cpu_ms));
 }
 
 // A full list: 18 meetings, each followed by nine races of 20 rated runners.
@@ -145,22 +172,21 @@ Figures scroll_by_one(MainWindow& main, int sweeps) {
         const int steps = scroller->maximum() - scroller->minimum();
         for (int step = 0; step < steps; ++step) {
             const int before = counter->paints(&main);
-            const Clock::time_point start = Clock::now();
+            const Stopwatch watch;
             scroller->triggerAction(down ? QAbstractSlider::SliderSingleStepAdd
                                          : QAbstractSlider::SliderSingleStepSub);
             if (!until_painted([&main] { return &main; }, before)) {
                 std::fprintf(stderr, "scrolling did not repaint the main window\n");
                 std::exit(1);
             }
-            figures.ms.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            watch.stop(figures);
         }
     }
     return figures;
 }
 
 RaceEditor* open_editor(MainWindow& main, Figures* figures) {
-    const Clock::time_point start = Clock::now();
+    const Stopwatch watch;
     main.edit();
     auto editor = [&main] { return main.findChild<RaceEditor*>(); };
     if (!until_painted(editor, 0)) {
@@ -168,8 +194,7 @@ RaceEditor* open_editor(MainWindow& main, Figures* figures) {
         std::exit(1);
     }
     if (figures)
-        figures->ms.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        watch.stop(*figures);
     return editor();
 }
 
@@ -219,14 +244,13 @@ Figures finish_horse_wizard(MainWindow& main, int times) {
         QTest::keyClicks(wizard->focusWidget(), runner.betting_pos == 1 ? "2" : "1");
         const QPointer<HorseWizard> open = wizard;
         const int before = counter->paints(editor);
-        const Clock::time_point start = Clock::now();
+        const Stopwatch watch;
         press_enter(wizard);
         if (!until_painted([editor] { return editor; }, before) || (open && open->isVisible())) {
             std::fprintf(stderr, "finishing the wizard did not repaint the race editor\n");
             std::exit(1);
         }
-        figures.ms.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        watch.stop(figures);
         settle();
     }
     close_editor(editor);
