@@ -122,6 +122,12 @@ if os.path.exists(results):
             goal = "all intact"
         elif label.startswith("1 GiB"):
             goal = "< 1 s, a few MiB"
+        elif label.startswith("Special files"):
+            goal = "all refused at once"
+        elif label.startswith(("Names", "File-size limit")):
+            goal = "all"
+        elif label.startswith(("Second writer", "Saves killed")):
+            goal = "file whole, nothing left"
         rows.append((label, goal, value, "scripts/robustness.sh"))
 
 for target in ("database", "options", "course_file"):

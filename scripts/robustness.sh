@@ -12,8 +12,13 @@
 #      /usr/bin/time -v against that of a normal database: through gallopex-cli check, and
 #      (when xvfb-run and xdotool are there) through the installed program started with the
 #      file, until its message shows.
+#   4. special files (pipes, sockets, devices, folders) as input and output of
+#      gallopex-cli, names of 240 to 256 bytes and paths over 4 KiB, names that are not
+#      UTF-8, a file-size limit on every output, two writers of one file at once, saves
+#      killed at random; and the installed program started with pipes for its database and
+#      course file, with a name that is not UTF-8, and saving under a file-size limit.
 #   scripts/robustness.sh            every check; results in build/robustness/results.txt
-#   scripts/robustness.sh truncation|saves|huge    one of them
+#   scripts/robustness.sh truncation|saves|huge|files    one of them
 # Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -243,11 +248,278 @@ huge() {
   fi
 }
 
+# --- 4. Special files, names, limits, a second writer -----------------------------------------
+files() {
+  need "$bin/gallopex-cli"
+  need "$bench/save_check"
+  echo "== Special files, long and odd names, a file-size limit, a second writer =="
+  local dir cli=$bin/gallopex-cli
+  dir=$(mktemp -d /tmp/gallopex-files.XXXXXX)
+  chmod 755 "$dir"
+  "$bench/save_check" "$dir/full.gxd" >/dev/null || { fail "cannot write a database"; return; }
+  local full_sum
+  full_sum=$(sha256sum <"$dir/full.gxd")
+  # Temporary files of saves: none may be left anywhere in the folder.
+  temporaries() { find "$1" -maxdepth 1 -name '.*.gallopex-??????' | wc -l; }
+  # refused NUMBER COMMAND...: runs COMMAND (killed after 10 s); true when it exits 2 with
+  # File Error NUMBER, otherwise says what happened.
+  refused() {
+    local number=$1 message code
+    shift
+    message=$(timeout 10 "$@" 2>&1)
+    code=$?
+    [ $code -eq 2 ] && grep -q "^Gallopex incurred a File Error ($number)\$" <<<"$message" &&
+      return 0
+    echo "exit $code: $message"
+    return 1
+  }
+  # "${limited[@]}" BLOCKS OUTPUT COMMAND...: COMMAND under ulimit -f BLOCKS (KiB), its
+  # standard output to OUTPUT.
+  local limited=(bash -c 'ulimit -f "$1"; output=$2; shift 2; exec "$@" >"$output"' limited)
+
+  # Special files where a database is read: each refused at once with its File Error.
+  local special=$dir/special
+  mkdir "$special"
+  mkfifo "$special/pipe.gxd"
+  python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(600)' \
+    "$special/socket.gxd" &
+  local socket_pid=$!
+  mknod "$special/device.gxd" c 1 3 2>/dev/null || true
+  mkdir "$special/folder.gxd"
+  for _ in $(seq 50); do [ -S "$special/socket.gxd" ] && break; sleep 0.1; done
+  local inputs=("$special"/pipe.gxd "$special"/socket.gxd "$special"/folder.gxd /dev/zero
+                /dev/urandom /dev/null)
+  [ -c "$special/device.gxd" ] && inputs+=("$special/device.gxd")
+  local tried=0 refused=0 slowest=0 file command start ms why
+  for file in "${inputs[@]}"; do
+    for command in check report "export --format json" "export --format csv"; do
+      start=${EPOCHREALTIME//[.,]/}
+      # shellcheck disable=SC2086
+      why=$(refused 75 "$cli" $command "$file") && refused=$((refused + 1)) ||
+        fail "reading $file with $command: $why"
+      ms=$(((${EPOCHREALTIME//[.,]/} - start) / 1000))
+      [ $ms -gt $slowest ] && slowest=$ms
+      tried=$((tried + 1))
+    done
+  done
+  result "Special files read (pipe, socket, devices, folder)" \
+    "$refused of $tried refused with File Error 75, slowest $slowest ms"
+
+  # Special files where a database is written: refused, and each left as it was.
+  local outputs=("$special"/pipe.gxd "$special"/socket.gxd "$special"/folder.gxd) kinds_before
+  [ -c "$special/device.gxd" ] && outputs+=("$special/device.gxd")
+  kinds_before=$(cd "$special" && stat -c '%n %F %t %T' -- *)
+  tried=0
+  refused=0
+  for file in "${outputs[@]}"; do
+    tried=$((tried + 1))
+    why=$(refused 75 "$cli" export "$dir/full.gxd" --format gxd -o "$file") &&
+      refused=$((refused + 1)) || fail "writing $file: $why"
+  done
+  [ "$(cd "$special" && stat -c '%n %F %t %T' -- *)" = "$kinds_before" ] ||
+    fail "a special file was replaced"
+  [ "$(temporaries "$special")" -eq 0 ] || fail "temporary files left beside special files"
+  kill "$socket_pid" 2>/dev/null
+  wait "$socket_pid" 2>/dev/null
+  result "Special files written over (pipe, socket, device, folder)" \
+    "$refused of $tried refused, each left as it was"
+
+  # Long names: up to the system's limit they save and open; beyond it, a clear message.
+  local names=$dir/names length name saved=0 named=0
+  mkdir "$names"
+  for length in 240 248 250 252 254 255; do
+    name=$(head -c $((length - 4)) /dev/zero | tr '\0' 'n').gxd
+    named=$((named + 1))
+    if "$cli" export "$dir/full.gxd" --format gxd -o "$names/$name" 2>/dev/null &&
+        "$cli" export "$dir/full.gxd" --format gxd -o "$names/$name" 2>/dev/null &&
+        "$cli" check "$names/$name" >/dev/null 2>&1; then
+      saved=$((saved + 1))
+    else
+      fail "a $length-byte name does not save"
+    fi
+  done
+  local too_long=0
+  name=$(head -c 252 /dev/zero | tr '\0' 'n').gxd
+  refused 52 "$cli" export "$dir/full.gxd" --format gxd -o "$names/$name" >/dev/null &&
+    too_long=$((too_long + 1))
+  local deep=$names
+  while [ ${#deep} -le 4096 ]; do deep=$deep/$(head -c 200 /dev/zero | tr '\0' 'd'); done
+  refused 52 "$cli" export "$dir/full.gxd" --format gxd -o "$deep/db.gxd" >/dev/null &&
+    too_long=$((too_long + 1))
+  [ $too_long -eq 2 ] || fail "too long a name or path is not reported as too long"
+  [ "$(temporaries "$names")" -eq 0 ] || fail "temporary files left beside long names"
+  result "Names of 240 to 255 bytes: saved twice and opened" "$saved of $named"
+  result "  a 256-byte name, a 4 KiB path: \"File name too long\"" "$too_long of 2"
+
+  # Names that are not UTF-8, and UTF-8 ones: opened and written exactly as named.
+  local odd=$dir/odd exact=0 tried_names=0
+  mkdir "$odd"
+  for name in $'R\xe9union' $'\xff\xfe course' 'Réunion' $'tab\there'; do
+    tried_names=$((tried_names + 1))
+    cp "$dir/full.gxd" "$odd/$name.gxd"
+    if "$cli" check "$odd/$name.gxd" >/dev/null 2>&1 &&
+        "$cli" export "$odd/$name.gxd" --format gxd -o "$odd/$name copy.gxd" 2>/dev/null &&
+        [ -f "$odd/$name copy.gxd" ] &&
+        LC_ALL=C grep -qF "\"$odd/gone $name.gxd\"." <<<"$("$cli" check "$odd/gone $name.gxd")"
+    then
+      exact=$((exact + 1))
+    else
+      fail "the name $(printf %q "$name") is not read or written as named"
+    fi
+  done
+  [ "$(find "$odd" -type f | wc -l)" -eq $((tried_names * 2)) ] || fail "other files appeared"
+  result "Names not UTF-8 (and UTF-8): opened, written as named" "$exact of $tried_names"
+
+  # A file-size limit: each output fails with its File Error, the earlier file stays whole.
+  local capped=$dir/capped blocks outputs_ok=0 outputs_tried=0
+  mkdir "$capped"
+  cp "$dir/full.gxd" "$capped/db.gxd"
+  for blocks in 1 16 64 128; do
+    outputs_tried=$((outputs_tried + 1))
+    if why=$(refused 61 "${limited[@]}" $blocks /dev/null \
+        "$cli" export "$dir/full.gxd" --format gxd -o "$capped/db.gxd") &&
+        [ "$(sha256sum <"$capped/db.gxd")" = "$full_sum" ] &&
+        [ "$(temporaries "$capped")" -eq 0 ]; then
+      outputs_ok=$((outputs_ok + 1))
+    else
+      fail "gxd under ulimit -f $blocks: $why"
+    fi
+    for command in "export --format json" "export --format csv" report; do
+      outputs_tried=$((outputs_tried + 1))
+      # shellcheck disable=SC2086
+      why=$(refused 61 "${limited[@]}" $blocks "$capped/out.txt" \
+        "$cli" $command "$dir/full.gxd") &&
+        outputs_ok=$((outputs_ok + 1)) || fail "$command under ulimit -f $blocks: $why"
+    done
+  done
+  result "File-size limit (ulimit -f): gxd, json, csv, report" \
+    "$outputs_ok of $outputs_tried File Error 61 and exit 2 (1, 16, 64, 128 KiB), earlier file intact"
+
+  # A second writer: two processes saving the same file 50 times each, at once.
+  local shared=$dir/shared
+  mkdir "$shared"
+  cp "$dir/full.gxd" "$shared/db.gxd"
+  local writers=() writer writers_failed=0
+  for _ in 1 2; do
+    (for _ in $(seq 50); do "$bench/save_check" "$shared/db.gxd" >/dev/null || exit 1; done) &
+    writers+=($!)
+  done
+  for writer in "${writers[@]}"; do
+    wait "$writer" || writers_failed=1
+  done
+  if [ "$(sha256sum <"$shared/db.gxd")" = "$full_sum" ] && [ "$(temporaries "$shared")" -eq 0 ] &&
+      [ $writers_failed -eq 0 ]; then
+    result "Second writer: 2 x 50 saves of one file at once" "file whole, no temporary file left"
+  else
+    fail "two writers at once"
+    result "Second writer: 2 x 50 saves of one file at once" "FAILED"
+  fi
+
+  # Saves killed at random moments: the file stays whole; the next save sweeps up.
+  local killed=0 whole=0 left=0 pid
+  for _ in $(seq 100); do
+    "$bench/save_check" "$shared/db.gxd" >/dev/null &
+    pid=$!
+    sleep "0.00$((RANDOM % 10))$((RANDOM % 10))"
+    kill -9 $pid 2>/dev/null && killed=$((killed + 1))
+    wait $pid 2>/dev/null
+    [ "$(sha256sum <"$shared/db.gxd")" = "$full_sum" ] && whole=$((whole + 1))
+    left=$((left + $(temporaries "$shared")))
+    "$bench/save_check" "$shared/db.gxd" >/dev/null
+    [ "$(temporaries "$shared")" -eq 0 ] || fail "a stale temporary file survived the next save"
+  done
+  [ $whole -eq 100 ] || fail "a killed save damaged the file"
+  result "Saves killed at random (kill -9), each followed by a save" \
+    "$killed killed while running, file whole after $whole of 100, $left temporary files left by them, all gone after the next save"
+
+  # The program itself: pipes at start-up, a Latin-1 name, Save under a file-size limit.
+  if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    program_files "$dir"
+  fi
+  rm -rf "$dir"
+}
+
+# program_files DIR: the installed program, on a virtual X server.
+program_files() {
+  local dir=$1 home=$1/home
+  cmake --install build --prefix "$dir/usr" >/dev/null
+  mkdir -p "$home/.config/gallopex" "$dir/runtime"
+  chmod 700 "$dir/runtime"
+  mkfifo "$dir/courses.txt" "$dir/pipe.gxd"
+  cp "$dir/full.gxd" "$dir/"$'R\xe9union.gxd'
+  cp "$dir/full.gxd" "$dir/limited.gxd"
+  # Not the first run; the course names come from the pipe.
+  printf 'GLPX_7592631v11\r\n0\r\n0\r\n1\r\n%s\r\n0\r\n' "$dir/courses.txt" \
+    >"$home/.config/gallopex/glpx.ini"
+  local log=$dir/program.log
+  HOME=$home XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFORM=xcb xvfb-run -a bash -c '
+    dir=$1; program=$dir/usr/bin/gallopex
+    # waits for a window named $1 (up to 10 s); prints the seconds it took
+    wait_for() {
+      local start=${EPOCHREALTIME//[.,]/}
+      for _ in $(seq 200); do
+        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+          local ms=$(((${EPOCHREALTIME//[.,]/} - start) / 1000))
+          printf "%d.%03d" $((ms / 1000)) $((ms % 1000)); return 0
+        fi
+        sleep 0.05
+      done
+      return 1
+    }
+    # presses Return in the window named $1 (there is no window manager to activate it)
+    answer() {
+      local id
+      id=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+      xdotool windowfocus --sync "$id" && xdotool key Return
+    }
+    # 1. Pipes as course file and database: two messages, then the main window.
+    "$program" "$dir/pipe.gxd" & pid=$!
+    t1=$(wait_for "Options Error") && answer "Options Error" &&
+      t2=$(wait_for "File Error") && answer "File Error" && t3=$(wait_for Gallopex) &&
+      echo "pipes: course-file message $t1 s after the start, database message $t2 s and main window $t3 s after each answer" ||
+      echo "pipes: FAILED"
+    kill $pid; wait $pid 2>/dev/null
+    # The built-in courses from here on.
+    printf "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n" >"$HOME/.config/gallopex/glpx.ini"
+    # 2. A name that is not UTF-8 on the command line opens without a message.
+    "$program" "$2" & pid=$!
+    if wait_for Gallopex >/dev/null && sleep 1 &&
+        ! xdotool search --onlyvisible --name "^File Error\$" >/dev/null 2>&1; then
+      echo "latin1: opened"
+    else
+      echo "latin1: FAILED"
+    fi
+    kill $pid; wait $pid 2>/dev/null
+    # 3. Save under a file-size limit: the Disk full message, and the program goes on.
+    before=$(sha256sum <"$dir/limited.gxd")
+    (ulimit -f 64; exec "$program" "$dir/limited.gxd") & pid=$!
+    if wait_for Gallopex >/dev/null &&
+        id=$(xdotool search --onlyvisible --name "^Gallopex\$" | head -n 1) &&
+        xdotool windowfocus --sync "$id" && xdotool key ctrl+s &&
+        wait_for "File Error" >/dev/null && kill -0 $pid &&
+        [ "$(sha256sum <"$dir/limited.gxd")" = "$before" ] &&
+        [ -z "$(find "$dir" -maxdepth 1 -name ".*.gallopex-*")" ]; then
+      echo "limit: message shown, program running, earlier file intact"
+    else
+      echo "limit: FAILED"
+    fi
+    kill $pid; wait $pid 2>/dev/null
+  ' check "$dir" "$dir/"$'R\xe9union.gxd' >"$log" 2>/dev/null
+  cat "$log"
+  grep -q FAILED "$log" && fail "the program with special files, odd names or a limit"
+  result "Program: pipes as course file and database at start" \
+    "$(sed -n 's/^pipes: //p' "$log")"
+  result "Program: a name that is not UTF-8 on its command line" "$(sed -n 's/^latin1: //p' "$log")"
+  result "Program: Save under a file-size limit (64 KiB)" "$(sed -n 's/^limit: //p' "$log")"
+}
+
 case $which in
   truncation) truncation ;;
   saves) saves ;;
   huge) huge ;;
-  all) truncation; saves; huge ;;
-  *) echo "usage: scripts/robustness.sh [truncation|saves|huge]"; exit 64 ;;
+  files) files ;;
+  all) truncation; saves; huge; files ;;
+  *) echo "usage: scripts/robustness.sh [truncation|saves|huge|files]"; exit 64 ;;
 esac
 exit $status

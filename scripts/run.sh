@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Gallopex. Arguments are passed on (a database to open).
+# Only the program is built (with its sound module and data); scripts/test.sh builds the
+# rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
-scripts/build.sh
+scripts/build.sh gallopex
 exec build/bin/gallopex "$@"

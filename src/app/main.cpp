@@ -1,14 +1,16 @@
 // Gallopex: horse race betting analyser.
 #include "model/model.h"
 #include "platform/qt/qt_platform.h"
+#include "storage/process_guards.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>
-#include <QStringList>
-
 #include <memory>
+#include <string>
 
 int main(int argc, char* argv[]) {
+    gallopex::reserve_standard_descriptors();
+    gallopex::ignore_file_size_signal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gallopex"));
     QApplication::setApplicationVersion(QStringLiteral("1.03"));
@@ -21,10 +23,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &gallopex::ui::MainWindow::closed, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
-    // The database to open is everything after the program's name, joined by blanks.
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    window.start_up(arguments.join(QLatin1Char(' ')).toLocal8Bit().toStdString());
+    // The database to open is everything after the program's name, joined by blanks, byte
+    // for byte (a name need not be UTF-8). QApplication has taken out its own options.
+    std::string command_line;
+    for (int i = 1; i < argc; ++i)
+        command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+    window.start_up(command_line);
     window.show();
     return application.exec();
 }

@@ -1,7 +1,7 @@
 #include "analysis_json.h"
 
 #include "model/entry_list.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 namespace gallopex::cli {
 

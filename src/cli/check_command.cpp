@@ -16,7 +16,7 @@ int run_check(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "check", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "check").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "check").toLatin1());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

@@ -1,17 +1,63 @@
 #include "cli_common.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "storage/file_commands.h"
+#include "storage/file_error.h"
+
+#include <cerrno>
 
 namespace gallopex::cli {
 
+QStringList arguments_of(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLatin1(argv[i]);
+    return arguments;
+}
+
 std::string path_argument(const QString& argument) {
-    return path_from_qt(argument);
+    return argument.toLatin1().toStdString();
+}
+
+namespace {
+
+int output_error = 0; // the errno of the first failed write to standard output
+
+} // namespace
+
+void write_out(std::FILE* stream, std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
+        output_error == 0)
+        output_error = errno != 0 ? errno : EIO;
+}
+
+void write_out(std::FILE* stream, const QByteArray& bytes) {
+    write_out(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void print_message(std::FILE* stream, const Message& message) {
-    std::fwrite(message.text.data(), 1, message.text.size(), stream);
-    std::fputc('\n', stream);
+    write_out(stream, message.text + "\n");
+}
+
+int finish_output(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && output_error == 0)
+        output_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) && output_error == 0)
+        output_error = EIO;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && output_error == 0)
+        output_error = errno != 0 ? errno : EIO;
+    if (output_error == 0)
+        return status;
+    FileError error = file_error_from_errno(output_error);
+    if (output_error == EBADF)
+        error.description += " (the output is closed)";
+    const std::string text = "Gallopex incurred a File Error (" + std::to_string(error.number) +
+                             ")\nwhile writing the standard output.\n\n" + error.description + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return EXIT_FILE_ERROR;
 }
 
 QString help_text(const QCommandLineParser& parser, const QString& command) {
@@ -26,8 +72,8 @@ QString help_text(const QCommandLineParser& parser, const QString& command) {
 int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem) {
     const QByteArray text = QStringLiteral("gallopex-cli %1: %2\n\n%3")
                                 .arg(command, problem, help_text(parser, command))
-                                .toLocal8Bit();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+                                .toLatin1();
+    write_out(stderr, text);
     return EXIT_USAGE;
 }
 

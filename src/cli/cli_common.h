@@ -7,10 +7,12 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace gallopex::cli {
 
@@ -21,11 +23,26 @@ enum ExitStatus : int {
     EXIT_USAGE = 64,         // bad arguments
 };
 
+// The arguments after the program's name. Names are bytes to the file system and need
+// not be UTF-8, so each byte becomes one character (Latin-1): path_argument gives a path
+// back exactly, and toLatin1() any argument as it was typed.
+QStringList arguments_of(int argc, char* argv[]);
+
 // Paths cross as the bytes the file system uses.
 std::string path_argument(const QString& argument);
 
+// Writes `bytes` unchanged to `stream`. Every output of the commands goes through here: a
+// failed write to standard output is remembered for finish_output.
+void write_out(std::FILE* stream, std::string_view bytes);
+void write_out(std::FILE* stream, const QByteArray& bytes);
+
 // Writes a message's text, bytes unchanged, and a line end.
 void print_message(std::FILE* stream, const Message& message);
+
+// Ends the run: flushes and closes standard output. When any write to it failed (a full
+// disk, a file-size limit, a closed output), prints the File Error on stderr and returns
+// EXIT_FILE_ERROR; otherwise returns `status`.
+int finish_output(int status);
 
 // The parser's help with the usage line naming the subcommand ("gallopex-cli check ...").
 QString help_text(const QCommandLineParser& parser, const QString& command);

@@ -8,7 +8,7 @@
 #include "json_export.h"
 #include "text_report.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "storage/database_file.h"
 #include "storage/file_commands.h"
 
@@ -20,15 +20,15 @@ namespace {
 
 int export_json(const Model& model) {
     const QByteArray json = QJsonDocument(database_json(model)).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_LOADED : EXIT_FILE_ERROR;
+    write_out(stdout, json);
+    return EXIT_LOADED;
 }
 
 // Single-byte text like the database; spreadsheets get UTF-8.
 int export_csv(const Model& model) {
     const QByteArray csv = to_qt(csv_export(model)).toUtf8();
-    std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_LOADED : EXIT_FILE_ERROR;
+    write_out(stdout, csv);
+    return EXIT_LOADED;
 }
 
 int export_gxd(const Model& model, const std::string& output) {
@@ -56,7 +56,7 @@ int run_export(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "export", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "export").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "export").toLatin1());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)

@@ -1,7 +1,7 @@
 #include "json_export.h"
 
 #include "analysis_json.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 namespace gallopex::cli {
 

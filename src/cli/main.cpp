@@ -1,11 +1,14 @@
 // gallopex-cli: the command-line companion of Gallopex. The first argument names the
 // subcommand; each subcommand parses the rest itself.
+#include "cli_common.h"
 #include "commands.h"
+
+#include "storage/process_guards.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,20 +32,16 @@ const Subcommand SUBCOMMANDS[] = {
 };
 
 int print_usage(std::FILE* stream) {
-    std::fputs("Usage: gallopex-cli COMMAND [ARGUMENTS]\n\nCommands:\n", stream);
+    std::string usage = "Usage: gallopex-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS)
-        std::fprintf(stream, "  %s\n", subcommand.summary);
-    std::fputs("\n'gallopex-cli COMMAND --help' describes a command.\n", stream);
+        usage += std::string("  ") + subcommand.summary + "\n";
+    usage += "\n'gallopex-cli COMMAND --help' describes a command.\n";
+    gallopex::cli::write_out(stream, usage);
     return 64;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName("gallopex-cli");
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+// Runs the command named first in `arguments`.
+int run(QStringList arguments) {
     if (arguments.isEmpty())
         return print_usage(stderr);
     const QString name = arguments.takeFirst();
@@ -53,6 +52,18 @@ int main(int argc, char* argv[]) {
     for (const Subcommand& subcommand : SUBCOMMANDS)
         if (name == QLatin1String(subcommand.name))
             return subcommand.run(arguments);
-    std::fprintf(stderr, "gallopex-cli: unknown command '%s'\n\n", name.toLocal8Bit().constData());
+    gallopex::cli::write_out(stderr, "gallopex-cli: unknown command '" +
+                                         name.toLatin1().toStdString() + "'\n\n");
     return print_usage(stderr);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    gallopex::reserve_standard_descriptors();
+    gallopex::ignore_file_size_signal();
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("gallopex-cli");
+    // Whatever the command printed must have reached its destination.
+    return gallopex::cli::finish_output(run(gallopex::cli::arguments_of(argc, argv)));
 }

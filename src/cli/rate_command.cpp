@@ -9,7 +9,7 @@
 
 #include "analysis/rating.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,10 +30,9 @@ struct ArgumentError {
 };
 
 int report(const ArgumentError& error) {
-    const QByteArray line = QStringLiteral("gallopex-cli rate: %1: %2\n")
-                                .arg(error.argument, error.problem)
-                                .toLocal8Bit();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    const QByteArray line =
+        QStringLiteral("gallopex-cli rate: %1: %2\n").arg(error.argument, error.problem).toLatin1();
+    write_out(stderr, line);
     return EXIT_BAD_ARGUMENT;
 }
 
@@ -145,7 +144,7 @@ int run_rate(const QStringList& arguments) {
                        parser.errorText()});
     }
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "rate").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "rate").toLatin1());
         return EXIT_LOADED;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -170,8 +169,8 @@ int run_rate(const QStringList& arguments) {
         completed.append(to_qt(finish.form[k]));
     const QJsonObject result{{"form", completed}, {"entries", finish.entries}, {"rating", rating}};
     const QByteArray json = QJsonDocument(result).toJson(QJsonDocument::Compact) + "\n";
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_LOADED : EXIT_FILE_ERROR;
+    write_out(stdout, json);
+    return EXIT_LOADED;
 }
 
 } // namespace gallopex::cli

@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "text_report.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 namespace gallopex::cli {
 
@@ -20,7 +20,7 @@ int run_report(const QStringList& arguments) {
     if (!parser.parse(QStringList{"gallopex-cli report"} + arguments))
         return usage_error(parser, "report", parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "report").toLocal8Bit().constData(), stdout);
+        write_out(stdout, help_text(parser, "report").toLatin1());
         return EXIT_LOADED;
     }
     if (parser.positionalArguments().size() != 1)
@@ -30,10 +30,11 @@ int run_report(const QStringList& arguments) {
     LoadedDatabase loaded = load_database(path_argument(file), stderr);
     if (loaded.status != EXIT_LOADED)
         return loaded.status;
-    // The report is single-byte text like the database; the terminal gets UTF-8.
-    const QByteArray text = to_qt(text_report(*loaded.model, path_argument(file))).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_LOADED : EXIT_FILE_ERROR;
+    // The file's name as it is named; the report is single-byte text like the database, and
+    // the terminal gets UTF-8.
+    write_out(stdout, "Gallopex report: " + path_argument(file) + "\n");
+    write_out(stdout, to_qt(text_report(*loaded.model)).toUtf8());
+    return EXIT_LOADED;
 }
 
 } // namespace gallopex::cli

@@ -156,10 +156,9 @@ void totals_block(const OutcomeTotals& totals, const std::string& indent, std::s
 
 } // namespace
 
-std::string text_report(const Model& model, const std::string& title) {
-    std::string out = "Gallopex report: " + title + "\n";
-    out += model.settings.metricset == 1 ? "Weights in kilograms.\n"
-                                         : "Weights in stones and pounds.\n";
+std::string text_report(const Model& model) {
+    std::string out = model.settings.metricset == 1 ? "Weights in kilograms.\n"
+                                                    : "Weights in stones and pounds.\n";
     OutcomeTotals database;
     OutcomeTotals meeting;
     bool in_meeting = false;
@@ -217,6 +216,12 @@ std::string csv_field(const std::string& text) {
     return field + "\"";
 }
 
+std::string csv_text(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return csv_field("'" + text);
+    return csv_field(text);
+}
+
 std::string csv_export(const Model& model) {
     std::string out = "meeting,race_time,horse_number,name,form_1,form_2,form_3,form_4,form_5,"
                       "form_6,age,weight_lb,betting_pos,rating,rank,bet_points,place\r\n";
@@ -229,11 +234,11 @@ std::string csv_export(const Model& model) {
             const Runner& runner = race.runners[slot];
             if (!is_entered(runner))
                 continue;
-            std::string row = csv_field(meeting_of(model, p)) + "," +
-                              csv_field(race.details.racetime) + "," + std::to_string(slot) + "," +
-                              csv_field(runner.name);
+            std::string row = csv_text(meeting_of(model, p)) + "," +
+                              csv_text(race.details.racetime) + "," + std::to_string(slot) + "," +
+                              csv_text(runner.name);
             for (int k = 1; k <= FORM_FIGURES; ++k)
-                row += "," + csv_field(form_box_text(runner.form[k]));
+                row += "," + csv_text(form_box_text(runner.form[k]));
             const int16_t rank = rank_of(outcome.ranking, slot);
             const int16_t place = place_of(race, slot);
             row += "," + std::to_string(runner.age) + "," + num_text(runner.weight) + "," +

@@ -98,11 +98,27 @@ enum class WeightUnits { StonesPounds, PoundsOnly, Kilograms };
 
 WeightUnits weight_units(const Settings& settings);
 
+// The database file as it stood on the disk when this program last opened or saved it,
+// so that Save notices when another program has written it since (storage/file_stamp.h).
+struct FileStamp {
+    bool known = false; // nothing opened or saved yet
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modified_ns = 0;
+    int64_t changed_ns = 0; // the status change time, which no program can set back
+    bool hashed = false;    // the content was hashed (files up to a size limit)
+    uint64_t content_hash = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct AppState {
     int16_t next_free = 1; // number of entries + 1
     int16_t top_row = 1;   // list position shown on the first row
     int16_t window_level = 0;
     std::string db_file_name;
+    FileStamp db_file_stamp; // of db_file_name
     int16_t tutorial_mode = 0;
     int16_t prediction_next = 1;
     int16_t prediction_top = 1;

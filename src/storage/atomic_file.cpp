@@ -1,9 +1,14 @@
 #include "storage/atomic_file.h"
 
+#include "storage/regular_file.h"
+#include "storage/temporary_file.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,15 +28,116 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where the content really goes: through a symbolic link to the file it names.
-std::string resolved_target(const std::string& path) {
+// Where the content really goes. A symbolic link is kept and the file it names written; a
+// link to nothing, or links in a loop, is refused rather than replaced by a file.
+std::optional<FileError> resolve_target(const std::string& path, std::string& target) {
+    target = path;
     struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path; // a dangling link: replace the link itself
-    return resolved;
+    if (::lstat(path.c_str(), &link) != 0) {
+        // A new file; a missing folder is reported when the temporary file is made.
+        return errno == ENOENT ? std::nullopt : std::optional(file_error_for_path(errno, path));
+    }
+    if (!S_ISLNK(link.st_mode))
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (!resolved) {
+        if (errno != ENOENT)
+            return file_error_from_errno(errno);
+        FileError nowhere = file_error(file_errors::PATH_FILE_ACCESS);
+        nowhere.description += " (a symbolic link to nothing)";
+        return nowhere;
+    }
+    target = resolved.get();
+    return std::nullopt;
+}
+
+// Only a regular file is ever replaced: renaming over a pipe, a device or a socket would
+// put a file in its place (as an administrator, even over /dev/null).
+std::optional<FileError> check_replaceable(const std::string& target) {
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0)
+        return std::nullopt; // nothing there yet
+    return not_regular_file_error(existing.st_mode);
+}
+
+// Writes all of `bytes` at `offset`, or returns the errno of the failure.
+int write_all_at(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+        offset += done;
+    }
+    return 0;
+}
+
+// The folder refuses new files but the file itself may be written (a file shared in
+// someone else's folder): it is rewritten where it is. The whole new content is made in
+// memory first and the room for it claimed before the first old byte changes; the old
+// bytes that get overwritten are kept in memory and put back when the write fails.
+std::optional<FileError> write_in_place(const std::string& target,
+                                        const std::function<void(std::FILE*)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (memory == nullptr)
+        return file_error_from_errno(errno);
+    write(memory);
+    const bool built = std::fflush(memory) == 0 && !std::ferror(memory);
+    std::fclose(memory);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!built)
+        return file_error_from_errno(ENOMEM);
+    const std::string_view content(buffer, size);
+
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return file_error_for_path(errno, target);
+    auto fail = [&](int error) -> std::optional<FileError> {
+        ::close(fd);
+        return file_error_from_errno(error != 0 ? error : EIO);
+    };
+    struct stat earlier {};
+    if (::fstat(fd, &earlier) != 0)
+        return fail(errno);
+    if (auto refused = not_regular_file_error(earlier.st_mode)) {
+        ::close(fd);
+        return refused;
+    }
+    const auto old_size = static_cast<std::size_t>(earlier.st_size);
+    std::string kept(std::min(old_size, content.size()), '\0');
+    for (std::size_t at = 0; at < kept.size();) {
+        const ssize_t got = ::pread(fd, kept.data() + at, kept.size() - at, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return fail(got < 0 ? errno : EIO);
+        at += static_cast<std::size_t>(got);
+    }
+    if (content.size() > old_size) {
+        // A full disk or a file-size limit shows here, while the file is still as it was.
+        if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()))) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
+            return fail(error);
+        }
+    }
+    if (const int error = write_all_at(fd, content, 0)) {
+        write_all_at(fd, kept, 0);
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
+        ::fsync(fd);
+        return fail(error);
+    }
+    if (content.size() < old_size && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+        return file_error_from_errno(errno);
+    return std::nullopt;
 }
 
 mode_t new_file_mode() {
@@ -54,22 +160,36 @@ std::optional<FileError> write_file_atomically(const std::string& path,
                                                const std::function<void(std::FILE*)>& write) {
     if (path.empty())
         return file_error(file_errors::PATH_NOT_FOUND);
-    const std::string target = resolved_target(path);
+    std::string target;
+    if (auto refused = resolve_target(path, target))
+        return refused;
+    if (auto refused = check_replaceable(target))
+        return refused;
     const std::string folder = folder_of(target);
     // A file the user may not write stays protected, although renaming over it would work.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return file_error_from_errno(errno);
-    std::string temporary = folder + "/." + name_of(target) + ".XXXXXX";
+    remove_stale_temporaries(folder, name_of(target));
 
+    std::string temporary;
     errno = 0;
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return file_error_for_path(errno, target);
-    std::FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
+    const int fd = create_temporary_file(folder, name_of(target), temporary);
+    if (fd < 0) {
         const int error = errno;
-        ::close(fd);
+        // A folder that refuses new files, holding a file this user may write.
+        if ((error == EACCES || error == EPERM) && ::access(target.c_str(), W_OK) == 0)
+            return write_in_place(target, write);
+        return file_error_for_path(error, target);
+    }
+    // The lock on the temporary file lasts until it has taken the target's place.
+    const int lock = ::dup(fd);
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr || lock < 0) {
+        const int error = errno;
+        stream != nullptr ? std::fclose(stream) : ::close(fd);
         ::unlink(temporary.c_str());
+        if (lock >= 0)
+            ::close(lock);
         return file_error_from_errno(error);
     }
 
@@ -77,6 +197,7 @@ std::optional<FileError> write_file_atomically(const std::string& path,
         if (stream != nullptr)
             std::fclose(stream);
         ::unlink(temporary.c_str());
+        ::close(lock);
         return file_error_for_path(error != 0 ? error : EIO, target);
     };
 
@@ -101,8 +222,14 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     stream = nullptr;
     if (closed != 0)
         return fail(errno);
+    // Something else may have been put in the file's place while it was written.
+    if (auto refused = check_replaceable(target)) {
+        fail(0);
+        return refused;
+    }
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail(errno);
+    ::close(lock);
     sync_folder(folder);
     return std::nullopt;
 }

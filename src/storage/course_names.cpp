@@ -2,8 +2,6 @@
 
 #include "storage/record_reader.h"
 
-#include <cerrno>
-
 namespace gallopex {
 
 const std::array<std::string_view, 77> BUILT_IN_COURSES = {
@@ -37,6 +35,7 @@ CourseFileRead read_course_file(std::FILE* file) {
     CourseFileRead result;
     RecordReader lines(file, LineEnds::AnyNewline);
     std::string line;
+    std::size_t bytes = 0;
     // The first line is read before the end is tested: an empty file is a read error.
     do {
         const RecordStatus status = lines.next(line);
@@ -44,7 +43,14 @@ CourseFileRead read_course_file(std::FILE* file) {
             result.error = lines.error_for(status);
             break;
         }
-        if (line.find('#') == std::string::npos)
+        bytes += line.size() + 1; // a line end is one byte or two
+        const bool name = line.find('#') == std::string::npos;
+        if (bytes > MAX_COURSE_FILE_BYTES || (name && result.names.size() == MAX_COURSE_NAMES)) {
+            result.error = file_too_large_error();
+            result.error->description += " (more than 10,000 names or 1 MiB)";
+            break;
+        }
+        if (name)
             result.names.push_back(line);
     } while (!lines.at_end());
     return result;
@@ -54,38 +60,38 @@ CourseNames add_file_courses(const std::string& path) {
     CourseNames result;
     std::optional<FileError> error;
     FileError open_error;
-    if (FileHandle file = open_for_reading(path, open_error)) {
+    if (FileHandle file = open_regular_file(path, open_error)) {
         CourseFileRead read = read_course_file(file.get());
         result.names = std::move(read.names);
         error = read.error;
     } else {
         error = open_error;
     }
-    if (error)
-        result.message =
-            Message{MessageIcon::Exclamation, "Options Error",
-                    "Gallopex encountered an error while reading the course name database.\n\n" +
-                        error->description};
+    if (error) {
+        // The description names the file, so that a user whose file went missing (or whose
+        // options name an old path) can see which one.
+        Message message{MessageIcon::Exclamation, "Options Error",
+                        "Gallopex encountered an error while reading the course name "
+                        "database.\n\n" +
+                            error->description};
+        if (path.empty()) {
+            message.text += " (no file name given)";
+        } else {
+            message.text += ": \"";
+            append_file_name(message, path);
+            message.text += "\"";
+        }
+        result.message = message;
+    }
     return result;
 }
 
 Message course_file_edit_message(const std::string& path, const std::string& description) {
-    return Message{MessageIcon::Exclamation, "Options Error",
-                   "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
-                       "\".\n\n" + description};
-}
-
-std::optional<Message> check_course_file_for_editing(const std::string& path) {
-    FileError error;
-    FileHandle file = open_for_reading(path, error);
-    if (!file)
-        return course_file_edit_message(path, error.description);
-    // A folder opens on this system; reading it is what fails.
-    char byte;
-    errno = 0;
-    if (std::fread(&byte, 1, 1, file.get()) == 0 && std::ferror(file.get()))
-        return course_file_edit_message(path, file_error_from_errno(errno).description);
-    return std::nullopt;
+    Message message{MessageIcon::Exclamation, "Options Error",
+                    "Gallopex encountered an error while attempting to edit\nthe file \""};
+    append_file_name(message, path);
+    message.text += "\".\n\n" + description;
+    return message;
 }
 
 CourseNames fill_course_list(const Settings& settings) {

@@ -204,6 +204,12 @@ std::size_t short_number_text(double value, char (&out)[32]) {
     return significant <= 15 ? static_cast<std::size_t>(end - out) : 0;
 }
 
+void blank_control_characters(char* text, std::size_t size) {
+    for (char* c = text; c != text + size; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+            *c = ' ';
+}
+
 // Collects records in a buffer and hands them to the stream in large pieces.
 class RecordWriter {
 public:
@@ -211,6 +217,20 @@ public:
     ~RecordWriter() { flush(); }
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // A text field: a control character would end the record (CR), be taken for part of
+    // the line end (LF after it) or confuse whatever reads the file next, so each is
+    // written as a blank. The writer is the last guard; the windows take none in.
+    void field(std::string_view value) {
+        if (value.size() + 1 > CAPACITY) {
+            std::string cleaned(value); // longer than the whole buffer: a rare copy
+            blank_control_characters(cleaned.data(), cleaned.size());
+            text(cleaned);
+            return;
+        }
+        text(value); // now the last bytes in the buffer, before the CR
+        blank_control_characters(buffer_.get() + used_ - 1 - value.size(), value.size());
+    }
 
     void text(std::string_view value, std::string_view end = "\r") {
         if (used_ + value.size() + end.size() > CAPACITY) {
@@ -294,7 +314,7 @@ DatabaseRead read_database(std::FILE* file, DatabaseImage& image) {
 
 DatabaseRead read_database_file(const std::string& path, DatabaseImage& image) {
     DatabaseRead result;
-    FileHandle file = open_for_reading(path, result.error);
+    FileHandle file = open_regular_file(path, result.error);
     if (!file)
         return result;
     return read_database(file.get(), image);
@@ -307,11 +327,11 @@ void write_database(std::FILE* file, int16_t metricset, const EntryList& list) {
     for (int p = 1; p <= MAX_ENTRIES; ++p) {
         const Position& position = list[p];
         out.integer(static_cast<int16_t>(position.entry.kind));
-        out.text(position.entry.caption);
-        out.text(position.entry.datecreate);
+        out.field(position.entry.caption);
+        out.field(position.entry.datecreate);
         out.flag(position.entry.selected);
-        out.text(position.details.meetname);
-        out.text(position.details.racetime);
+        out.field(position.details.meetname);
+        out.field(position.details.racetime);
         out.real(position.details.top_weight);
         out.integer(position.details.tot_runners);
         for (int place = 1; place <= PLACES; ++place)
@@ -322,7 +342,7 @@ void write_database(std::FILE* file, int16_t metricset, const EntryList& list) {
             const Runner& runner = list[p].runners[slot];
             for (int figure = 1; figure <= FORM_FIGURES; ++figure)
                 out.integer(runner.form[figure]);
-            out.text(runner.name);
+            out.field(runner.name);
             out.integer(runner.horseno);
             out.integer(runner.betting_pos);
             out.integer(runner.age);

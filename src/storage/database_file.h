@@ -9,7 +9,9 @@
 //                 age, weight, rating
 //   every record after the second ends with a lone CR, the last one included.
 //
-// Text is written byte for byte; numbers as num_text and read back with value_of.
+// Text is written byte for byte, except that control characters (CR, LF, tab, ...) are
+// written as blanks, so that no text can end a record; numbers as num_text and read back
+// with value_of.
 #pragma once
 
 #include "model/model.h"

@@ -2,6 +2,7 @@
 
 #include "model/text.h"
 #include "storage/database_file.h"
+#include "storage/file_stamp.h"
 
 #include <memory>
 
@@ -35,10 +36,24 @@ Message only_loaded_first_message() {
 
 Message file_error_message(const FileError& error, std::string_view verb_phrase,
                            const std::string& file_name) {
-    std::string text = "Gallopex incurred a File Error (" + num_text(error.number) + ")\n";
-    text += verb_phrase;
-    text += "\"" + file_name + "\".\n\n" + error.description;
-    return Message{MessageIcon::Error, "File Error", text};
+    Message message{MessageIcon::Error, "File Error",
+                    "Gallopex incurred a File Error (" + num_text(error.number) + ")\n"};
+    message.text += verb_phrase;
+    message.text += "\"";
+    append_file_name(message, file_name);
+    message.text += "\".\n\n" + error.description;
+    return message;
+}
+
+Message changed_on_disk_question(const std::string& file_name) {
+    Message question{MessageIcon::Exclamation, "Save Database", "The database \""};
+    append_file_name(question, file_name);
+    question.text += "\" has been changed by another program since you opened or last saved "
+                     "it.\n\nOverwrite it with the database in this window?\n\nNo keeps the "
+                     "file as it is; Save Database As can keep this window's work under another "
+                     "name.";
+    question.buttons = MessageButtons::YesNo;
+    return question;
 }
 
 void new_database(Model& model) {
@@ -48,6 +63,7 @@ void new_database(Model& model) {
     for (Position& position : model.list)
         clear_position(position);
     model.state.db_file_name.clear();
+    model.state.db_file_stamp = FileStamp{};
 }
 
 OpenResult open_database_file(Model& model, const std::string& file_name) {
@@ -71,6 +87,7 @@ OpenResult open_database_file(Model& model, const std::string& file_name) {
     model.state.window_level = 0;
     model.state.top_row = 1;
     model.state.db_file_name = file_name;
+    model.state.db_file_stamp = stamp_file(file_name);
     int16_t used = 0;
     for (int p = 1; p <= MAX_ENTRIES; ++p)
         if (model.list[p].entry.kind != EntryKind::Empty)
@@ -99,20 +116,25 @@ SaveResult save_database_file(Model& model) {
         result.needs_name = true;
         return result;
     }
-    if (auto error = write_database_file(model.state.db_file_name, model))
+    if (auto error = write_database_file(model.state.db_file_name, model)) {
         result.message = file_error_message(*error, WHILE_WRITING, model.state.db_file_name);
-    else
+    } else {
         result.written = true;
+        model.state.db_file_stamp = stamp_file(model.state.db_file_name);
+    }
     return result;
 }
 
 SaveResult save_database_as_file(Model& model, const std::string& chosen_path) {
     SaveResult result;
     model.state.db_file_name = chosen_path;
-    if (auto error = write_database_file(chosen_path, model))
+    model.state.db_file_stamp = FileStamp{};
+    if (auto error = write_database_file(chosen_path, model)) {
         result.message = file_error_message(*error, WHILE_OPENING, chosen_path);
-    else
+    } else {
         result.written = true;
+        model.state.db_file_stamp = stamp_file(chosen_path);
+    }
     return result;
 }
 
@@ -128,6 +150,12 @@ OpenResult open_database(Model& model, Platform& platform) {
 
 SaveResult save_database(Model& model, Platform& platform) {
     if (model.state.window_level > 0)
+        return {};
+    // Another program (another copy of Gallopex) wrote the file since: its work is not
+    // overwritten without asking. No keeps the file as it is and this work unsaved.
+    const std::string& file_name = model.state.db_file_name;
+    if (!file_name.empty() && changed_since(model.state.db_file_stamp, file_name) &&
+        platform.show_message(changed_on_disk_question(file_name)) != MessageAnswer::Yes)
         return {};
     SaveResult result = save_database_file(model);
     if (result.needs_name)

@@ -63,7 +63,8 @@ OpenResult open_database_file(Model& model, const std::string& file_name);
 // with clean_command_line). Does nothing during the tutorial or for an empty line.
 OpenResult open_command_line(Model& model, std::string_view command_line);
 
-// Save Database: writes to db_file_name (errors say "while writing the file").
+// Save Database: writes to db_file_name (errors say "while writing the file"). Asks
+// nothing; the dialog-driven save_database below checks for changes by others first.
 SaveResult save_database_file(Model& model);
 
 // Save Database As once the name is chosen: the name becomes db_file_name before the
@@ -76,7 +77,9 @@ SaveResult save_database_as_file(Model& model, const std::string& chosen_path);
 // shows nothing. A failed dialog shows nothing either.
 
 OpenResult open_database(Model& model, Platform& platform);
-SaveResult save_database(Model& model, Platform& platform); // falls back to Save As
+// Falls back to Save As. When another program has written the file since this one opened
+// or last saved it, asks before overwriting it; No writes nothing (and shows nothing).
+SaveResult save_database(Model& model, Platform& platform);
 SaveResult save_database_as(Model& model, Platform& platform);
 
 // --- Pieces ------------------------------------------------------------------------------
@@ -91,6 +94,7 @@ std::string clean_command_line(std::string_view command_line);
 // The messages of the file commands.
 Message not_recognised_message();
 Message only_loaded_first_message();
+Message changed_on_disk_question(const std::string& file_name);
 Message file_error_message(const FileError& error, std::string_view verb_phrase,
                            const std::string& file_name);
 inline constexpr std::string_view WHILE_OPENING = "while opening the file ";

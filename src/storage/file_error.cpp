@@ -12,6 +12,8 @@ const char* description_of(int number) {
     switch (number) {
     case OVERFLOW_ERROR:
         return "Overflow";
+    case NAME_TOO_LONG:
+        return "File name too long";
     case FILE_NOT_FOUND:
         return "File not found";
     case DEVICE_IO_ERROR:
@@ -35,9 +37,9 @@ int number_of(int error_number) {
     case ENOENT:
         return FILE_NOT_FOUND;
     case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
         return PATH_NOT_FOUND;
+    case ENAMETOOLONG:
+        return NAME_TOO_LONG;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -68,13 +70,20 @@ FileError file_error(int number) {
 }
 
 FileError file_error_from_errno(int error_number) {
-    return file_error(number_of(error_number));
+    FileError error = file_error(number_of(error_number));
+    if (error_number == ELOOP)
+        error.description += " (symbolic links in a loop)";
+    return error;
 }
 
 FileError file_error_from_code(const std::error_code& code) {
     if (code.category() == std::generic_category() || code.category() == std::system_category())
         return file_error_from_errno(code.value());
     return file_error(file_errors::PATH_FILE_ACCESS);
+}
+
+FileError file_too_large_error() {
+    return FileError{file_errors::OVERFLOW_ERROR, "File too large"};
 }
 
 FileError file_error_for_path(int error_number, const std::string& path) {

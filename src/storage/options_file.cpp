@@ -80,7 +80,7 @@ OptionsRead read_options(std::FILE* file, Settings& settings) {
 
 std::optional<Message> load_options(const std::string& path, Settings& settings, AppState& state) {
     FileError error;
-    FileHandle file = open_for_reading(path, error);
+    FileHandle file = open_regular_file(path, error);
     if (!file) {
         if (error.number == file_errors::FILE_NOT_FOUND ||
             error.number == file_errors::PATH_NOT_FOUND) {

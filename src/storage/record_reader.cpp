@@ -11,18 +11,6 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 } // namespace
 
-FileHandle open_for_reading(const std::string& path, FileError& error) {
-    if (path.empty()) {
-        error = file_error(file_errors::FILE_NOT_FOUND);
-        return nullptr;
-    }
-    errno = 0;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        error = file_error_for_path(errno, path);
-    return file;
-}
-
 RecordReader::RecordReader(std::FILE* file, LineEnds ends, std::size_t max_length)
     : file_(file), ends_(ends), max_length_(max_length), buffer_(BUFFER_SIZE) {}
 

@@ -4,27 +4,15 @@
 #pragma once
 
 #include "storage/file_error.h"
+#include "storage/regular_file.h"
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gallopex {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file)
-            std::fclose(file);
-    }
-};
-// Closes on every path out of a command.
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens `path` for reading; on failure returns nothing and sets `error`.
-FileHandle open_for_reading(const std::string& path, FileError& error);
 
 enum class LineEnds {
     CarriageReturn, // a record ends at CR or CR LF; a lone LF belongs to the record

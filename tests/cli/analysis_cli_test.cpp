@@ -322,6 +322,28 @@ TEST(CliExportCsv, OneQuotedRowPerEnteredRunner) {
               "Ascot,3:05,4,Unrated,1,2,0,3,1,1,5,136,4,0,,0,\r\n");
 }
 
+// Names that a spreadsheet would take for formulas stay text: a leading apostrophe.
+TEST(CliExportCsv, FormulaLikeTextsStayText) {
+    auto model = meeting_model();
+    at(*model, 1).entry.caption = "=cmd|' /C calc'!A0";
+    Position& race = at(*model, 2);
+    race.runners[1].name = "+44 lengths";
+    race.runners[2].name = "-5";
+    race.runners[3].name = "@SUM(A1:A9)";
+    add_runner(race, 4, "Red=Rum", 100);
+    TempDir dir;
+    ASSERT_EQ(write_database_file(dir / "db.gxd", *model), std::nullopt);
+    const CliResult run =
+        run_cli({"export", QString::fromStdString(dir / "db.gxd"), "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\r\n'=cmd|' /C calc'!A0,2:30,1,'+44 lengths,1,2,0,3,1,1,5,139,"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(",2:30,2,'-5,"), std::string::npos);
+    EXPECT_NE(run.out.find(",2:30,3,'@SUM(A1:A9),"), std::string::npos);
+    EXPECT_NE(run.out.find(",2:30,4,Red=Rum,"), std::string::npos);
+}
+
 TEST(CliUsage, ExportCsvWritesNoFile) {
     Database db;
     const CliResult run =

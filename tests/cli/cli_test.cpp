@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace gallopex;
 using namespace gallopex::testing;
@@ -23,14 +25,42 @@ struct CliRun {
     std::string err;
 };
 
-CliRun cli(const QStringList& arguments) {
+// Runs `program`; one that has not finished after `seconds` is killed (status -1).
+CliRun run_process(const QString& program, const QStringList& arguments, int seconds = 60) {
     QProcess process;
-    process.start(GALLOPEX_CLI, arguments);
-    process.waitForFinished(60000);
+    process.start(program, arguments);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     CliRun run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+CliRun cli(const QStringList& arguments, int seconds = 60) {
+    return run_process(GALLOPEX_CLI, arguments, seconds);
+}
+
+// Runs gallopex-cli through the shell: `setup` first (a ulimit), then the program with
+// `redirect` applied to it (">&-" closes its standard output).
+CliRun cli_in_shell(const QString& setup, const QString& redirect, const QStringList& arguments) {
+    return run_process("/bin/sh",
+                       QStringList{"-c", setup + "; exec \"$0\" \"$@\" " + redirect, GALLOPEX_CLI} +
+                           arguments);
+}
+
+// Runs gallopex-cli with arguments given as bytes, through a script (a QProcess argument
+// is a QString, which cannot hold a name that is not UTF-8).
+CliRun cli_bytes(const TempDir& dir, const std::vector<std::string>& arguments) {
+    std::string script = "exec '" + std::string(GALLOPEX_CLI) + "'";
+    for (const std::string& argument : arguments)
+        script += " '" + argument + "'";
+    write_bytes(dir / "run.sh", script + "\n");
+    const CliRun run = run_process("/bin/sh", {QString::fromStdString(dir / "run.sh")});
+    std::filesystem::remove(dir / "run.sh");
     return run;
 }
 
@@ -75,6 +105,96 @@ TEST(CliCheck, PrintsWhatOpenDatabaseWouldShow) {
         EXPECT_EQ(run.status, c.status) << c.file;
         EXPECT_EQ(run.out, c.out) << c.file;
         EXPECT_EQ(run.err, c.err) << c.file;
+    }
+}
+
+// Every command that reads a database refuses a pipe, a device or a socket at once.
+TEST(CliCheck, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    struct Case {
+        std::string path;
+        std::string kind;
+    };
+    for (const Case& c : {Case{dir / "pipe.gxd", "a named pipe"},
+                          Case{dir / "socket.gxd", "a socket"}, Case{"/dev/zero", "a device"}}) {
+        const std::string message =
+            "Gallopex incurred a File Error (75)\nwhile opening the file \"" + c.path +
+            "\".\n\nPath/File access error (" + c.kind + ", not a file)\n";
+        for (const QStringList& command :
+             {QStringList{"check", q(c.path)}, QStringList{"report", q(c.path)},
+              QStringList{"export", q(c.path), "--format", "json"}}) {
+            const CliRun run = cli(command, 10);
+            const std::string what = command.join(' ').toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_EQ(command[0] == "check" ? run.out : run.err, message) << what;
+        }
+    }
+    ::close(socket);
+}
+
+// Every output of every command is checked to the end: a full disk, a closed output or a
+// file-size limit is a File Error and exit status 2, never a cut-short file and 0.
+TEST(CliOutput, FailedWritesAreErrors) {
+    TempDir dir;
+    ASSERT_EQ(write_database_file(dir / "races.gxd", *varied_model(40)), std::nullopt);
+    write_bytes(dir / "notes.txt", "Shopping list\r\n");
+    const QString db = q(dir / "races.gxd");
+    const std::vector<QStringList> commands = {
+        {"export", db, "--format", "json"},
+        {"export", db, "--format", "csv"},
+        {"report", db},
+        {"rate", "--age", "5", "--form", "1", "--top-weight", "150", "--weight", "140", "--betting",
+         "1", "--runners", "10", "--number", "2"},
+        {"check", q(dir / "notes.txt")}, // prints "not recognised" on standard output
+        {"export", "--help"},
+        {"--help"},
+    };
+    struct Way {
+        QString setup, redirect;
+        std::string description;
+    };
+    for (const Way& way : {Way{":", "> /dev/full",
+                               "(61)\nwhile writing the standard output.\n\n"
+                               "Disk full\n"},
+                           Way{":", ">&-",
+                               "(75)\nwhile writing the standard output.\n\nPath/File "
+                               "access error (the output is closed)\n"},
+                           Way{"ulimit -f 1", "> " + q(dir / "out.txt"),
+                               "(61)\nwhile writing the standard output.\n\nDisk full\n"}}) {
+        for (const QStringList& command : commands) {
+            // The short outputs fit under the limit.
+            if (way.setup.startsWith("ulimit") &&
+                (command[0] == "rate" || command[0] == "check" || command.contains("--help")))
+                continue;
+            const CliRun run = cli_in_shell(way.setup, way.redirect, command);
+            const std::string what = (command.join(' ') + " " + way.redirect).toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_NE(run.err.find("Gallopex incurred a File Error " + way.description),
+                      std::string::npos)
+                << what << ": " << run.err;
+        }
+    }
+}
+
+// Names are bytes: one with a Latin-1 byte (not UTF-8) opens, and export -o writes
+// exactly the file named (it used to write another and report success); messages give
+// the name byte for byte, as the terminal shows it.
+TEST(CliNames, AnyNameTheFileSystemHolds) {
+    for (const std::string name : {"R\xE9union", "R\xC3\xA9union", "\xFF\xFE course"}) {
+        TempDir dir;
+        write_bytes(dir / (name + ".gxd"), fixture("example.gxd"));
+        EXPECT_EQ(cli_bytes(dir, {"check", dir / (name + ".gxd")}).status, 0) << name;
+        const CliRun copied = cli_bytes(dir, {"export", dir / (name + ".gxd"), "--format", "gxd",
+                                              "-o", dir / (name + " 2.gxd")});
+        EXPECT_EQ(copied.status, 0) << name << copied.err;
+        EXPECT_EQ(dir.listing(), name + " 2.gxd\n" + name + ".gxd\n");
+        const CliRun report = cli_bytes(dir, {"report", dir / (name + ".gxd")});
+        EXPECT_EQ(report.out.rfind("Gallopex report: " + (dir / (name + ".gxd")) + "\n", 0), 0u);
+        const CliRun missing = cli_bytes(dir, {"check", dir / (name + " 3.gxd")});
+        EXPECT_EQ(missing.out, "Gallopex incurred a File Error (53)\nwhile opening the file \"" +
+                                   (dir / (name + " 3.gxd")) + "\".\n\nFile not found\n");
     }
 }
 
@@ -172,6 +292,64 @@ TEST(CliExport, GxdWritesACleanCopy) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, ONLY_FIRST);
     EXPECT_EQ(first_difference(fixture("empty.gxd"), read_bytes(dir / "clean.gxd")), "equal");
+}
+
+TEST(CliExport, GxdToTheLongestNameAndBeyond) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    const std::string longest = std::string(251, 'n') + ".gxd";
+    const CliRun saved =
+        cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / longest)});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(cli({"check", q(dir / longest)}).status, 0);
+    const std::string too_long = std::string(252, 'n') + ".gxd";
+    const CliRun refused =
+        cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / too_long)});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "Gallopex incurred a File Error (52)\nwhile writing the file \"" +
+                               (dir / too_long) + "\".\n\nFile name too long\n");
+    EXPECT_EQ(dir.listing(), "example.gxd\n" + longest + "\n");
+}
+
+// "-o /dev/null" as an administrator used to replace the device with a file: a pipe or a
+// device given as OUT is refused and stays what it was.
+TEST(CliExport, GxdNeverReplacesASpecialFile) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    make_fifo(dir / "pipe.gxd");
+    const bool device = ::mknod((dir / "null.gxd").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string listing = dir.listing();
+    for (const auto& [name, kind] :
+         {std::pair<std::string, std::string>{"pipe.gxd", "a named pipe"},
+          {"null.gxd", "a device"}}) {
+        if (name == "null.gxd" && !device)
+            continue;
+        const CliRun run =
+            cli({"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / name)}, 10);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.err, "Gallopex incurred a File Error (75)\nwhile writing the file \"" +
+                               (dir / name) + "\".\n\nPath/File access error (" + kind +
+                               ", not a file)\n");
+    }
+    EXPECT_EQ(dir.listing(), listing);
+    struct stat info {};
+    EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+// Under a file-size limit the write fails with the File Error of a full disk; SIGXFSZ
+// used to kill the program and leave its temporary file behind.
+TEST(CliExport, GxdUnderAFileSizeLimitIsADiskFullError) {
+    TempDir dir;
+    write_bytes(dir / "example.gxd", fixture("example.gxd"));
+    write_bytes(dir / "out.gxd", "earlier");
+    const CliRun run = cli_in_shell(
+        "ulimit -f 20", "",
+        {"export", q(dir / "example.gxd"), "--format", "gxd", "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Gallopex incurred a File Error (61)\nwhile writing the file \"" +
+                           (dir / "out.gxd") + "\".\n\nDisk full\n");
+    EXPECT_EQ(read_bytes(dir / "out.gxd"), "earlier");
+    EXPECT_EQ(dir.listing(), "example.gxd\nout.gxd\n");
 }
 
 TEST(CliExport, GxdWriteFailureKeepsTheEarlierFile) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace gallopex;
 
 namespace {
@@ -107,6 +109,11 @@ void HelpViewerTest::parses_crlf_and_comment_header() {
     QCOMPARE(file.topic(12)->body, QString("<p>Left.</p>\n"));
     QVERIFY(HelpFile::parse("no topics at all\n").empty());
     QVERIFY(HelpFile::load(folder_.filePath("missing.hlp")).empty());
+    // A pipe or a device in the help file's place gives no help at once.
+    const QString pipe = folder_.filePath("pipe.hlp");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(HelpFile::load(pipe).empty());
+    QVERIFY(HelpFile::load("/dev/urandom").empty());
 }
 
 void HelpViewerTest::picture_files_data() {

@@ -4,8 +4,10 @@
 #include "platform/qt/file_dialog_helpers.h"
 #include "platform/qt/options_path.h"
 #include "platform/qt/text_editor.h"
+#include "qt_text/latin1.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace gallopex;
@@ -22,6 +24,8 @@ private slots:
     void default_extension();
     void options_file_path_data();
     void options_file_path();
+    void installed_layout_is_the_folders_not_a_file_data();
+    void installed_layout_is_the_folders_not_a_file();
     void options_config_folder_data();
     void options_config_folder();
     void text_editor_is_first_installed_candidate();
@@ -116,6 +120,34 @@ void PlatformRulesTest::default_extension() {
     QFETCH(QString, extension);
     QFETCH(QString, expected);
     QCOMPARE(with_default_extension(path, extension), expected);
+}
+
+void PlatformRulesTest::installed_layout_is_the_folders_not_a_file_data() {
+    QTest::addColumn<QStringList>("folders"); // made in a scratch folder
+    QTest::addColumn<QString>("program");     // the program's folder in it
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed under a prefix")
+        << QStringList{"usr/bin", "usr/share/gallopex"} << "usr/bin" << true;
+    QTest::newRow("installed, folder given with a slash")
+        << QStringList{"usr/bin", "usr/share/gallopex"} << "usr/bin/" << true;
+    QTest::newRow("a build tree") << QStringList{"build/bin"} << "build/bin" << false;
+    QTest::newRow("a portable copy without its help file")
+        << QStringList{"Gallopex"} << "Gallopex" << false;
+    QTest::newRow("a portable copy in a folder called bin") << QStringList{"bin"} << "bin" << false;
+    QTest::newRow("share/gallopex elsewhere")
+        << QStringList{"opt/bin", "usr/share/gallopex"} << "opt/bin" << false;
+}
+
+// A portable copy whose help file is gone is not taken for an installed program (which
+// would leave its own glpx.ini unread and start the first-run tutorial again).
+void PlatformRulesTest::installed_layout_is_the_folders_not_a_file() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, program);
+    QFETCH(bool, installed);
+    QTemporaryDir scratch;
+    for (const QString& folder : folders)
+        QVERIFY(QDir(scratch.path()).mkpath(folder));
+    QCOMPARE(installed_layout(path_from_qt(scratch.filePath(program))), installed);
 }
 
 void PlatformRulesTest::options_file_path_data() {

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace gallopex;
 
@@ -66,10 +67,12 @@ class QtPlatformTest : public QObject {
 private slots:
     void message_box_shows_plain_text_and_answers_data();
     void message_box_shows_plain_text_and_answers();
+    void message_box_shows_file_names_as_file_managers_do();
     void save_dialog_starts_at_folder_and_adds_extension();
     void open_dialog_cancel_is_distinct();
     void printer_dialog_cancel_is_distinct();
     void printer_dialog_prints_to_chosen_pdf();
+    void printer_dialog_refuses_a_pipe_as_its_file();
     void sound_plays_one_clip_at_a_time();
     void sound_module_loads_with_the_first_clip();
     void single_shot_runs_later_on_ui_thread();
@@ -128,6 +131,28 @@ void QtPlatformTest::message_box_shows_plain_text_and_answers() {
     QCOMPARE(seen_title, QString("Delete Entry"));
     QCOMPARE(seen_icon, int(QMessageBox::Question));
     QCOMPARE(button_count, buttons == int(MessageButtons::YesNo) ? 2 : 1);
+}
+
+// A message's text is single-byte (Latin-1), but the file name in it is the file system's
+// bytes: UTF-8 shows as such, never as "RÃ©union"; a stray byte as a replacement mark.
+void QtPlatformTest::message_box_shows_file_names_as_file_managers_do() {
+    for (const auto& [name, shown] :
+         {std::pair<std::string, QString>{"/home/me/R\xC3\xA9union \xE2\x82\xAC.gxd",
+                                          QString::fromUtf8("/home/me/R\u00e9union \u20ac.gxd")},
+          {"/home/me/R\xE9union.gxd", QString::fromUtf8("/home/me/R\ufffdunion.gxd")}}) {
+        Message message{MessageIcon::Error, "File Error", "\xA3 \""};
+        append_file_name(message, name);
+        message.text += "\" \xA3";
+        QString seen;
+        when_dialog_opens([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform_.show_message(message);
+        QCOMPARE(seen, QString::fromUtf8("\u00a3 \"") + shown + QString::fromUtf8("\" \u00a3"));
+    }
 }
 
 void QtPlatformTest::save_dialog_starts_at_folder_and_adds_extension() {
@@ -212,6 +237,25 @@ void QtPlatformTest::printer_dialog_prints_to_chosen_pdf() {
     choice.page->end_document();
     QVERIFY(QFileInfo(path).size() > 500);
     QCOMPARE(file_start(path, 5), QByteArray("%PDF-"));
+}
+
+// Printing to a file never writes into a pipe (which would hold the program) or a device.
+void QtPlatformTest::printer_dialog_refuses_a_pipe_as_its_file() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("prediction.pdf");
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    when_dialog_opens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit*>("filename")->setText(path);
+        dialog->accept();
+    });
+    const PrinterChoice choice = platform_.choose_printer();
+    QCOMPARE(choice.outcome, DialogOutcome::Failed);
+    QCOMPARE(choice.error, std::string("Path/File access error (a named pipe, not a file)"));
+    QVERIFY(!choice.page);
 }
 
 void QtPlatformTest::sound_plays_one_clip_at_a_time() {

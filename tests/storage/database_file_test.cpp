@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +63,18 @@ std::unique_ptr<DatabaseImage> read_bytes_as_database(const std::string& bytes,
     auto image = std::make_unique<DatabaseImage>();
     read = read_database_file(dir / "db.gxd", *image);
     return image;
+}
+
+// Saves `model` over `path` in a child process (see run_in_child): the File Error's
+// number, or 0 when it saved.
+int save_in_child(const std::string& path, const Model& model, bool unprivileged,
+                  uint64_t file_size_limit = 0) {
+    return run_in_child(
+        [&] {
+            auto result = write_database_file(path, model);
+            return result ? result->number : 0;
+        },
+        unprivileged, file_size_limit);
 }
 
 } // namespace
@@ -228,6 +241,38 @@ TEST(DatabaseReader, RoundTripKeepsEveryFieldAndByte) {
     again.list = image->list;
     again.settings.metricset = image->metricset;
     EXPECT_EQ(first_difference(first, written(again)), "equal");
+}
+
+// A control character in any text must not end a record: a line break pasted into a name
+// used to shift every later record and scramble the whole file.
+TEST(DatabaseWriter, ControlCharactersInTextsAreWrittenAsBlanks) {
+    auto model = varied_model(12);
+    Position& race = model->list[2];
+    race.entry.caption = "2:30\r\n(Runners: 12)";
+    race.entry.datecreate = "5 Jan,\t2003";
+    race.details.meetname = "Asc\not";
+    race.details.racetime = "2:30\x1b";
+    race.runners[3].name = "Ab\r\nCd";
+    race.runners[4].name = std::string("\r\x7f\0\x01", 4) + "\xE9t\xE9\x85";
+    const std::string bytes = written(*model);
+    EXPECT_EQ(split_records(bytes).size(), size_t(DATABASE_RECORDS));
+
+    // The same file as for the texts with blanks: nothing else changed or shifted.
+    auto blanked = std::make_unique<Model>(*model);
+    Position& expected = blanked->list[2];
+    expected.entry.caption = "2:30  (Runners: 12)";
+    expected.entry.datecreate = "5 Jan, 2003";
+    expected.details.meetname = "Asc ot";
+    expected.details.racetime = "2:30 ";
+    expected.runners[3].name = "Ab  Cd";
+    expected.runners[4].name = "    \xE9t\xE9\x85"; // bytes above 127 stay as they are
+    EXPECT_EQ(first_difference(written(*blanked), bytes), "equal");
+
+    DatabaseRead read;
+    auto image = read_bytes_as_database(bytes, read);
+    ASSERT_EQ(read.outcome, ReadOutcome::Loaded);
+    EXPECT_FALSE(read.more_data);
+    EXPECT_EQ(image->list[2].runners[3].name, "Ab  Cd");
 }
 
 TEST(DatabaseReader, AcceptsCrLfAfterEveryRecordAndAnUnendedLastRecord) {
@@ -491,6 +536,94 @@ TEST(DatabaseWriter, WritesThroughASymbolicLink) {
     EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(dir / "real/db.gxd")), "equal");
 }
 
+// The temporary file's name is made to fit: names up to the system's limit save (they
+// used to fail with "Path not found" from 248 bytes on), replacing an earlier file too.
+TEST(DatabaseWriter, NamesUpToTheSystemsLimitSave) {
+    for (const std::size_t length : {240u, 248u, 250u, 254u, 255u}) {
+        TempDir dir;
+        const std::string name = std::string(length - 4, 'n') + ".gxd";
+        ASSERT_EQ(write_database_file(dir / name, *varied_model(3)), std::nullopt) << length;
+        ASSERT_EQ(write_database_file(dir / name, *example_model()), std::nullopt) << length;
+        EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(dir / name)), "equal");
+        EXPECT_EQ(dir.listing(), name + "\n") << length;
+        auto image = std::make_unique<DatabaseImage>();
+        EXPECT_EQ(read_database_file(dir / name, *image).outcome, ReadOutcome::Loaded) << length;
+    }
+}
+
+// A name or a path longer than the system allows says so.
+TEST(DatabaseWriter, NamesTooLongForTheSystemSaySo) {
+    TempDir dir;
+    std::string deep = dir.path();
+    while (deep.size() <= 4096)
+        deep += "/" + std::string(200, 'd');
+    for (const std::string& path : {dir / (std::string(252, 'n') + ".gxd"), deep + "/db.gxd"}) {
+        EXPECT_EQ(write_database_file(path, *example_model()),
+                  (FileError{52, "File name too long"}))
+            << path.size();
+        auto image = std::make_unique<DatabaseImage>();
+        EXPECT_EQ(read_database_file(path, *image).error, (FileError{52, "File name too long"}));
+    }
+    EXPECT_EQ(dir.listing(), "");
+}
+
+// Nothing but a regular file is ever replaced: a pipe, a socket or a device stays as it
+// is (as an administrator a save used to put a file in the place of a device node), and
+// nothing waits on the pipe.
+TEST(DatabaseWriter, SpecialFilesAreNeverReplaced) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    std::filesystem::create_symlink("pipe.gxd", dir / "to-pipe.gxd");
+    // A device node of our own (the null device's numbers), where the system allows one.
+    const bool device = ::mknod((dir / "null.gxd").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string listing = dir.listing();
+    struct Case {
+        std::string path;
+        std::string kind;
+        bool present;
+    };
+    for (const Case& c :
+         {Case{dir / "pipe.gxd", "a named pipe", true},
+          Case{dir / "to-pipe.gxd", "a named pipe", true},
+          Case{dir / "socket.gxd", "a socket", true}, Case{dir / "null.gxd", "a device", device}}) {
+        if (!c.present)
+            continue;
+        const int status = run_with_deadline([&] {
+            const auto error = write_database_file(c.path, *example_model());
+            return error == FileError{75, "Path/File access error (" + c.kind + ", not a file)"}
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0) << c.path << (status < 0 ? ": hung" : ": not refused");
+    }
+    EXPECT_EQ(dir.listing(), listing) << "nothing replaced, no temporary file left";
+    struct stat info {};
+    EXPECT_TRUE(::stat((dir / "pipe.gxd").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(::lstat((dir / "to-pipe.gxd").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+    EXPECT_TRUE(::stat((dir / "socket.gxd").c_str(), &info) == 0 && S_ISSOCK(info.st_mode));
+    if (device) {
+        EXPECT_TRUE(::stat((dir / "null.gxd").c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    }
+    ::close(socket);
+}
+
+// A link to nothing, or links in a loop, is refused rather than replaced by a file.
+TEST(DatabaseWriter, BrokenLinksAreRefused) {
+    TempDir dir;
+    std::filesystem::create_symlink("nowhere/db.gxd", dir / "dangling.gxd");
+    std::filesystem::create_symlink("loop-b.gxd", dir / "loop-a.gxd");
+    std::filesystem::create_symlink("loop-a.gxd", dir / "loop-b.gxd");
+    const std::string listing = dir.listing();
+    EXPECT_EQ(write_database_file(dir / "dangling.gxd", *example_model()),
+              (FileError{75, "Path/File access error (a symbolic link to nothing)"}));
+    EXPECT_EQ(write_database_file(dir / "loop-a.gxd", *example_model()),
+              (FileError{75, "Path/File access error (symbolic links in a loop)"}));
+    EXPECT_EQ(dir.listing(), listing);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.gxd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a.gxd"));
+}
+
 TEST(DatabaseWriter, FailedWritesLeaveTheEarlierFileIntact) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.gxd");
@@ -506,13 +639,46 @@ TEST(DatabaseWriter, ReadOnlyFolderLeavesTheEarlierFileIntact) {
     const std::string path = dir / "ro/db.gxd";
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/true);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true);
     EXPECT_EQ(error, 70);
+    EXPECT_EQ(read_bytes(path), "earlier file\r");
+}
+
+// A file the user may write, in a folder that refuses new files, is saved in place (it
+// used to be File Error 70); nothing is added to the folder.
+TEST(DatabaseWriter, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<Model> earlier;
+        std::unique_ptr<Model> saved;
+    };
+    Case cases[] = {{"growing", example_model(), varied_model(40)},
+                    {"shrinking", varied_model(40), example_model()}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "ro");
+        const std::string path = dir / "ro/db.gxd";
+        ASSERT_EQ(write_database_file(path, *c.earlier), std::nullopt);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+        const int error = save_in_child(path, *c.saved, /*unprivileged=*/true);
+        EXPECT_EQ(error, 0) << c.name;
+        EXPECT_EQ(first_difference(written(*c.saved), read_bytes(path)), "equal") << c.name;
+        EXPECT_EQ(::chmod((dir / "ro").c_str(), 0755), 0);
+        EXPECT_EQ(TempDir::listing_of(dir / "ro"), "db.gxd\n") << c.name;
+    }
+}
+
+// In place, a full disk (here a file-size limit) shows before any old byte changes.
+TEST(DatabaseWriter, InPlaceAFullDiskLeavesTheEarlierFileIntact) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "ro");
+    const std::string path = dir / "ro/db.gxd";
+    write_bytes(path, "earlier file\r");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true, 10000);
+    EXPECT_EQ(error, 61);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
 
@@ -523,12 +689,7 @@ TEST(DatabaseWriter, AReadOnlyFileIsNotReplaced) {
     const std::string path = dir / "open/db.gxd";
     write_bytes(path, "earlier file\r");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/true);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/true);
     EXPECT_EQ(error, 70);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
 }
@@ -538,12 +699,7 @@ TEST(DatabaseWriter, FullDiskLeavesTheEarlierFileIntact) {
     const std::string path = dir / "db.gxd";
     write_bytes(path, "earlier file\r");
     // The child may write no more than 10000 bytes per file, as if the disk filled up.
-    const int error = run_in_child(
-        [&] {
-            auto result = write_database_file(path, *example_model());
-            return result ? result->number : 0;
-        },
-        /*unprivileged=*/false, /*file_size_limit=*/10000);
+    const int error = save_in_child(path, *example_model(), /*unprivileged=*/false, 10000);
     EXPECT_EQ(error, 61);
     EXPECT_EQ(read_bytes(path), "earlier file\r");
     EXPECT_EQ(dir.listing(), "db.gxd\n");

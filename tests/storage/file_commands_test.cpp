@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace gallopex;
 using namespace gallopex::testing;
@@ -147,6 +150,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "File not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Open Database and the command line refuse what is not a regular file at once, with the
+// File Error naming its kind, and keep the database in memory. Each open runs in a child
+// with a deadline: a read waiting on a pipe fails instead of hanging the tests.
+TEST(OpenDatabase, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "pipe.gxd");
+    const int socket = make_socket(dir / "socket.gxd");
+    std::filesystem::create_symlink("pipe.gxd", dir / "link.gxd");
+    struct Case {
+        std::string path;
+        std::string description;
+    };
+    for (const Case& c : {Case{dir / "pipe.gxd", "(a named pipe, not a file)"},
+                          Case{dir / "link.gxd", "(a named pipe, not a file)"},
+                          Case{dir / "socket.gxd", "(a socket, not a file)"},
+                          Case{"/dev/zero", "(a device, not a file)"},
+                          Case{"/dev/tty", "(a device, not a file)"}}) {
+        const std::string expected =
+            "Gallopex incurred a File Error (75)\nwhile opening the file \"" + c.path +
+            "\".\n\nPath/File access error " + c.description;
+        const int status = run_with_deadline([&] {
+            auto model = current_model();
+            const std::string before = saved(*model);
+            const OpenResult opened = open_database_file(*model, c.path);
+            const OpenResult started = open_command_line(*model, "\"" + c.path + "\"");
+            const bool refused = !opened.loaded && opened.message &&
+                                 opened.message->text == expected && !started.loaded &&
+                                 started.message == opened.message;
+            return refused && saved(*model) == before ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.path << (status < 0 ? ": hung" : ": not refused as expected");
+    }
+    ::close(socket);
+}
+
 TEST(NewDatabase, ClearsTheListButKeepsSettingsAndTutorial) {
     auto model = current_model();
     model->settings.metricset = 1;
@@ -184,10 +222,13 @@ TEST(SaveDatabase, FailureSaysWhileWriting) {
     model->state.db_file_name = dir / "races.gxd";
     const SaveResult result = save_database_file(*model);
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(*result.message,
-              (Message{MessageIcon::Error, "File Error",
-                       "Gallopex incurred a File Error (75)\nwhile writing the file \"" +
-                           (dir / "races.gxd") + "\".\n\nPath/File access error"}));
+    const std::string before_name =
+        "Gallopex incurred a File Error (75)\nwhile writing the file \"";
+    Message expected{MessageIcon::Error, "File Error",
+                     before_name + (dir / "races.gxd") + "\".\n\nPath/File access error"};
+    // The name is marked, to be shown as a file manager shows it.
+    expected.file_name = FileNameSpan{before_name.size(), (dir / "races.gxd").size()};
+    EXPECT_EQ(*result.message, expected);
 }
 
 TEST(SaveDatabase, WithoutANameAsksForOneAndCancelChangesNothing) {
@@ -199,6 +240,85 @@ TEST(SaveDatabase, WithoutANameAsksForOneAndCancelChangesNothing) {
     EXPECT_EQ(platform.save_requests[0],
               save_database_request("/tmp/gallopex-test", {2026, 12, 16}));
     EXPECT_EQ(model->state.db_file_name, "");
+}
+
+// Save asks before overwriting what another program wrote since this one opened or saved
+// the file, and only then: a touch, the same bytes saved again, or a file that is gone
+// are no one's work to lose.
+TEST(SaveDatabase, AsksWhenAnotherProgramChangedTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> meanwhile;
+        bool asks;
+    };
+    const std::string other = saved(*varied_model(3));
+    const std::vector<Case> cases = {
+        {"untouched", [](const std::string&) {}, false},
+        {"touched",
+         [](const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, false},
+        {"the same bytes saved again",
+         [](const std::string& path) { write_database_file(path, *example_model()); }, false},
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, false},
+        {"saved by another copy", [&](const std::string& path) { write_bytes(path, other); }, true},
+        {"one byte changed, its times put back",
+         [](const std::string& path) {
+             struct stat before {};
+             ::stat(path.c_str(), &before);
+             std::string bytes = read_bytes(path);
+             bytes[20] = 'X';
+             write_bytes(path, bytes);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "races.gxd";
+        FakePlatform platform;
+        platform.save_results = {{DialogOutcome::Accepted, path, ""}};
+        auto model = example_model();
+        ASSERT_TRUE(save_database_as(*model, platform).written);
+        c.meanwhile(path);
+        const bool present = std::filesystem::exists(path);
+        const std::string before = present ? read_bytes(path) : "";
+
+        platform.message_answers = {MessageAnswer::No};
+        const SaveResult declined = save_database(*model, platform);
+        EXPECT_EQ(platform.messages.size(), c.asks ? 1u : 0u) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(platform.messages[0], changed_on_disk_question(path));
+            EXPECT_FALSE(declined.written) << c.name;
+            EXPECT_EQ(declined.message, std::nullopt) << c.name;
+            EXPECT_EQ(read_bytes(path), before) << c.name << ": No keeps the file";
+            // Yes overwrites it; the next Save asks nothing.
+            platform.message_answers = {MessageAnswer::Yes};
+            EXPECT_TRUE(save_database(*model, platform).written) << c.name;
+            EXPECT_EQ(platform.messages.size(), 2u) << c.name;
+        } else {
+            EXPECT_TRUE(declined.written) << c.name;
+        }
+        EXPECT_EQ(first_difference(fixture("example.gxd"), read_bytes(path)), "equal") << c.name;
+        platform.messages.clear();
+        EXPECT_TRUE(save_database(*model, platform).written) << c.name;
+        EXPECT_TRUE(platform.messages.empty()) << c.name;
+    }
+}
+
+// Opening takes the file's stamp as Saving does; New forgets it.
+TEST(SaveDatabase, OpenedFilesAreWatchedToo) {
+    TempDir dir;
+    const std::string path = dir / "races.gxd";
+    write_bytes(path, fixture("example.gxd"));
+    FakePlatform platform;
+    auto model = current_model();
+    ASSERT_TRUE(open_database_file(*model, path).loaded);
+    write_bytes(path, saved(*varied_model(3)));
+    platform.message_answers = {MessageAnswer::No};
+    EXPECT_FALSE(save_database(*model, platform).written);
+    EXPECT_EQ(platform.messages.size(), 1u);
+    new_database(*model);
+    EXPECT_EQ(model->state.db_file_stamp, FileStamp{});
 }
 
 TEST(SaveDatabaseAs, TakesTheNameEvenWhenTheWriteFails) {

@@ -26,6 +26,8 @@ TEST(FileError, NumbersAndDescriptions) {
              Case{ENOTDIR, {76, "Path not found"}},
              Case{EISDIR, {75, "Path/File access error"}},
              Case{EBUSY, {75, "Path/File access error"}},
+             Case{ENAMETOOLONG, {52, "File name too long"}},
+             Case{ELOOP, {75, "Path/File access error (symbolic links in a loop)"}},
          }) {
         EXPECT_EQ(file_error_from_errno(c.error_number), c.expected) << c.error_number;
         EXPECT_EQ(file_error_from_code(std::error_code(c.error_number, std::generic_category())),

@@ -20,7 +20,8 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     // The names in the folder, sorted (to check that nothing was left behind).
-    std::string listing() const;
+    std::string listing() const { return listing_of(path_); }
+    static std::string listing_of(const std::string& folder);
 
 private:
     std::string path_;
@@ -38,5 +39,14 @@ std::string first_difference(const std::string& expected, const std::string& act
 // apply; with `file_size_limit` above 0 writing past that many bytes fails as it does on
 // a full disk.
 int run_in_child(const std::function<int()>& body, bool unprivileged, uint64_t file_size_limit = 0);
+
+// Runs `body` in a child process that is killed after `seconds`: what it returned, or -1
+// when it died or hung (a read waiting on a pipe for ever fails the test instead).
+int run_with_deadline(const std::function<int()>& body, unsigned seconds = 10);
+
+// Special files for the tests that offer them where a file is expected.
+void make_fifo(const std::string& path);
+// A listening Unix socket; the returned descriptor keeps it open until closed.
+int make_socket(const std::string& path);
 
 } // namespace gallopex::testing

@@ -155,6 +155,22 @@ TEST(LoadOptions, AFolderInThePlaceOfTheFileIsAReadError) {
     EXPECT_EQ(state.tutorial_mode, 0);
 }
 
+TEST(LoadOptions, ASpecialFileInThePlaceOfTheFileIsAReadErrorAtOnce) {
+    TempDir dir;
+    make_fifo(dir / "glpx.ini");
+    const int status = run_with_deadline([&] {
+        Settings settings = untouched();
+        AppState state;
+        const auto message = load_options(dir / "glpx.ini", settings, state);
+        return message == options_error(READ_ERROR +
+                                        "Path/File access error (a named pipe, not a file)") &&
+                       state.tutorial_mode == 0 && settings.datafilename == "untouched"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0) << (status < 0 ? "hung" : "not refused as expected");
+}
+
 TEST(SaveOptions, WritesTheChosenSettingsAndTakesThem) {
     TempDir dir;
     write_bytes(dir / "glpx.ini", DEFAULT_FILE);

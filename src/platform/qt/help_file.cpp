@@ -1,5 +1,8 @@
 #include "platform/qt/help_file.h"
 
+#include "qt_text/latin1.h"
+#include "storage/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -38,11 +41,13 @@ HelpFile HelpFile::parse(const QString& text) {
 }
 
 HelpFile HelpFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file of a sane size only: a pipe or a device in its place must not hold
+    // up the first call for help.
+    std::string bytes;
+    if (read_regular_file(path_from_qt(path), MAX_HELP_FILE_BYTES, bytes))
         return {};
     // The help is ASCII with HTML entities; Latin-1 keeps any stray byte readable.
-    return parse(QString::fromLatin1(file.readAll()));
+    return parse(to_qt(bytes));
 }
 
 const HelpTopic* HelpFile::topic(int number) const {

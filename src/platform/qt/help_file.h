@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstddef>
+
 namespace gallopex {
 
 struct HelpTopic {
@@ -18,8 +20,10 @@ struct HelpTopic {
 class HelpFile {
 public:
     static HelpFile parse(const QString& text);
-    // An empty help file when the file cannot be read.
+    // An empty help file when the file cannot be read, is not a regular file or is larger
+    // than MAX_HELP_FILE_BYTES.
     static HelpFile load(const QString& path);
+    static constexpr std::size_t MAX_HELP_FILE_BYTES = 16 << 20;
 
     // Topics in the order of the file; a number given twice keeps its first topic.
     const QList<HelpTopic>& topics() const { return topics_; }

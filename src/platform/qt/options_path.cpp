@@ -1,5 +1,7 @@
 #include "platform/qt/options_path.h"
 
+#include <sys/stat.h>
+
 namespace gallopex {
 
 namespace {
@@ -11,6 +13,18 @@ std::string join(const std::string& folder, const std::string& name) {
 }
 
 } // namespace
+
+bool installed_layout(const std::string& program_folder) {
+    std::string folder = program_folder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const auto slash = folder.find_last_of('/');
+    if (slash == std::string::npos || folder.substr(slash + 1) != "bin")
+        return false;
+    struct stat data {};
+    const std::string prefix = slash == 0 ? "" : folder.substr(0, slash);
+    return ::stat((prefix + "/share/gallopex").c_str(), &data) == 0 && S_ISDIR(data.st_mode);
+}
 
 std::string options_file_path_for(const OptionsFileFacts& facts) {
     static const std::string file_name = "glpx.ini";

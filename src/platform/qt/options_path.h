@@ -8,6 +8,13 @@
 
 namespace gallopex {
 
+// Whether the program in `program_folder` is installed under a prefix: the folder is
+// <prefix>/bin and <prefix>/share/gallopex holds its data. A build tree or a portable copy
+// keeps its data beside the program instead. Judged by that layout, never by one data
+// file: a portable copy whose help file went missing is still a portable copy, and keeps
+// using the glpx.ini beside it.
+bool installed_layout(const std::string& program_folder);
+
 struct OptionsFileFacts {
     std::string program_folder; // the executable's folder
     // Installed under a prefix: the program's data lies in <prefix>/share/gallopex, not

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_page_output.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -2,11 +2,12 @@
 
 #include "platform/qt/file_dialog_helpers.h"
 #include "platform/qt/help_viewer.h"
-#include "platform/qt/latin1.h"
 #include "platform/qt/options_path.h"
 #include "platform/qt/qt_page_output.h"
 #include "platform/qt/sound_loader.h"
 #include "platform/qt/text_editor.h"
+#include "qt_text/latin1.h"
+#include "storage/regular_file.h"
 
 #include <QApplication>
 #include <QDate>
@@ -23,6 +24,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace gallopex {
 
@@ -49,10 +53,21 @@ bool folder_writable(const QString& folder) {
     return info.isDir() && info.isWritable();
 }
 
-// A build tree or a portable copy carries its help file beside the program; an installed
-// program finds its data under <prefix>/share/gallopex instead.
+// A build tree or a portable copy carries its data beside the program; an installed
+// program finds it under <prefix>/share/gallopex instead.
 bool installed_program() {
-    return !QFileInfo::exists(QDir(executable_folder()).filePath(QStringLiteral("glpx.hlp")));
+    return installed_layout(path_from_qt(executable_folder()));
+}
+
+// The message's text, its file name shown as the file manager shows it.
+QString message_text(const Message& message) {
+    if (!message.file_name || message.file_name->start > message.text.size())
+        return to_qt(message.text);
+    const std::string& text = message.text;
+    const std::size_t start = message.file_name->start;
+    const std::size_t end = std::min(text.size(), start + message.file_name->size);
+    return to_qt(text.substr(0, start)) + path_to_qt(text.substr(start, end - start)) +
+           to_qt(text.substr(end));
 }
 
 } // namespace
@@ -73,7 +88,7 @@ MessageAnswer QtPlatform::show_message(const Message& message) {
     else if (message.buttons == MessageButtons::YesNoCancel)
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     const QPointer<QWidget> owner = calling_window();
-    QMessageBox box(qt_icon(message.icon), to_qt(message.title), to_qt(message.text), buttons,
+    QMessageBox box(qt_icon(message.icon), to_qt(message.title), message_text(message), buttons,
                     owner);
     // Messages quote names such as "<No Name>", which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
@@ -179,6 +194,17 @@ PrinterChoice QtPlatform::choose_printer() {
         choice.error = from_qt(
             QStringLiteral("The printer \"%1\" is not available.").arg(printer->printerName()));
         return choice;
+    }
+    // Printing to a file writes nothing but a regular file: a pipe there would hold the
+    // program until something read it, a device would take the document.
+    const QString file = printer->outputFileName();
+    struct stat existing {};
+    if (!file.isEmpty() && ::stat(QFile::encodeName(file).constData(), &existing) == 0) {
+        if (const auto refused = not_regular_file_error(existing.st_mode)) {
+            choice.outcome = DialogOutcome::Failed;
+            choice.error = refused->description;
+            return choice;
+        }
     }
     choice.outcome = DialogOutcome::Accepted;
     choice.page = std::make_unique<QtPageOutput>(std::move(printer));

@@ -1,7 +1,7 @@
 #include "ui/common/race_time_rule.h"
 
 #include "model/entry_checks.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 
 #include <QLineEdit>
 

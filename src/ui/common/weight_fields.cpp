@@ -1,6 +1,6 @@
 #include "ui/common/weight_fields.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/field_box.h"
 #include "ui/common/ui_fonts.h"
 

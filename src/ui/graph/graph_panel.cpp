@@ -1,6 +1,6 @@
 #include "ui/graph/graph_panel.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 

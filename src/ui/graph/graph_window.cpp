@@ -1,6 +1,6 @@
 #include "ui/graph/graph_window.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/menu_action.h"
 #include "ui/common/named.h"
 #include "ui/common/pictures.h"

@@ -4,7 +4,7 @@
 
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/full_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"

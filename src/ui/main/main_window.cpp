@@ -2,7 +2,7 @@
 
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/colours.h"
 #include "ui/common/lazy_picture_label.h"
 #include "ui/common/menu_action.h"

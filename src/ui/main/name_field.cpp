@@ -1,6 +1,6 @@
 #include "ui/main/name_field.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/storable_text.h"
 
 #include <QAbstractItemView>

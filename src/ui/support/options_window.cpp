@@ -1,8 +1,9 @@
 #include "ui/support/options_window.h"
 
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
+#include "storage/course_names.h"
 #include "storage/options_file.h"
-#include "storage/record_reader.h"
+#include "storage/regular_file.h"
 #include "ui/common/named.h"
 #include "ui/common/pictures.h"
 #include "ui/common/storable_text.h"
@@ -18,9 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace gallopex::ui {
 
@@ -161,7 +159,7 @@ void OptionsWindow::show_settings(const Settings& settings) {
     poundsonly_->setChecked(settings.poundsonly == 1);
     soundon_->setChecked(settings.soundon == 1);
     meetdata_[settings.meetdata == 1 ? 1 : 0]->setChecked(true);
-    datafilename_->setText(path_to_qt(settings.datafilename));
+    show_course_file(settings.datafilename);
     update_enabling();
 }
 
@@ -184,38 +182,29 @@ void OptionsWindow::choose_course_file() {
     const FileDialogResult result = platform_.open_file_dialog(request);
     // Cancel, or a dialog that failed, changes nothing and says nothing.
     if (result.outcome == DialogOutcome::Accepted)
-        datafilename_->setText(path_to_qt(result.path));
+        show_course_file(result.path);
 }
 
-namespace {
-
-// Why the file at `path` cannot be read, or nothing when it can.
-std::optional<std::string> unreadable(const std::string& path) {
-    FileError error;
-    FileHandle file = open_for_reading(path, error);
-    if (!file)
-        return error.description;
-    // Opening a folder succeeds; reading from it does not.
-    errno = 0;
-    std::fgetc(file.get());
-    if (std::ferror(file.get()))
-        return file_error_from_errno(errno != 0 ? errno : EIO).description;
-    return std::nullopt;
+void OptionsWindow::show_course_file(const std::string& path) {
+    datafilename_bytes_ = path;
+    datafilename_->setText(path_to_qt(path));
 }
 
-} // namespace
+std::string OptionsWindow::course_file() const {
+    if (datafilename_->text() == path_to_qt(datafilename_bytes_))
+        return datafilename_bytes_;
+    return path_from_qt(datafilename_->text());
+}
 
 void OptionsWindow::edit_course_file() {
-    const QString path = datafilename_->text();
-    std::optional<std::string> failure = unreadable(path_from_qt(path));
-    if (!failure)
-        failure = platform_.start_text_editor(path_from_qt(path));
-    if (!failure)
-        return;
-    platform_.show_message(Message{MessageIcon::Exclamation, "Options Error",
-                                   "Gallopex encountered an error while attempting to edit\n"
-                                   "the file \"" +
-                                       from_qt(path) + "\".\n\n" + *failure});
+    const std::string path = course_file();
+    std::optional<std::string> failure;
+    if (const std::optional<FileError> error = check_regular_file(path))
+        failure = error->description;
+    else
+        failure = platform_.start_text_editor(path);
+    if (failure)
+        platform_.show_message(course_file_edit_message(path, *failure));
 }
 
 void OptionsWindow::save() {
@@ -223,7 +212,7 @@ void OptionsWindow::save() {
     chosen.metricset = metricset_[1]->isChecked() ? 1 : 0;
     chosen.soundon = soundon_->isChecked() ? 1 : 0;
     chosen.meetdata = meetdata_[1]->isChecked() ? 1 : 0;
-    chosen.datafilename = path_from_qt(datafilename_->text());
+    chosen.datafilename = course_file();
     chosen.poundsonly = poundsonly_->isChecked() ? 1 : 0;
 
     const std::string path = platform_.options_file_path();

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -35,6 +36,10 @@ private:
     void choose_course_file();
     void edit_course_file();
     void save();
+    // The course-name file the box names: the bytes it was given while its text is as
+    // shown (a name that is not UTF-8 cannot be typed back), else the typed text.
+    void show_course_file(const std::string& path);
+    std::string course_file() const;
 
     Model& model_;
     Platform& platform_;
@@ -43,6 +48,7 @@ private:
     QCheckBox* soundon_;
     QRadioButton* meetdata_[2];
     QLineEdit* datafilename_;
+    std::string datafilename_bytes_;
     QPushButton* browsebut_;
     QPushButton* editbut_;
     QPushButton* savebut_;

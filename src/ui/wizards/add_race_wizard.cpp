@@ -2,7 +2,7 @@
 
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/field_box.h"
 #include "ui/common/full_list.h"
 #include "ui/common/race_time_rule.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/rating.h"
 #include "model/text.h"
-#include "platform/qt/latin1.h"
+#include "qt_text/latin1.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/weight_fields.h"

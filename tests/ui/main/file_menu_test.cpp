@@ -25,6 +25,8 @@ class FileMenuTest : public QObject {
 private slots:
     void saveAsThenOpenGivesTheSameEntries();
     void saveWithoutANameAsksForOne();
+    void aLineBreakInANameCannotScrambleTheFile();
+    void twoWindowsOnOneFileDoNotOverwriteEachOther();
     void cancelledDialogsChangeNothing();
     void failedSavesReportAndKeepTheName();
     void openRefusesAForeignFileAndKeepsTheDatabase_data();
@@ -89,6 +91,78 @@ void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
     QCOMPARE(other.icon(4), QStringLiteral("meetimage"));
     for (int r = 1; r <= 4; ++r)
         QVERIFY(!other.highlighted(r));
+}
+
+// Whatever a window lets through, Save writes no line break inside a text: the file opens
+// again whole, with the break as blanks.
+void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
+    ScratchHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    h.add_meeting("York");
+    h.model->list[2].runners[1].name = "Ab\r\nCd";
+    h.model->list[2].runners[1].weight = 150;
+    h.model->list[2].runners[2].name = "Red Rum";
+    h.model->list[2].runners[2].weight = 140;
+    const std::string file = h.path("Evening.gxd");
+    h.save_as(file);
+    QVERIFY(h.platform.messages.empty());
+
+    ScratchHarness other;
+    other.open(file);
+    QCOMPARE(other.platform.message_texts(), std::vector<std::string>{}); // no "only loaded"
+    QCOMPARE(other.next_free(), 4);
+    QCOMPARE(other.model->list[2].runners[1].name, std::string("Ab  Cd"));
+    QCOMPARE(other.model->list[2].runners[1].weight, 150.0);
+    QCOMPARE(other.model->list[2].runners[2].name, std::string("Red Rum"));
+    QCOMPARE(other.model->list[2].runners[2].weight, 140.0);
+    QCOMPARE(other.caption_at(3), std::string("York"));
+}
+
+// Two copies of the program on one file: the later Save notices the other's and asks.
+// No keeps both the file and this window's work, Exit included; Yes overwrites.
+void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
+    ScratchHarness first;
+    first.add_meeting("Ascot");
+    const std::string file = first.path("Evening.gxd");
+    first.save_as(file);
+
+    ScratchHarness second;
+    second.open(file);
+    second.add_meeting("York");
+    second.action("file_save_menu")->trigger();
+    QVERIFY(second.platform.messages.empty());
+    const std::string seconds = read_file(file);
+
+    first.add_meeting("Newbury");
+    first.platform.message_answers = {MessageAnswer::No};
+    first.action("file_save_menu")->trigger();
+    QCOMPARE(first.platform.messages.size(), size_t(1));
+    const Message& question = first.platform.messages[0];
+    QCOMPARE(question.title, std::string("Save Database"));
+    QCOMPARE(question.icon, MessageIcon::Exclamation);
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+    QVERIFY(question.text.rfind("The database \"" + file +
+                                    "\" has been changed by another program since you opened "
+                                    "or last saved it.",
+                                0) == 0);
+    QVERIFY(read_file(file) == seconds);
+    QCOMPARE(first.caption_at(2), std::string("Newbury"));
+
+    // Exit: "Yes, save", then No to overwriting: the window stays, with its work.
+    QSignalSpy closed(first.main.get(), &MainWindow::closed);
+    first.platform.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
+    first.main->close();
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(first.platform.messages.size(), size_t(3));
+    QVERIFY(read_file(file) == seconds);
+
+    first.platform.message_answers = {MessageAnswer::Yes};
+    first.action("file_save_menu")->trigger();
+    QVERIFY(read_file(file) != seconds);
+    ScratchHarness third;
+    third.open(file);
+    QCOMPARE(third.caption_at(2), std::string("Newbury"));
 }
 
 void FileMenuTest::saveWithoutANameAsksForOne() {

@@ -126,6 +126,15 @@ struct ScratchHarness : Harness {
     std::string path(const std::string& name) const {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
+    // File > Open Database, choosing `file` in the dialog; File > Save Database As likewise.
+    void open(const std::string& file) {
+        platform.open_results.push_back({DialogOutcome::Accepted, file, {}});
+        action("file_open_database")->trigger();
+    }
+    void save_as(const std::string& file) {
+        platform.save_results.push_back({DialogOutcome::Accepted, file, {}});
+        action("file_saveas_menu")->trigger();
+    }
 };
 
 } // namespace gallopex::ui

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace gallopex;
 using namespace gallopex::ui;
@@ -52,6 +53,7 @@ private slots:
     void courseListFromTheOptions_data();
     void courseListFromTheOptions();
     void aDamagedOptionsFileIsReported();
+    void pipesInsteadOfFilesDoNotHoldUpTheStart();
     void tutorialLeadsFromStartToNewHorse();
 };
 
@@ -170,6 +172,11 @@ void StartUpTest::courseListFromTheOptions() {
     if (message) {
         QCOMPARE(h.platform.messages[0].title, std::string("Options Error"));
         QCOMPARE(h.platform.messages[0].icon, MessageIcon::Exclamation);
+        // The description names the file that could not be read.
+        QCOMPARE(h.platform.messages[0].text,
+                 "Gallopex encountered an error while reading the course name database.\n\n"
+                 "File not found: \"" +
+                     courses + "\"");
     }
     QStringList items;
     for (int i = 0; i < h.field()->count(); ++i)
@@ -201,6 +208,25 @@ void StartUpTest::aDamagedOptionsFileIsReported() {
     QCOMPARE(h.model->settings.meetdata, 0);
     QCOMPARE(h.next_free(), 4);
     QCOMPARE(h.field()->count(), 77);
+}
+
+// A pipe where the course file and the database should be: each is refused with its
+// message, the built-in courses are offered, and the window comes up.
+void StartUpTest::pipesInsteadOfFilesDoNotHoldUpTheStart() {
+    StartHarness h;
+    for (const char* name : {"Courses.txt", "races.gxd"})
+        QVERIFY(::mkfifo(h.path(name).c_str(), 0600) == 0);
+    h.write_options("0", "1", h.path("Courses.txt"));
+    h.main->start_up(h.path("races.gxd"));
+    const std::string pipe = "Path/File access error (a named pipe, not a file)";
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    QCOMPARE(h.platform.messages[0].title, std::string("Options Error"));
+    QVERIFY(h.platform.messages[0].text.find(pipe) != std::string::npos);
+    QCOMPARE(h.platform.messages[1].text, "Gallopex incurred a File Error (75)\n"
+                                          "while opening the file \"" +
+                                              h.path("races.gxd") + "\".\n\n" + pipe);
+    QCOMPARE(h.field()->count(), 77);
+    QCOMPARE(h.next_free(), 1);
 }
 
 void StartUpTest::tutorialLeadsFromStartToNewHorse() {

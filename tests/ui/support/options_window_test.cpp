@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <fstream>
+#include <sys/stat.h>
+
 using namespace gallopex;
 using namespace gallopex::ui;
 
@@ -75,6 +78,8 @@ private slots:
     void edit_starts_editor_on_readable_file();
     void edit_refuses_unreadable_file_data();
     void edit_refuses_unreadable_file();
+    void edit_refuses_special_files_at_once();
+    void a_course_file_name_that_is_not_utf8_is_kept();
     void edit_reports_editor_failure();
 
     void save_writes_file_and_calls_back_data();
@@ -297,6 +302,43 @@ void OptionsWindowTest::edit_refuses_unreadable_file() {
     QCOMPARE(QString::fromStdString(message.text),
              "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
                  "\".\n\n" + description);
+}
+
+// A pipe or a device is no course file: refused at once, no editor started (a pipe used to
+// freeze the window until something wrote to it).
+void OptionsWindowTest::edit_refuses_special_files_at_once() {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("courses.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    for (const auto& [path, kind] : {std::pair<QString, QString>{pipe, "a named pipe"},
+                                     std::pair<QString, QString>{"/dev/null", "a device"}}) {
+        platform_.messages.clear();
+        model_.settings.meetdata = 1;
+        model_.settings.datafilename = path.toStdString();
+        OptionsWindow window(model_, platform_);
+        click(controls_of(window).editbut);
+        QVERIFY(platform_.editor_paths.empty());
+        QCOMPARE(QString::fromStdString(platform_.message_texts().at(0)),
+                 "Gallopex encountered an error while attempting to edit\nthe file \"" + path +
+                     "\".\n\nPath/File access error (" + kind + ", not a file)");
+    }
+}
+
+// A name that is not UTF-8 cannot be shown exactly; opening and saving the window keeps
+// its bytes, and Edit Database starts the editor on that very file.
+void OptionsWindowTest::a_course_file_name_that_is_not_utf8_is_kept() {
+    QTemporaryDir folder;
+    const std::string path = QFile::encodeName(folder.path()).toStdString() + "/R\xE9union.txt";
+    std::ofstream(path, std::ios::binary) << "Ascot\r\n";
+    model_.settings.meetdata = 1;
+    model_.settings.datafilename = path;
+    platform_.options_path = QFile::encodeName(folder.filePath("glpx.ini")).toStdString();
+    OptionsWindow window(model_, platform_);
+    click(controls_of(window).editbut);
+    QCOMPARE(platform_.editor_paths, std::vector<std::string>{path});
+    QVERIFY(platform_.messages.empty());
+    controls_of(window).savebut->click();
+    QCOMPARE(model_.settings.datafilename, path);
 }
 
 void OptionsWindowTest::edit_reports_editor_failure() {

@@ -2,6 +2,7 @@
 // every byte to one character and back, so nothing is lost either way.
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <string>
@@ -17,12 +18,14 @@ inline std::string from_qt(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
-// File paths cross as the bytes the file system uses.
+// File paths cross as the bytes the file system uses. A name that is not valid UTF-8 shows
+// its stray bytes as replacement characters, as file managers show it; Qt cannot give
+// such a name back (the program keeps the bytes it was given instead).
 inline QString path_to_qt(const std::string& path) {
-    return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 inline std::string path_from_qt(const QString& path) {
-    return path.toLocal8Bit().toStdString();
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace gallopex

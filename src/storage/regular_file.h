@@ -1,0 +1,46 @@
+// Every file the program reads must be a regular file. A named pipe, a device or a socket
+// would make a read wait for a partner for ever (or never end), so such names are refused
+// before anything waits: the file is opened without blocking and its kind checked on the
+// open descriptor, whatever the name pointed to a moment before.
+#pragma once
+
+#include "storage/file_error.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace gallopex {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        if (file)
+            std::fclose(file);
+    }
+};
+// Closes on every path out of a command.
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The File Error for a file of kind `mode` (st_mode) that is not a regular file, or
+// nothing for a regular file. A folder is 75 "Path/File access error"; a named pipe, a
+// device or a socket is 75 with a description saying which it is.
+std::optional<FileError> not_regular_file_error(mode_t mode);
+
+// Opens `path` for reading when it is a regular file; otherwise returns nothing and sets
+// `error` (an empty path is 53 "File not found"). Never waits on a pipe or a device.
+FileHandle open_regular_file(const std::string& path, FileError& error);
+
+// Reads the whole of `path` into `content` when it is a regular file of at most
+// `max_bytes` bytes; opens without blocking and refuses FIFOs, devices, sockets and
+// folders. Returns the File Error otherwise (content is then unspecified).
+std::optional<FileError> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                           std::string& content);
+
+// Whether `path` is a regular file this user can open and read (Edit Database proves
+// this before an editor is started on it).
+std::optional<FileError> check_regular_file(const std::string& path);
+
+} // namespace gallopex
