@@ -1,6 +1,7 @@
 // How long the window actions that redraw take, from the user's action until the windows
 // it changes have been painted: each is timed many times on a full database and reported
-// as median and worst against one frame of 60 Hz (16 ms).
+// as median and worst against one frame of 60 Hz (16 ms). The processor time of each is
+// reported too: on a busy machine the time on the clock also counts the waiting for a core.
 //
 //   window_bench [--repeat N] [--only scroll|editor|wizard|preview]
 //
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,10 +88,12 @@ bool until_painted(const std::function<QWidget*()>& window, int paints_before) {
 void fill_database(Model& model, MainWindow& window) {
     for (int m = 1; m <= 18; ++m) {
         const std::string meeting = "Meeting " + std::to_string(m);
-        menu_additem(model, window, EntryKind::Meeting, meeting, "16 Dec, 2026", "", 0, 0);
+        menu_additem(model, window, EntryKind::Meeting, meeting, "16 Dec, 2026");
         for (int r = 1; r <= 9; ++r) {
-            menu_additem(model, window, EntryKind::Race, meeting, "16 Dec, 2026",
-                         std::to_string(r) + ":" + std::to_string(10 + r * 5), MAX_RUNNERS, 154);
+            // After the meeting's last race, as the add-race wizard inserts one in order.
+            menu_insertitem(model, window, static_cast<int16_t>(model.state.next_free - 1),
+                            EntryKind::Race, meeting, "16 Dec, 2026",
+                            std::to_string(r) + ":" + std::to_string(10 + r * 5), MAX_RUNNERS, 154);
             const int16_t position = static_cast<int16_t>(model.state.next_free - 1);
             for (int k = 1; k <= MAX_RUNNERS; ++k) {
                 Runner& runner = at(model, position).runners[k];
@@ -113,22 +117,21 @@ Figures scroll_by_one(MainWindow& main, int sweeps) {
         const int steps = scroller->maximum() - scroller->minimum();
         for (int step = 0; step < steps; ++step) {
             const int before = counter->paints(&main);
-            const Clock::time_point start = Clock::now();
+            const Stopwatch watch;
             scroller->triggerAction(down ? QAbstractSlider::SliderSingleStepAdd
                                          : QAbstractSlider::SliderSingleStepSub);
             if (!until_painted([&main] { return &main; }, before)) {
                 std::fprintf(stderr, "scrolling did not repaint the main window\n");
                 std::exit(1);
             }
-            figures.ms.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            watch.stop(figures);
         }
     }
     return figures;
 }
 
 RaceEditor* open_editor(MainWindow& main, Figures* figures) {
-    const Clock::time_point start = Clock::now();
+    const Stopwatch watch;
     main.edit();
     auto editor = [&main] { return main.findChild<RaceEditor*>(); };
     if (!until_painted(editor, 0)) {
@@ -136,8 +139,7 @@ RaceEditor* open_editor(MainWindow& main, Figures* figures) {
         std::exit(1);
     }
     if (figures)
-        figures->ms.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        watch.stop(*figures);
     return editor();
 }
 
@@ -187,14 +189,13 @@ Figures finish_horse_wizard(MainWindow& main, int times) {
         QTest::keyClicks(wizard->focusWidget(), runner.betting_pos == 1 ? "2" : "1");
         const QPointer<HorseWizard> open = wizard;
         const int before = counter->paints(editor);
-        const Clock::time_point start = Clock::now();
+        const Stopwatch watch;
         press_enter(wizard);
         if (!until_painted([editor] { return editor; }, before) || (open && open->isVisible())) {
             std::fprintf(stderr, "finishing the wizard did not repaint the race editor\n");
             std::exit(1);
         }
-        figures.ms.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        watch.stop(figures);
         settle();
     }
     close_editor(editor);
@@ -207,7 +208,7 @@ Figures show_import_preview(MainWindow& main, Platform& platform, int times) {
     Model empty;
     reset_model(empty);
     for (int i = 0; i < times; ++i) {
-        const Clock::time_point start = Clock::now();
+        const Stopwatch watch;
         auto* window = new ImportWindow(empty, platform, ImportKind::Cards, &main);
         window->show();
         window->load(card, QStringLiteral("full-card.csv"));
@@ -216,7 +217,7 @@ Figures show_import_preview(MainWindow& main, Platform& platform, int times) {
             std::fprintf(stderr, "the import preview was not painted\n");
             std::exit(1);
         }
-        figures.ms.push_back(ms_since(start));
+        watch.stop(figures);
         window->reject();
         settle();
     }

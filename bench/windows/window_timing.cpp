@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace gallopex::bench {
 
@@ -14,6 +15,12 @@ void settle() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median_of(std::vector<double> values) {
@@ -38,6 +45,16 @@ void report(const std::vector<Figures>& all) {
         std::printf("%-30s %7zu %7.2f ms %7.2f ms %7.2f ms %7.2f ms %11td\n",
                     figures.action.c_str(), sorted.size(), figures.ms.front(), median_of(sorted),
                     p99, sorted.back(), over);
+    }
+    bool heading = false;
+    for (const Figures& figures : all) {
+        if (figures.cpu_ms.empty())
+            continue;
+        if (!heading)
+            std::printf("\nprocessor time\n");
+        heading = true;
+        std::printf("  %-28s first %7.2f ms, median %7.2f ms\n", figures.action.c_str(),
+                    figures.cpu_ms.front(), median_of(figures.cpu_ms));
     }
 }
 

@@ -24,12 +24,30 @@ void settle();
 struct Figures {
     std::string action;
     std::vector<double> ms;
+    std::vector<double> cpu_ms; // processor time of the same actions, when measured
+};
+
+// The processor time this process has used so far, in milliseconds.
+double process_cpu_ms();
+
+// Times one action on the clock and in processor time: on a busy machine the time on the
+// clock also counts the waiting for a core.
+class Stopwatch {
+public:
+    void stop(Figures& figures) const {
+        figures.ms.push_back(ms_since(start_));
+        figures.cpu_ms.push_back(process_cpu_ms() - cpu_start_);
+    }
+
+private:
+    Clock::time_point start_ = Clock::now();
+    double cpu_start_ = process_cpu_ms();
 };
 
 double median_of(std::vector<double> values);
 
 // The table: times, first, median, 99th percentile, worst, and how many took longer than
-// a frame.
+// a frame; then the processor time of the actions that measured it.
 void report(const std::vector<Figures>& all);
 
 // The offscreen platform says, for every window shown, that it cannot raise it: such notes

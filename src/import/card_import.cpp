@@ -10,7 +10,7 @@ namespace {
 // New Meeting: "<No Name>" appended and selected, then named in the name field.
 int16_t add_meeting(Model& model, EntriesView& view, const CardMeeting& meeting) {
     clear_selection(model, view);
-    menu_additem(model, view, EntryKind::Meeting, NO_NAME, meeting.datecreate, "", 0, 0);
+    menu_additem(model, view, EntryKind::Meeting, NO_NAME, meeting.datecreate);
     const auto position = static_cast<int16_t>(model.state.next_free - 1);
     Entry& entry = at(model, position).entry;
     entry.selected = SELECTED;

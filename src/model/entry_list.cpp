@@ -84,20 +84,15 @@ void update_scroll_range(const Model& model, EntriesView& view) {
 }
 
 void menu_additem(Model& model, EntriesView& view, EntryKind itemtype, const std::string& meetname,
-                  const std::optional<std::string>& datecreate, const std::string& racetime,
-                  int16_t tot_runners, int16_t top_weight) {
+                  const std::optional<std::string>& datecreate) {
     const int16_t p = model.state.next_free;
     if (!is_position(p))
         return; // a full list loses nothing; creating commands refuse before getting here
     Position& target = model.list[p];
     target.entry.kind = itemtype;
-    if (itemtype == EntryKind::Meeting) {
+    // Races are inserted under their meeting (menu_insertitem), never appended.
+    if (itemtype == EntryKind::Meeting)
         set_meeting_details(target, meetname);
-    } else if (itemtype == EntryKind::Race) {
-        set_race_details(target, meetname, racetime, tot_runners, top_weight);
-        target.entry.caption = race_caption(model.settings, racetime, tot_runners, top_weight);
-        make_fresh_race(target);
-    }
     target.entry.datecreate = datecreate.value_or("");
     ++model.state.next_free;
     update_scroll_range(model, view);

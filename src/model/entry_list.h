@@ -25,9 +25,9 @@ bool list_is_full(const Model& model);
 // list's length, and opening a file, set it so.
 void update_scroll_range(const Model& model, EntriesView& view);
 
+// Appends a meeting (or an entry of another kind, of which only the kind is set).
 void menu_additem(Model& model, EntriesView& view, EntryKind itemtype, const std::string& meetname,
-                  const std::optional<std::string>& datecreate, const std::string& racetime,
-                  int16_t tot_runners, int16_t top_weight);
+                  const std::optional<std::string>& datecreate);
 
 void menu_insertitem(Model& model, EntriesView& view, int16_t itemno, EntryKind itemtype,
                      const std::string& meetname, const std::optional<std::string>& datecreate,

@@ -29,13 +29,11 @@ void make_fresh_race(Position& position) {
 }
 
 void reset_model(Model& model) {
-    std::string help_file = model.state.help_file;
     for (Position& position : model.list)
         clear_position(position);
     model.prediction = PredictionList{};
     model.settings = Settings{};
     model.state = AppState{};
-    model.state.help_file = help_file;
 }
 
 } // namespace gallopex

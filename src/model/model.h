@@ -119,9 +119,7 @@ struct AppState {
     int16_t window_level = 0;
     std::string db_file_name;
     FileStamp db_file_stamp; // of db_file_name
-    int16_t new_horse_mode = 0;
     int16_t tutorial_mode = 0;
-    std::string help_file;
     int16_t prediction_next = 1;
     int16_t prediction_top = 1;
 };
@@ -145,7 +143,6 @@ void make_fresh_runner(Runner& runner, int16_t slot);
 void make_fresh_race(Position& position);
 
 // Start-up state: every position cleared, counters at 1, flags 0, settings 0.
-// `help_file` is left for the caller, which knows where the program lives.
 void reset_model(Model& model);
 
 // The name a runner slot carries until the user gives one.

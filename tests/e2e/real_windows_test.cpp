@@ -8,6 +8,7 @@
 //   that the message is about.
 #include "model/entry_list.h"
 #include "platform/qt/qt_platform.h"
+#include "race_entries.h"
 #include "ui/main/main_window.h"
 #include "ui/main/name_field.h"
 #include "ui/race_editor/race_editor.h"
@@ -109,11 +110,7 @@ struct Program {
         return main->findChild<QWidget*>(QString::fromLatin1(name));
     }
     // Ascot with a race at 2:30 of 12 runners, made as the list operations make them.
-    void add_race() {
-        menu_additem(*model, *main, EntryKind::Meeting, "Ascot", "5 Jan, 2003", "", 0, 0);
-        menu_insertitem(*model, *main, 1, EntryKind::Race, "Ascot", "5 Jan, 2003", "2:30", 12, 140);
-        clear_selection(*model, *main);
-    }
+    void add_race() { add_ascot_race(*model, *main); }
 };
 
 QLineEdit* box_in(QWidget* window, const char* name) {

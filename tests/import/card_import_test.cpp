@@ -57,7 +57,7 @@ TEST(CardImport, TheWizardAndTheImportAgree) {
 
 TEST(CardImport, MeetingsComeAfterTheListAndTheirRacesInTimeOrder) {
     auto model = empty_model();
-    menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Kempton", "1 Dec, 2026", "", 0, 0);
+    menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Kempton", "1 Dec, 2026");
     const std::string card = HEADER + "Ascot,3.05,1,A,1,5,9-0,1,\nAscot,3.05,2,B,1,5,9-0,2,\n"
                                       "Ascot,12.45,1,C,1,5,9-0,1,\nAscot,12.45,2,D,1,5,9-0,2,\n"
                                       "Ascot,1.30,1,E,1,5,9-0,1,\nAscot,1.30,2,F,1,5,9-0,2,\n"
@@ -105,7 +105,7 @@ TEST(CardImport, CaptionsFollowTheUnitsTheUserWorksIn) {
 TEST(CardImport, NothingIsAddedWhenTheCardDoesNotFit) {
     auto model = empty_model();
     for (int i = 0; i < MAX_ENTRIES - 1; ++i)
-        menu_additem(*model, no_entries_view(), EntryKind::Meeting, "M", "", "", 0, 0);
+        menu_additem(*model, no_entries_view(), EntryKind::Meeting, "M", "");
     const std::string before = database_bytes(*model);
     const CardPlan plan =
         plan_for(HEADER + "Ascot,2.30,1,A,1,5,9-0,1,\nAscot,2.30,2,B,1,5,9-0,2,\n", *model);

@@ -171,12 +171,10 @@ TEST(Dates, CreationDateReadsBack) {
 
 TEST(ModelValues, EmptyDatabaseAndFreshRace) {
     Model model;
-    model.state.help_file = "/opt/gallopex/glpx.hlp";
     model.list[3].entry.caption = "x";
     model.state.next_free = 9;
     reset_model(model);
     EXPECT_EQ(model.state.next_free, 1);
-    EXPECT_EQ(model.state.help_file, "/opt/gallopex/glpx.hlp");
     for (int p = 1; p <= MAX_ENTRIES; ++p) {
         EXPECT_EQ(model.list[p].entry.kind, EntryKind::Empty);
         EXPECT_TRUE(model.list[p].entry.caption.empty());

@@ -1,4 +1,5 @@
 #include "model/entry_list.h"
+#include "race_entries.h"
 #include "storage/unsaved_changes.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ class UnsavedChanges : public ::testing::TestWithParam<Change> {};
 
 TEST_P(UnsavedChanges, CountWhatTheFileWouldKeep) {
     auto model = std::make_unique<Model>();
-    menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Ascot", "5 Jan, 2003", "", 0, 0);
-    menu_additem(*model, no_entries_view(), EntryKind::Race, "Ascot", "5 Jan, 2003", "2:30", 12,
-                 140);
+    add_ascot_race(*model, no_entries_view());
     SavedDatabase saved;
     EXPECT_TRUE(saved.differs_from(*model)); // nothing remembered yet
     saved.remember(*model);
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnsavedChangesQuestion, AnEmptyDatabaseNeverSavedHasNothingToLose) {
     auto model = std::make_unique<Model>();
     SavedDatabase saved;
-    menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Ascot", "", "", 0, 0);
+    menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Ascot", "");
     saved.remember(*model);
     clear_position(model->list[1]);
     model->state.next_free = 1;

@@ -56,7 +56,7 @@ void MainWindow::create() {
 
     if (chosen == NEW_MEETING) {
         clear_selection(model_, *this);
-        menu_additem(model_, *this, EntryKind::Meeting, NO_NAME, date, "", 0, 0);
+        menu_additem(model_, *this, EntryKind::Meeting, NO_NAME, date);
         const int16_t n = state.next_free;
         int row = n - 1;
         if (n >= 11) {
@@ -93,7 +93,6 @@ void MainWindow::create() {
     set_entry_commands(false);
     state.window_level = 1;
     open_race_editor(s, true);
-    state.new_horse_mode = 1;
 }
 
 void MainWindow::choose_new(int choice) {

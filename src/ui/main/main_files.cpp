@@ -98,7 +98,6 @@ void MainWindow::open_command_line(const std::string& command_line) {
 
 void MainWindow::start_up(const std::string& command_line) {
     reset_model(model_);
-    model_.state.help_file = platform_.data_folder() + "/glpx.hlp";
     reset_command_controls();
     report(load_options(platform_.options_file_path(), model_.settings, model_.state));
     saved_.remember(model_);

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace gallopex::ui {
 
@@ -280,6 +281,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     centred_ = true;
     centre_on_screen(this);
+    // Once the window is up, the race editor gets ready to open within one frame.
+    QTimer::singleShot(0, this, [this] { RaceEditor::prepare_drawing(model_, platform_, *this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

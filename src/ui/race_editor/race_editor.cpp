@@ -9,6 +9,7 @@
 #include "ui/common/field_box.h"
 #include "ui/common/menu_action.h"
 #include "ui/common/named.h"
+#include "ui/common/pictures.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/race_time_rule.h"
 #include "ui/common/rule.h"
@@ -23,8 +24,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -59,6 +62,43 @@ QColor to_color(const Rgb& rgb) {
 }
 
 } // namespace
+
+void RaceEditor::prepare_drawing(Model& model, Platform& platform, EntriesView& entries) {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // Finding fonts, drawing their glyphs, polishing the controls and running their code
+    // the first time is most of a first opening; Qt's caches keep it all for every later
+    // window. So a window is built and drawn once, never shown, and the fonts draw every
+    // character a race's data may hold, at every quarter of a pixel. The images have the
+    // format windows are drawn in, so that the glyphs kept are the ones windows use.
+    RaceEditor rehearsal(model, platform, entries);
+    QImage canvas(rehearsal.size(), QImage::Format_RGB32);
+    rehearsal.render(&canvas);
+
+    QPainter painter(&canvas);
+    QString characters;
+    for (char c = ' '; c <= '~'; ++c)
+        characters += QLatin1Char(c);
+    struct Style {
+        int pixel_size;
+        bool bold;
+        bool italic;
+    };
+    const Style styles[] = {{11, false, false}, {11, true, false}, {11, false, true},
+                            {12, false, false}, {12, true, false}, {14, true, false},
+                            {29, true, false}};
+    for (const Style& style : styles) {
+        QFont font = sans_font(style.pixel_size, style.bold);
+        font.setItalic(style.italic);
+        painter.setFont(font);
+        for (qreal x : {0.0, 0.25, 0.5, 0.75})
+            painter.drawText(QPointF(x, 20), characters);
+    }
+    for (const QString& name : {RunnerBox::ON, RunnerBox::SELECTED})
+        picture(name, QSize(RunnerBox::WIDTH, RunnerBox::HEIGHT));
+}
 
 RaceEditor::RaceEditor(Model& model, Platform& platform, EntriesView& entries, QWidget* parent)
     : QMainWindow(parent), model_(model), platform_(platform), entries_(entries) {

@@ -47,6 +47,10 @@ public:
     ~RaceEditor() override;
 
     // --- Opening ---------------------------------------------------------------------------
+    // Loads, once, what the window's first opening would otherwise wait for: its fonts with
+    // the glyphs of their characters, its controls' code and styles, the runner boxes'
+    // pictures. The main window calls it when it is up and has nothing else to do.
+    static void prepare_drawing(Model& model, Platform& platform, EntriesView& entries);
     void set_insertpos(int16_t position) { insertpos_ = position; }
     int16_t insertpos() const { return insertpos_; }
     // Loads the race at `insertpos` into the window.

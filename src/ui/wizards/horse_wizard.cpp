@@ -275,7 +275,6 @@ void HorseWizard::finish() {
     // number as it is; one opened for a runner asks before moving its data to another.
     if (horsepos_ == 0) {
         horsepos_ = typed;
-        model_.state.new_horse_mode = 0;
     } else if (number_in(horseno_) != horsepos_) {
         const MessageAnswer answer = platform_.show_message(
             {MessageIcon::Exclamation, "Overwrite Data",

@@ -57,7 +57,7 @@ public:
     int16_t insertpos() const { return insertpos_; }
     int16_t entries() const { return entries_; }
     int16_t formback() const { return formback_; }
-    // The hidden labels filled from the race editor.
+    // What the race editor said of its race: its runners and its top weight, as text.
     const std::string& tot_runners_text() const { return tot_runners_; }
     const std::string& tw_label_text() const { return tw_label_; }
 

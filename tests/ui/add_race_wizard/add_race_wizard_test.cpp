@@ -109,15 +109,15 @@ void AddRaceWizardTest::opensForTheMeetingOfTheSelection() {
     QCOMPARE(h.wizard->insertpos(), meeting);
     QCOMPARE(h.part<QLabel>("meetname")->text(), shown);
     QCOMPARE(h.model->state.window_level, 1);
-    QVERIFY(!h.window->entry_commands_on());
+    QVERIFY(!h.main->entry_commands_on());
     QVERIFY(h.wizard->isVisible());
     QVERIFY(!h.wizard->isModal());
     // Typing goes on in the wizard at once.
     QTRY_COMPARE(QApplication::activeWindow(), h.wizard.data());
     QCOMPARE(QApplication::focusWidget(), h.box("racetime"));
     // While it is open the main window creates nothing.
-    QTest::mouseClick(h.window->findChild<PictureButton*>(QStringLiteral("gobut")), Qt::LeftButton);
-    QCOMPARE(h.window->findChildren<AddRaceWizard*>().size(), 1);
+    QTest::mouseClick(h.main->findChild<PictureButton*>(QStringLiteral("gobut")), Qt::LeftButton);
+    QCOMPARE(h.main->findChildren<AddRaceWizard*>().size(), 1);
     QCOMPARE(h.model->state.next_free, 6);
 }
 
@@ -167,7 +167,7 @@ void AddRaceWizardTest::windowTextsAndFrame() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(h.wizard->minimumSize(), h.wizard->maximumSize());
-    QCOMPARE(h.wizard->parentWidget(), h.window.get()); // not a task-bar window of its own
+    QCOMPARE(h.wizard->parentWidget(), h.main.get()); // not a task-bar window of its own
     QCOMPARE(h.button("ctxthelpbut")->toolTip(),
              QStringLiteral("Where do I find this Information in my Newspaper?"));
 }
@@ -712,21 +712,21 @@ void AddRaceWizardTest::finishInsertsTheRaceInTimeOrder() {
     }
     for (int place = 1; place <= PLACES; ++place)
         QCOMPARE(race.actuals.place[place], 0);
-    QVERIFY(h.window->panel()->is_highlighted(selected)); // all on screen: top row 1
+    QVERIFY(h.main->panel()->is_highlighted(selected)); // all on screen: top row 1
 }
 
 void AddRaceWizardTest::finishHandsTheMainWindowBack() {
     WizardHarness h;
     h.add_meeting("Ascot");
-    QCOMPARE(h.window->choice_state(MainWindow::NEW_HORSE), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(MainWindow::NEW_HORSE), ChoiceState::Unavailable);
     h.add_race_through_wizard(1, QStringLiteral("2:30"), QStringLiteral("12"), QStringLiteral("10"),
                               QStringLiteral("0"));
     QVERIFY(!h.wizard);
-    QTRY_VERIFY(h.window->findChildren<AddRaceWizard*>().isEmpty()); // deleted
+    QTRY_VERIFY(h.main->findChildren<AddRaceWizard*>().isEmpty()); // deleted
     QCOMPARE(h.model->state.window_level, 0);
-    QVERIFY(h.window->entry_commands_on());
-    QCOMPARE(h.window->choice_state(MainWindow::NEW_HORSE), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(MainWindow::NEW_RACE), ChoiceState::Chosen);
+    QVERIFY(h.main->entry_commands_on());
+    QCOMPARE(h.main->choice_state(MainWindow::NEW_HORSE), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(MainWindow::NEW_RACE), ChoiceState::Chosen);
     QVERIFY(h.platform.messages.empty());
 
     // The new race can be clicked and has a second race added to its meeting.
@@ -764,8 +764,8 @@ void AddRaceWizardTest::cancelAddsNothing() {
     QCOMPARE(h.caption_at(1), before);
     QCOMPARE(h.caption_at(2), std::string());
     QCOMPARE(h.model->state.window_level, 0);
-    QVERIFY(h.window->entry_commands_on());
-    QCOMPARE(h.window->choice_state(MainWindow::NEW_HORSE), ChoiceState::Unavailable);
+    QVERIFY(h.main->entry_commands_on());
+    QCOMPARE(h.main->choice_state(MainWindow::NEW_HORSE), ChoiceState::Unavailable);
     QVERIFY(h.platform.messages.empty());
 }
 
@@ -864,21 +864,21 @@ void AddRaceWizardTest::tutorialPointsAtNewHorseAfterFinish() {
     h.model->state.tutorial_mode = static_cast<int16_t>(tutorial);
     h.add_meeting("Ascot");
     h.open_from_row(1);
-    QVERIFY(!h.window->pointer_shown(Pointer::NewHorse));
+    QVERIFY(!h.main->pointer_shown(Pointer::NewHorse));
     h.click("cancelbut");
-    QVERIFY(!h.window->pointer_shown(Pointer::NewHorse));
+    QVERIFY(!h.main->pointer_shown(Pointer::NewHorse));
 
     h.add_race_through_wizard(1, QStringLiteral("2:30"), QStringLiteral("12"), QStringLiteral("10"),
                               QStringLiteral("0"));
-    QCOMPARE(h.window->pointer_shown(Pointer::NewHorse), tutorial == 1);
+    QCOMPARE(h.main->pointer_shown(Pointer::NewHorse), tutorial == 1);
 }
 
 void AddRaceWizardTest::closingTheMainWindowClosesTheWizard() {
     WizardHarness h;
     open_on_step(h, 3);
     h.type("tw_stones", QStringLiteral("10"));
-    QSignalSpy closed(h.window.get(), &MainWindow::closed);
-    h.window->close();
+    QSignalSpy closed(h.main.get(), &MainWindow::closed);
+    h.main->close();
     h.settle();
 
     QCOMPARE(closed.size(), 1);

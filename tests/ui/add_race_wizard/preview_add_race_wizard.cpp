@@ -5,6 +5,7 @@
 // race to it, and closing the main window ends the preview.
 #include "model/entry_list.h"
 #include "platform/qt/qt_platform.h"
+#include "race_entries.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>
@@ -24,9 +25,9 @@ int main(int argc, char* argv[]) {
 
     ui::MainWindow window(*model, platform);
     const std::string date = datecreate_text(platform.today());
-    menu_additem(*model, window, EntryKind::Meeting, "Ascot", date, "", 0, 0);
-    menu_additem(*model, window, EntryKind::Race, "Ascot", date, "1:30", 9, 136);
-    menu_additem(*model, window, EntryKind::Race, "Ascot", date, "4:15", 14, 147);
+    menu_additem(*model, window, EntryKind::Meeting, "Ascot", date);
+    add_race_entry(*model, window, "Ascot", "1:30", 9, 136, date);
+    add_race_entry(*model, window, "Ascot", "4:15", 14, 147, date);
     QObject::connect(&window, &ui::MainWindow::closed, &application, &QApplication::quit);
     window.show();
 

@@ -3,12 +3,11 @@
 // drive its boxes and buttons as a user does.
 #pragma once
 
-#include "fake_platform.h"
-#include "model/entry_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/main/picture_button.h"
 #include "ui/wizards/add_race_wizard.h"
+#include "window_harness.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,42 +20,20 @@
 
 namespace gallopex::ui {
 
-struct WizardHarness {
-    std::unique_ptr<Model> model = std::make_unique<Model>();
-    FakePlatform platform;
-    std::unique_ptr<MainWindow> window;
+struct WizardHarness : WindowHarness<MainWindow> {
     QPointer<AddRaceWizard> wizard;
 
-    WizardHarness() {
-        reset_model(*model);
-        window = std::make_unique<MainWindow>(*model, platform);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the main window was not exposed");
-    }
-
-    void add_meeting(const std::string& name) {
-        menu_additem(*model, *window, EntryKind::Meeting, name, "5 Jan, 2003", "", 0, 0);
-    }
-    void add_race(const std::string& meeting, const std::string& time, int16_t runners = 12,
-                  int16_t top_weight = 140) {
-        menu_additem(*model, *window, EntryKind::Race, meeting, "5 Jan, 2003", time, runners,
-                     top_weight);
-    }
-
     void click_row(int row) {
-        QTest::mouseClick(window->panel()->caption_label(row), Qt::LeftButton);
+        QTest::mouseClick(main->panel()->caption_label(row), Qt::LeftButton);
     }
     // Selects the row, chooses New Race and clicks Go; returns the wizard that opened.
     AddRaceWizard* open_from_row(int row) {
         click_row(row);
-        QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("newitem2")), Qt::LeftButton);
-        QTest::mouseClick(window->findChild<PictureButton*>(QStringLiteral("gobut")),
-                          Qt::LeftButton);
+        QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("newitem2")), Qt::LeftButton);
+        QTest::mouseClick(main->findChild<PictureButton*>(QStringLiteral("gobut")), Qt::LeftButton);
         settle();
         wizard = nullptr;
-        for (AddRaceWizard* open : window->findChildren<AddRaceWizard*>()) {
+        for (AddRaceWizard* open : main->findChildren<AddRaceWizard*>()) {
             if (open->isVisible())
                 wizard = open;
         }
@@ -67,35 +44,16 @@ struct WizardHarness {
     }
 
     template <typename T> T* part(const char* name) const {
-        T* found = wizard->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("the wizard has no %s", name);
-        return found;
+        return find<T>(wizard, QString::fromLatin1(name));
     }
     QLineEdit* box(const char* name) const { return part<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return part<QPushButton>(name); }
 
-    // Replaces a box's text by typing, as a user who selected it all would.
-    void type(const char* name, const QString& text) {
-        QLineEdit* target = box(name);
-        target->setFocus();
-        target->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(target, Qt::Key_Delete);
-        else
-            QTest::keyClicks(target, text);
-    }
-    void click(const char* name) {
-        QTest::mouseClick(button(name), Qt::LeftButton);
-        settle();
-    }
+    // The user's acts on the wizard's boxes and buttons, by their names.
+    void type(const char* name, const QString& text) { WindowHarness::type(box(name), text); }
+    void click(const char* name) { WindowHarness::click(button(name)); }
     void next() { click("nextbut"); }
-    void press_enter(const char* name) {
-        QTest::keyClick(box(name), Qt::Key_Return);
-        settle();
-    }
-    // A closed wizard deletes itself once the events are handled.
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void press_enter(const char* name) { WindowHarness::press_enter(box(name)); }
 
     // Types the three steps and clicks Finish.
     void add_race_through_wizard(int row, const QString& time, const QString& runners,
@@ -111,11 +69,8 @@ struct WizardHarness {
     }
 
     // True when `name` is the box the wizard's keyboard focus is in.
-    bool focused(const char* name) const { return wizard->focusWidget() == box(name); }
-    bool all_selected(const char* name) const {
-        QLineEdit* target = box(name);
-        return !target->text().isEmpty() && target->selectedText() == target->text();
-    }
+    bool focused(const char* name) const { return WindowHarness::focused(wizard, box(name)); }
+    bool all_selected(const char* name) const { return WindowHarness::all_selected(box(name)); }
     int visible_step() const {
         int shown = 0;
         for (int step = 1; step <= 3; ++step) {
@@ -124,8 +79,6 @@ struct WizardHarness {
         }
         return shown;
     }
-
-    std::string caption_at(int position) const { return model->list[position].entry.caption; }
 };
 
 } // namespace gallopex::ui

@@ -19,11 +19,11 @@ HorseWizard* wizard_at_weight(EditorHarness& h) {
     HorseWizard* wizard = h.wizard();
     EditorHarness::activate(wizard);
     h.set_text("horsename", QStringLiteral("Red Rum"));
-    h.press_next();
+    h.next();
     h.form_box(1)->setText(QStringLiteral("1"));
-    h.press_next();
+    h.next();
     h.set_text("horseage", QStringLiteral("5"));
-    h.press_next();
+    h.next();
     return wizard;
 }
 
@@ -32,7 +32,7 @@ bool carried(EditorHarness& h, const char* stones, const char* pounds) {
     const size_t before = h.platform.messages.size();
     h.set_text("tw_stones", QString::fromLatin1(stones));
     h.set_text("tw_pounds", QString::fromLatin1(pounds));
-    h.press_next();
+    h.next();
     return h.platform.messages.size() == before;
 }
 
@@ -92,12 +92,12 @@ void TopWeightTest::oneHundredStonesIsOneWeightInEveryWindow() {
     QVERIFY(!carried(h, "100", "1"));
     QCOMPARE(h.messages().back(), std::string(ABOVE_TOP));
     QVERIFY(carried(h, "99", "14"));
-    h.press_back();
+    h.back();
     QCOMPARE(h.wizard_box("tw_stones")->text(), QStringLiteral("100"));
     QCOMPARE(h.wizard_box("tw_pounds")->text(), QStringLiteral("0"));
-    h.press_next();
+    h.next();
     h.set_text("sp", QStringLiteral("1"));
-    h.press_next();
+    h.next();
     QTRY_VERIFY(!h.wizard());
     QCOMPARE(h.model->list[2].runners[1].weight, 1400.0);
 
@@ -120,7 +120,7 @@ void TopWeightTest::aKilogramTopWeightInStonesAndPounds() {
     QVERIFY(!carried(h, "10", "1"));
     QVERIFY(carried(h, "9", "7"));
     h.set_text("sp", QStringLiteral("2"));
-    h.press_next();
+    h.next();
     QTRY_VERIFY(!h.wizard());
     QCOMPARE(h.messages(), std::vector<std::string>{ABOVE_TOP});
     // Rated against the race's 139.92 lb.

@@ -3,6 +3,7 @@
 #include "fake_platform.h"
 #include "kept_page.h"
 #include "model/entry_list.h"
+#include "race_entries.h"
 #include "recording_page_output.h"
 #include "ui/graph/graph_panel.h"
 #include "ui/graph/graph_window.h"
@@ -46,12 +47,12 @@ struct Fixture {
         main->show();
         if (!QTest::qWaitForWindowExposed(main.get()))
             qWarning("the main window was not exposed");
-        menu_additem(*model, *main, EntryKind::Meeting, "Ascot", "5 Jan, 2003", "", 0, 0);
+        menu_additem(*model, *main, EntryKind::Meeting, "Ascot", "5 Jan, 2003");
         for (int n = 1; n <= races; ++n) {
             const std::string time = std::to_string(1 + (n - 1) / 4) + ":" +
                                      std::to_string((n - 1) % 4 * 15 / 10) +
                                      std::to_string((n - 1) % 4 * 15 % 10);
-            menu_additem(*model, *main, EntryKind::Race, "Ascot", "5 Jan, 2003", time, 11, 140);
+            add_race_entry(*model, *main, "Ascot", time, 11, 140, "5 Jan, 2003");
             Position& race = at(*model, 1 + n);
             for (int k = 1; k <= 11; ++k)
                 race.runners[k].name = names[static_cast<size_t>(k)];
@@ -383,7 +384,7 @@ void GraphWindowTest::closingGivesTheMainWindowBack() {
 
 void GraphWindowTest::meetingWithoutRacesShowsGraphError() {
     Fixture f(0);
-    menu_additem(*f.model, *f.main, EntryKind::Meeting, "York", "5 Jan, 2003", "", 0, 0);
+    menu_additem(*f.model, *f.main, EntryKind::Meeting, "York", "5 Jan, 2003");
     QVERIFY(!f.analyse(1));
     QCOMPARE(f.platform.messages,
              (std::vector<Message>{{MessageIcon::Exclamation, "Graph Error",

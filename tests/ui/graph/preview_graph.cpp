@@ -8,6 +8,7 @@
 #include "platform/qt/qt_platform.h"
 #include "printing/graph_printout.h"
 #include "printing/prediction_printout.h"
+#include "race_entries.h"
 #include "ui/graph/graph_window.h"
 #include "ui/main/main_window.h"
 
@@ -59,10 +60,10 @@ const std::vector<std::string> horse_names = {"",
 
 void fill_meeting(Model& model, ui::MainWindow& main) {
     reset_model(model);
-    menu_additem(model, main, EntryKind::Meeting, "Cheltenham", "14 Mar, 2026", "", 0, 0);
+    menu_additem(model, main, EntryKind::Meeting, "Cheltenham", "14 Mar, 2026");
     for (const Race& race : races) {
-        menu_additem(model, main, EntryKind::Race, "Cheltenham", "14 Mar, 2026", race.time,
-                     static_cast<int16_t>(race.ratings.size()), 154);
+        add_race_entry(model, main, "Cheltenham", race.time,
+                       static_cast<int16_t>(race.ratings.size()), 154, "14 Mar, 2026");
         Position& position = at(model, model.state.next_free - 1);
         for (size_t i = 0; i < race.ratings.size(); ++i) {
             Runner& runner = position.runners[i + 1];

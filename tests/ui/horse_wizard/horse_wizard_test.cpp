@@ -57,7 +57,7 @@ QStringList valid_step(int step, int metricset, int poundsonly) {
 void walk_to(EditorHarness& h, int step, int metricset = 0, int poundsonly = 0) {
     for (int s = h.wizard()->position(); s < step; ++s) {
         fill(h, valid_step(s, metricset, poundsonly));
-        h.press_next();
+        h.next();
     }
 }
 
@@ -123,8 +123,8 @@ void HorseWizardTest::stepsShowTheirPanelCaptionAndButtons() {
             walk_to(h, step + 1);
     }
     // Back is free and the boxes keep their texts.
-    h.press_back();
-    h.press_back();
+    h.back();
+    h.back();
     QCOMPARE(wizard->position(), 3);
     QCOMPARE(h.wizard_box("horseage")->text(), QStringLiteral("5"));
     QVERIFY(h.platform.messages.empty());
@@ -203,7 +203,7 @@ void HorseWizardTest::stepChecks() {
     QVERIFY(h.platform.messages.empty());
 
     fill(h, typed);
-    h.press_next();
+    h.next();
     QCOMPARE(h.platform.messages.size(), size_t(1));
     const Message& refusal = h.last_message();
     QCOMPARE(QString::fromStdString(refusal.text), message);
@@ -247,12 +247,12 @@ void HorseWizardTest::acceptedValues() {
     fill(h, typed);
     if (step == 5) {
         // Finish: the runner is stored.
-        h.press_next();
+        h.next();
         QVERIFY(h.platform.messages.empty());
         QCOMPARE(h.model->list[2].runners[2].betting_pos, 10);
         return;
     }
-    h.press_next();
+    h.next();
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(wizard->position(), step + 1);
     for (const QString& pair : shown) {
@@ -375,22 +375,22 @@ void HorseWizardTest::formbackKeepsTheTypedCount() {
     HorseWizard* wizard = open_wizard(h, 0);
     walk_to(h, 2);
     h.type_form({"3", "F", "1"});
-    h.press_next();
+    h.next();
     QCOMPARE(wizard->entries(), 3);
     QStringList boxes;
     for (int k = 1; k <= 6; ++k)
         boxes << h.form_box(k)->text();
     QCOMPARE(boxes, QStringList({"3", "F", "1", "3", "F", "1"}));
 
-    h.press_back();
+    h.back();
     QCOMPARE(wizard->formback(), 1);
-    h.press_next();
+    h.next();
     QCOMPARE(wizard->entries(), 3); // six boxes are filled, but three were typed
 
-    h.press_back();
+    h.back();
     h.form_box(5)->setText(QStringLiteral("2"));
     QCOMPARE(wizard->formback(), 0);
-    h.press_next();
+    h.next();
     QCOMPARE(wizard->entries(), 6);
 }
 
@@ -437,10 +437,10 @@ void HorseWizardTest::topWeightTick() {
     QTEST(h.wizard_box("tw_kgs")->text(), "kilograms");
 
     // The top weight passes the weight check.
-    h.press_next();
+    h.next();
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(wizard->position(), 5);
-    h.press_back();
+    h.back();
     QTest::mouseClick(tick, Qt::LeftButton);
     QCOMPARE(h.wizard_box("tw_stones")->text(), QString());
     QCOMPARE(h.wizard_box("tw_pounds")->text(), QString());
@@ -509,7 +509,7 @@ void HorseWizardTest::finishRatesTheRunnerAndRefreshesTheEditor() {
     h.double_click_box(2);
     QVERIFY(h.wizard());
     for (int step = 1; step <= 5; ++step)
-        h.press_next();
+        h.next();
     QTRY_VERIFY(!h.wizard());
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(h.model->list[race].runners[2].rating, 337);
@@ -584,7 +584,7 @@ void HorseWizardTest::overwriteQuestion() {
     h.set_text("horseno", QStringLiteral("6"));
     h.platform.message_answers = {yes ? MessageAnswer::Yes : MessageAnswer::No, MessageAnswer::Yes};
     for (int step = 1; step <= 5; ++step)
-        h.press_next();
+        h.next();
 
     const Message& question = h.platform.messages.at(0);
     QCOMPARE(question.text,
@@ -617,7 +617,7 @@ void HorseWizardTest::overwriteQuestion() {
         QCOMPARE(h.model->state.window_level, 2);
         // Pressing Finish again asks again.
         h.platform.message_answers = {MessageAnswer::No};
-        h.press_next();
+        h.next();
         QCOMPARE(h.platform.messages.size(), size_t(2));
         QCOMPARE(h.platform.messages.back().title, std::string("Overwrite Data"));
     }
@@ -630,20 +630,18 @@ void HorseWizardTest::newHorseOverwritesWithoutAQuestion() {
     h.main->select_row(race);
     h.main->choose_new(MainWindow::NEW_HORSE);
     h.main->create();
-    QCOMPARE(h.model->state.new_horse_mode, 1);
     h.fill_and_finish("3", "New", {"1", "2"}, "4", "9", "7", "2");
     QTRY_VERIFY(!h.wizard());
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(h.model->list[race].runners[3].name, std::string("New"));
     QCOMPARE(h.model->list[race].runners[3].weight, 133.0);
-    QCOMPARE(h.model->state.new_horse_mode, 0);
     QCOMPARE(h.model->state.window_level, 1);
     QCOMPARE(h.box(3)->picture_name(), RunnerBox::ON);
 }
 
 void HorseWizardTest::aCancelledNewHorseLeavesTheQuestionForAmend() {
-    // A New Horse given up keeps its mode; a runner amended afterwards and moved to another
-    // number must still ask before overwriting that runner.
+    // A New Horse given up leaves nothing behind: a runner amended afterwards and moved to
+    // another number must still ask before overwriting that runner.
     EditorHarness h;
     const int16_t race = h.ascot(10, 150);
     h.enter_runner(race, 4, "Four", 200, 140);
@@ -653,14 +651,13 @@ void HorseWizardTest::aCancelledNewHorseLeavesTheQuestionForAmend() {
     h.main->create();
     QTest::mouseClick(h.button("cancelbut"), Qt::LeftButton);
     QTRY_VERIFY(!h.wizard());
-    QCOMPARE(h.model->state.new_horse_mode, 1);
 
     h.click_box(4);
     h.action("edit_ammend_menu")->trigger();
     h.set_text("horseno", QStringLiteral("6"));
     h.platform.message_answers = {MessageAnswer::No};
     for (int step = 1; step <= 5; ++step)
-        h.press_next();
+        h.next();
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.last_message().title, std::string("Overwrite Data"));
     QCOMPARE(h.model->list[race].runners[6].name, std::string("Six"));
@@ -673,9 +670,9 @@ void HorseWizardTest::cancelStoresNothing() {
     h.double_click_box(5);
     QPointer<HorseWizard> wizard = h.wizard();
     h.set_text("horsename", QStringLiteral("Changed"));
-    h.press_next();
+    h.next();
     h.form_box(1)->setText(QStringLiteral("9"));
-    h.press_next();
+    h.next();
     QTest::mouseClick(h.button("cancelbut"), Qt::LeftButton);
     QTRY_VERIFY(!wizard);
     QCOMPARE(h.model->list[race].runners[5].name, std::string("Five"));

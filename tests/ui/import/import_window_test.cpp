@@ -41,7 +41,7 @@ struct ImportHarness : Harness {
         platform.open_results.push_back({DialogOutcome::Accepted, path, {}});
         this->action(action)->trigger();
         // A window closed before may wait to be deleted.
-        for (ImportWindow* open : window->findChildren<ImportWindow*>()) {
+        for (ImportWindow* open : main->findChildren<ImportWindow*>()) {
             if (open->isVisible())
                 return open;
         }
@@ -52,7 +52,7 @@ struct ImportHarness : Harness {
     }
     // The menu as the user opens it.
     bool enabled(const char* name) {
-        QMenu* file = window->menuBar()->findChild<QMenu*>();
+        QMenu* file = main->menuBar()->findChild<QMenu*>();
         emit file->aboutToShow();
         return action(name)->isEnabled();
     }
@@ -89,7 +89,7 @@ private slots:
 
 void ImportWindowTest::theItemsFollowDownloadRaceCard() {
     ImportHarness h;
-    QMenu* file = h.window->menuBar()->findChild<QMenu*>();
+    QMenu* file = h.main->menuBar()->findChild<QMenu*>();
     QStringList items;
     for (QAction* action : file->actions())
         items << action->text();
@@ -110,13 +110,13 @@ void ImportWindowTest::theItemsWaitForOtherWindowsAndTheTutorial() {
     QVERIFY(!h.enabled("file_import_results_menu"));
     h.action("file_import_menu")->trigger(); // the shortcut, say, before the menu was seen
     QVERIFY(h.platform.open_requests.empty());
-    h.window->child_window_closed();
+    h.main->child_window_closed();
     QVERIFY(h.action("file_import_menu")->isEnabled());
 
     h.model->state.tutorial_mode = 1;
     QVERIFY(!h.enabled("file_import_menu"));
     h.platform.open_results.push_back({DialogOutcome::Accepted, "/nowhere.csv", {}});
-    h.window->import_race_cards();
+    h.main->import_race_cards();
     QVERIFY(h.platform.open_requests.empty());
 }
 
@@ -131,7 +131,7 @@ void ImportWindowTest::theFileDialogAsksForACsvFile() {
              std::string("Race Cards and Results (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"));
     QCOMPARE(request.initial_name, std::string("/tmp/gallopex-test/*.csv"));
     QCOMPARE(h.platform.open_requests[1].title, std::string("Import Results..."));
-    QVERIFY(h.window->findChild<ImportWindow*>() == nullptr);
+    QVERIFY(h.main->findChild<ImportWindow*>() == nullptr);
     QCOMPARE(h.model->state.window_level, int16_t(0));
     QVERIFY(h.platform.messages.empty());
 }
@@ -144,7 +144,7 @@ void ImportWindowTest::thePreviewShowsEveryRowAndProblem() {
     QCOMPARE(import->windowTitle(), QStringLiteral("Import Race Cards"));
     QCOMPARE(import->findChild<QLabel*>("source")->text(), QStringLiteral("card.csv"));
     QCOMPARE(h.model->state.window_level, int16_t(1));
-    QVERIFY(!h.window->entry_commands_on());
+    QVERIFY(!h.main->entry_commands_on());
 
     QTableView* table = import->table();
     QCOMPARE(table->model()->rowCount(), 5);
@@ -212,10 +212,10 @@ void ImportWindowTest::cancelChangesNothing() {
     ImportWindow* import = h.import_card();
     QTest::keyClick(import, Qt::Key_Escape);
     QTest::qWait(0);
-    QVERIFY(h.window->findChild<ImportWindow*>() == nullptr);
+    QVERIFY(h.main->findChild<ImportWindow*>() == nullptr);
     QVERIFY(h.model->list == before);
     QCOMPARE(h.model->state.window_level, int16_t(0));
-    QVERIFY(h.window->entry_commands_on());
+    QVERIFY(h.main->entry_commands_on());
 }
 
 void ImportWindowTest::importShowsTheNewEntriesAndOffersToSave() {
@@ -224,7 +224,7 @@ void ImportWindowTest::importShowsTheNewEntriesAndOffersToSave() {
     ImportWindow* import = h.import_card();
     QTest::mouseClick(import->import_button(), Qt::LeftButton);
     QTest::qWait(0);
-    QVERIFY(h.window->findChild<ImportWindow*>() == nullptr);
+    QVERIFY(h.main->findChild<ImportWindow*>() == nullptr);
     QCOMPARE(h.next_free(), int16_t(16));
     QCOMPARE(h.caption_at(13), std::string("Ascot"));
     QCOMPARE(h.caption_at(14), std::string("2:30 (Runners: 3 - Top Weight: 10st 0lb)"));
@@ -235,13 +235,13 @@ void ImportWindowTest::importShowsTheNewEntriesAndOffersToSave() {
     QVERIFY(row >= 1 && row <= 10);
     QCOMPARE(h.caption(row)->text(), QStringLiteral("Ascot"));
     QVERIFY(h.highlighted(row));
-    QCOMPARE(h.window->choice_state(MainWindow::NEW_RACE), ChoiceState::Available);
-    QVERIFY(h.window->entry_commands_on());
+    QCOMPARE(h.main->choice_state(MainWindow::NEW_RACE), ChoiceState::Available);
+    QVERIFY(h.main->entry_commands_on());
     QCOMPARE(h.scroller()->value(), int(h.top_row()));
     QCOMPARE(h.scroller()->maximum(), 16 - 10);
 
     h.platform.three_way_default = MessageAnswer::Cancel;
-    h.window->close();
+    h.main->close();
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.platform.messages[0].buttons, MessageButtons::YesNoCancel);
 }
@@ -353,7 +353,7 @@ void ImportWindowTest::resultsFillThePlacesOfTheOpenDatabase() {
 void ImportWindowTest::closingTheMainWindowClosesTheImport() {
     ImportHarness h;
     QPointer<ImportWindow> import = h.import_card();
-    h.window->close();
+    h.main->close();
     QTest::qWait(0);
     QVERIFY(import.isNull() || !import->isVisible());
     QCOMPARE(h.model->state.window_level, int16_t(0));

@@ -22,7 +22,7 @@ void type_name(Harness& h, const QString& text) {
 
 // Moves the keyboard focus out of the name field, as a click on the panel's border does.
 void click_elsewhere(Harness& h) {
-    QTest::mouseClick(h.window->panel(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.main->panel(), Qt::LeftButton, {}, QPoint(3, 3));
 }
 
 } // namespace
@@ -137,9 +137,9 @@ void CommandsTest::namingWithEnter() {
     QVERIFY(h.highlighted(4));
     QCOMPARE(h.caption(4)->text(), stored);
     QVERIFY(h.edit()->isEnabled() && h.del()->isEnabled());
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
     QCOMPARE(h.field()->count(), 3); // Enter adds nothing to the course list
 }
 
@@ -178,8 +178,7 @@ void CommandsTest::scrollingHidesTheNameField() {
 
 void CommandsTest::editOfAMeetingRenamesOnlyTheMeeting() {
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     h.click_row(1);
     QTest::mouseClick(h.edit(), Qt::LeftButton);
 
@@ -212,19 +211,19 @@ void CommandsTest::editAndDoubleClickOfARaceOpenTheRaceEditor() {
     h.scroller()->setValue(8); // the selection off screen: Edit brings it back
     QTest::mouseClick(h.edit(), Qt::LeftButton);
     QCOMPARE(h.top_row(), 3);
-    QCOMPARE(h.window->opened.size(), size_t(1));
-    QCOMPARE(h.window->opened[0].window, std::string("editrace"));
-    QCOMPARE(h.window->opened[0].position, 3);
-    QCOMPARE(h.window->opened[0].new_horse, false);
-    QCOMPARE(h.window->opened[0].window_level, 1);
-    QVERIFY(!h.window->opened[0].entry_commands);
+    QCOMPARE(h.main->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened[0].window, std::string("editrace"));
+    QCOMPARE(h.main->opened[0].position, 3);
+    QCOMPARE(h.main->opened[0].new_horse, false);
+    QCOMPARE(h.main->opened[0].window_level, 1);
+    QVERIFY(!h.main->opened[0].entry_commands);
 
-    h.window->child_window_closed();
+    h.main->child_window_closed();
     QCOMPARE(h.model->state.window_level, 0);
     QVERIFY(h.edit()->isEnabled());
     h.double_click_row(5); // the first race of the second meeting
-    QCOMPARE(h.window->opened.size(), size_t(2));
-    QCOMPARE(h.window->opened[1].position, 7);
+    QCOMPARE(h.main->opened.size(), size_t(2));
+    QCOMPARE(h.main->opened[1].position, 7);
     QVERIFY(h.highlighted(5));
 }
 
@@ -241,14 +240,13 @@ void CommandsTest::deleteKeysAskOnlyWithASelection() {
     QFETCH(int, key);
     QFETCH(bool, selected);
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     if (selected)
         h.click_row(2);
     h.platform.default_answer = MessageAnswer::No;
-    h.window->panel()->setFocus();
-    QTest::keyClick(h.window->panel(), Qt::Key(key));
-    QTest::keyClick(h.window->panel(), Qt::Key_X); // any other key: nothing
+    h.main->panel()->setFocus();
+    QTest::keyClick(h.main->panel(), Qt::Key(key));
+    QTest::keyClick(h.main->panel(), Qt::Key_X); // any other key: nothing
 
     if (selected) {
         QCOMPARE(h.platform.messages.size(), size_t(1));
@@ -293,7 +291,7 @@ void CommandsTest::deleteAMeetingWithItsRaces() {
         h.add_meeting("A" + std::to_string(i));
     const int total = before_races + 1 + races + after;
     const int meeting = before_races + 1;
-    h.window->bring_into_view(static_cast<int16_t>(meeting));
+    h.main->bring_into_view(static_cast<int16_t>(meeting));
     h.click_row(meeting - h.top_row() + 1);
     h.scroller()->setValue(top);
 
@@ -323,8 +321,8 @@ void CommandsTest::deleteAMeetingWithItsRaces() {
         QVERIFY(!h.highlighted(r));
     }
     QVERIFY(!h.edit()->isEnabled());
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Unavailable);
 }
 
 void CommandsTest::deleteAnsweredNoChangesNothing() {
@@ -343,8 +341,7 @@ void CommandsTest::deleteAnsweredNoChangesNothing() {
 
 void CommandsTest::deletingARaceResetsTheChoices() {
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     h.add_race("Ascot", "3:00");
     h.click_row(2);
     h.choose(3);
@@ -354,9 +351,9 @@ void CommandsTest::deletingARaceResetsTheChoices() {
     QCOMPARE(h.caption(3)->text(), QString());
     QCOMPARE(h.icon(3), QString());
     QCOMPARE(h.icon(2), QStringLiteral("divider"));
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
     QCOMPARE(h.go()->face(), QStringLiteral("gobutimg"));
 }
 
@@ -367,19 +364,19 @@ void CommandsTest::newRaceOpensTheWizardForTheMeeting() {
     h.choose(2);
     h.scroller()->setValue(20); // the meeting off screen
     h.click_go();
-    QCOMPARE(h.window->opened.size(), size_t(1));
-    QCOMPARE(h.window->opened[0].window, std::string("addrace"));
-    QCOMPARE(h.window->opened[0].position, 1);
-    QCOMPARE(h.window->opened[0].window_level, 1);
-    QVERIFY(!h.window->opened[0].entry_commands);
+    QCOMPARE(h.main->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened[0].window, std::string("addrace"));
+    QCOMPARE(h.main->opened[0].position, 1);
+    QCOMPARE(h.main->opened[0].window_level, 1);
+    QVERIFY(!h.main->opened[0].entry_commands);
     QCOMPARE(h.top_row(), 1);
 
     // With the meeting on screen nothing moves.
-    h.window->child_window_closed();
+    h.main->child_window_closed();
     h.scroller()->setValue(8);
     h.click_row(10); // position 17: a race of the meeting at 13
     h.click_go();
-    QCOMPARE(h.window->opened[1].position, 13);
+    QCOMPARE(h.main->opened[1].position, 13);
     QCOMPARE(h.top_row(), 8);
 }
 
@@ -389,12 +386,11 @@ void CommandsTest::newHorseOpensTheRaceEditorForANewRunner() {
     h.click_row(3);
     h.choose(3);
     h.click_go();
-    QCOMPARE(h.window->opened.size(), size_t(1));
-    QCOMPARE(h.window->opened[0].window, std::string("editrace"));
-    QCOMPARE(h.window->opened[0].position, 3);
-    QCOMPARE(h.window->opened[0].new_horse, true);
-    QCOMPARE(h.window->opened[0].window_level, 1);
-    QCOMPARE(h.model->state.new_horse_mode, 1);
+    QCOMPARE(h.main->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened[0].window, std::string("editrace"));
+    QCOMPARE(h.main->opened[0].position, 3);
+    QCOMPARE(h.main->opened[0].new_horse, true);
+    QCOMPARE(h.main->opened[0].window_level, 1);
 }
 
 void CommandsTest::createDoesNothingWhileAnotherWindowIsOpen() {
@@ -402,13 +398,13 @@ void CommandsTest::createDoesNothingWhileAnotherWindowIsOpen() {
     h.add_entries(3, 2);
     h.click_row(1);
     h.model->state.window_level = 1;
-    h.window->set_entry_commands(false);
+    h.main->set_entry_commands(false);
     for (int choice : {1, 2}) {
         h.choose(choice);
         h.click_go();
     }
     QCOMPARE(h.next_free(), 4);
-    QVERIFY(h.window->opened.empty());
+    QVERIFY(h.main->opened.empty());
     QVERIFY(!h.field()->isVisible());
 }
 
@@ -431,10 +427,10 @@ void CommandsTest::aFullListRefusesNewEntries() {
     QCOMPARE(h.next_free(), MAX_ENTRIES + 1);
     QCOMPARE(h.caption_at(MAX_ENTRIES), last);
     QCOMPARE(h.model->list[1].entry.selected, SELECTED);
-    QVERIFY(h.window->opened.empty());
+    QVERIFY(h.main->opened.empty());
     QVERIFY(!h.field()->isVisible());
     QCOMPARE(h.model->state.window_level, 0);
-    QVERIFY(h.window->refuse_if_list_full());
+    QVERIFY(h.main->refuse_if_list_full());
 
     // One place free: the meeting goes in.
     h.click_row(2);
@@ -451,15 +447,14 @@ void CommandsTest::finishOfAWizardHandsTheWindowBack() {
     h.click_row(1);
     h.choose(2);
     h.click_go();
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
     // What the add-race wizard's Finish and closing do.
-    menu_insertitem(*h.model, *h.window, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "2:30", 8,
-                    130);
-    h.window->make_new_horse_available();
-    h.window->child_window_closed();
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Chosen);
-    QVERIFY(!h.window->pointer_shown(Pointer::NewHorse)); // not in the tutorial
+    menu_insertitem(*h.model, *h.main, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "2:30", 8, 130);
+    h.main->make_new_horse_available();
+    h.main->child_window_closed();
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Chosen);
+    QVERIFY(!h.main->pointer_shown(Pointer::NewHorse)); // not in the tutorial
     QVERIFY(h.highlighted(2));
     QVERIFY(h.edit()->isEnabled());
     QCOMPARE(h.model->state.window_level, 0);
@@ -475,17 +470,17 @@ void CommandsTest::analyseFindsTheMeetingAndItsRaces() {
 
     h.click_row(3);
     h.action("graph_actual_menu")->trigger();
-    QCOMPARE(h.window->opened.size(), size_t(1));
-    QCOMPARE(h.window->opened[0].window, std::string("graph"));
-    QCOMPARE(h.window->opened[0].position, 1);
-    QCOMPARE(h.window->opened[0].count, 2);
-    QCOMPARE(h.window->opened[0].window_level, 1);
-    QVERIFY(!h.window->opened[0].entry_commands);
+    QCOMPARE(h.main->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened[0].window, std::string("graph"));
+    QCOMPARE(h.main->opened[0].position, 1);
+    QCOMPARE(h.main->opened[0].count, 2);
+    QCOMPARE(h.main->opened[0].window_level, 1);
+    QVERIFY(!h.main->opened[0].entry_commands);
 
-    h.window->child_window_closed();
+    h.main->child_window_closed();
     h.click_row(4);
     h.action("graph_actual_menu")->trigger();
-    QCOMPARE(h.window->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened.size(), size_t(1));
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.platform.messages[0],
              (Message{MessageIcon::Exclamation, "Graph Error",
@@ -497,14 +492,14 @@ void CommandsTest::helpAboutAndExit() {
     h.action("help_contents_menu")->trigger();
     QCOMPARE(h.platform.help_topics, std::vector<int>{1});
     h.action("help_about_menu")->trigger();
-    QCOMPARE(h.window->abouts, 1);
+    QCOMPARE(h.main->abouts, 1);
 
     bool closed = false;
-    QObject::connect(h.window.get(), &MainWindow::closed, [&closed] { closed = true; });
+    QObject::connect(h.main.get(), &MainWindow::closed, [&closed] { closed = true; });
     h.action("file_exit_menu")->trigger();
     QVERIFY(closed);
     QCOMPARE(h.platform.help_quits, 1);
-    QVERIFY(!h.window->isVisible());
+    QVERIFY(!h.main->isVisible());
 }
 
 void CommandsTest::menusAndShortcuts() {
@@ -529,9 +524,9 @@ void CommandsTest::menusAndShortcuts() {
     QVERIFY(!h.action("file_download_menu")->isEnabled());
     QVERIFY(!h.action("graph_actual_menu")->isEnabled());
     QVERIFY(h.action("file_open_database")->isEnabled());
-    QCOMPARE(h.window->windowTitle(), QStringLiteral("Gallopex"));
-    QVERIFY(!(h.window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(h.window->minimumSize(), h.window->maximumSize());
+    QCOMPARE(h.main->windowTitle(), QStringLiteral("Gallopex"));
+    QVERIFY(!(h.main->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(h.main->minimumSize(), h.main->maximumSize());
 }
 
 QTEST_MAIN(CommandsTest)

@@ -54,7 +54,7 @@ void EntriesWindowTest::rowsShowMeetingsBoldAndRacesIndented() {
         QCOMPARE(h.icon(r), QString());
     }
     QCOMPARE(h.caption(5)->toolTip(), QStringLiteral("Database Entries Window"));
-    QCOMPARE(h.window->panel()->toolTip(), QStringLiteral("Database Entries Window"));
+    QCOMPARE(h.main->panel()->toolTip(), QStringLiteral("Database Entries Window"));
 }
 
 void EntriesWindowTest::treeOfAMeetingWithThreeRaces() {
@@ -109,23 +109,22 @@ void EntriesWindowTest::raceOnTheFirstRowWithItsMeetingAbove() {
 
 void EntriesWindowTest::selectingAMeetingOrARaceSetsTheNewChoices() {
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     h.add_meeting("York");
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Unavailable);
     QVERIFY(!h.edit()->isEnabled());
 
     h.click_row(2); // a race: all three offered, New Meeting stays chosen
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Available);
     QVERIFY(h.highlighted(2));
     QCOMPARE(h.model->list[2].entry.selected, SELECTED);
     QVERIFY(h.edit()->isEnabled() && h.del()->isEnabled());
     QVERIFY(h.action("graph_actual_menu")->isEnabled());
-    QVERIFY(h.window->panel()->hasFocus());
-    const QPalette system = h.window->panel()->palette();
+    QVERIFY(h.main->panel()->hasFocus());
+    const QPalette system = h.main->panel()->palette();
     QCOMPARE(h.caption(2)->palette().color(QPalette::Window),
              system.color(QPalette::Active, QPalette::Highlight));
     QCOMPARE(h.date(2)->palette().color(QPalette::WindowText),
@@ -134,18 +133,18 @@ void EntriesWindowTest::selectingAMeetingOrARaceSetsTheNewChoices() {
 
     h.choose(3);
     h.click_row(3); // a meeting while New Horse is chosen: New Race takes over
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Available);
     QVERIFY(!h.highlighted(2));
     QVERIFY(!h.caption(2)->autoFillBackground());
     QCOMPARE(h.caption(2)->palette().color(QPalette::WindowText),
-             h.window->panel()->palette().color(QPalette::ButtonText));
+             h.main->panel()->palette().color(QPalette::ButtonText));
     QCOMPARE(h.model->list[2].entry.selected, 0);
 
     h.click_row(2); // back to a race: New Race stays chosen, New Horse offered
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Available);
 
     // A click on the date does the same as a click on the caption.
     QTest::mouseClick(h.date(1), Qt::LeftButton);
@@ -155,8 +154,7 @@ void EntriesWindowTest::selectingAMeetingOrARaceSetsTheNewChoices() {
 
 void EntriesWindowTest::clickingAnEmptyRowChangesNothing() {
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     h.click_row(1);
     h.click_row(5);
     QTest::mouseClick(h.date(6), Qt::LeftButton);
@@ -172,13 +170,13 @@ void EntriesWindowTest::clicksAreIgnoredWhileAnotherWindowIsOpen() {
     h.add_entries(14, 3);
     h.click_row(2);
     h.model->state.window_level = 1; // as the race editor leaves it
-    h.window->set_entry_commands(false);
+    h.main->set_entry_commands(false);
 
     h.click_row(3);
     h.double_click_row(3);
     QVERIFY(h.highlighted(2));
     QCOMPARE(h.model->list[3].entry.selected, 0);
-    QVERIFY(h.window->opened.empty());
+    QVERIFY(h.main->opened.empty());
     QVERIFY(!h.edit()->isEnabled());
 
     h.scroller()->setValue(3); // scrolling stays possible
@@ -221,7 +219,7 @@ void EntriesWindowTest::bringIntoView() {
     Harness h;
     h.add_entries(entries);
     h.scroller()->setValue(top);
-    QCOMPARE(h.window->bring_into_view(static_cast<int16_t>(position)), row);
+    QCOMPARE(h.main->bring_into_view(static_cast<int16_t>(position)), row);
     QCOMPARE(h.top_row(), new_top);
     QCOMPARE(h.scroller()->value(), new_top);
     QCOMPARE(h.caption(row)->text(), QString::fromStdString(h.caption_at(position)));
@@ -229,24 +227,23 @@ void EntriesWindowTest::bringIntoView() {
 
 void EntriesWindowTest::choosingANewChoice() {
     Harness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
 
     h.choose(2); // unavailable: nothing
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Unavailable);
 
     h.click_row(2);
     // The caption chooses as well as the bullet.
     QTest::mouseClick(h.find<QLabel>("newlabel3"), Qt::LeftButton);
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Available);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Available);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Chosen);
 
     auto* bullet = h.find<QLabel>("newitem2");
     QCOMPARE(bullet->toolTip(), QStringLiteral("Select to Create New Race"));
     h.click_row(1);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
     auto* label = h.find<QLabel>("newlabel3");
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(192, 192, 192));
     QCOMPARE(h.find<QLabel>("newlabel2")->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -294,9 +291,9 @@ void EntriesWindowTest::wheelOverTheListScrolls() {
     Harness h;
     h.add_entries(30);
     const QPoint inside(200, 50);
-    QWheelEvent down(inside, h.window->panel()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+    QWheelEvent down(inside, h.main->panel()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(h.window->panel(), &down);
+    QCoreApplication::sendEvent(h.main->panel(), &down);
     QVERIFY(h.top_row() > 1);
     QCOMPARE(h.caption(1)->text(), QString::fromStdString(h.caption_at(h.top_row())));
 }

@@ -17,28 +17,6 @@ FileDialogResult chosen(const std::string& path) {
     return {DialogOutcome::Accepted, path, {}};
 }
 
-// A harness whose program folder is a fresh scratch folder.
-struct FileHarness : Harness {
-    QTemporaryDir dir;
-    FileHarness() {
-        platform.program_folder_path = dir.path().toStdString();
-        platform.data_folder_path = dir.path().toStdString();
-        platform.options_path = dir.filePath("glpx.ini").toStdString();
-    }
-    std::string path(const std::string& name) const {
-        return dir.filePath(QString::fromStdString(name)).toStdString();
-    }
-    // File > Open Database, choosing `file` in the dialog; File > Save Database As likewise.
-    void open(const std::string& file) {
-        platform.open_results.push_back(chosen(file));
-        action("file_open_database")->trigger();
-    }
-    void save_as(const std::string& file) {
-        platform.save_results.push_back(chosen(file));
-        action("file_saveas_menu")->trigger();
-    }
-};
-
 } // namespace
 
 class FileMenuTest : public QObject {
@@ -65,9 +43,8 @@ private slots:
 };
 
 void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
-    FileHarness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    ScratchHarness h;
+    h.ascot();
     h.add_race("Ascot", "3:05", 8);
     h.add_meeting("York");
     h.model->list[2].runners[3].name = "Red Rum";
@@ -96,7 +73,7 @@ void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
     QCOMPARE(h.platform.save_requests.size(), size_t(1));
     QVERIFY(read_file(file) != saved);
 
-    FileHarness other;
+    ScratchHarness other;
     other.platform.open_results.push_back(chosen(file));
     other.action("file_open_database")->trigger();
     QCOMPARE(other.platform.open_requests.size(), size_t(1));
@@ -119,7 +96,7 @@ void FileMenuTest::saveAsThenOpenGivesTheSameEntries() {
 // Whatever a window lets through, Save writes no line break inside a text: the file opens
 // again whole, with the break as blanks.
 void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
-    FileHarness h;
+    ScratchHarness h;
     h.add_meeting("Ascot");
     h.add_race("Ascot", "2:30");
     h.add_meeting("York");
@@ -131,7 +108,7 @@ void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
     h.save_as(file);
     QVERIFY(h.platform.messages.empty());
 
-    FileHarness other;
+    ScratchHarness other;
     other.open(file);
     QCOMPARE(other.platform.message_texts(), std::vector<std::string>{}); // no "only loaded"
     QCOMPARE(other.next_free(), 4);
@@ -145,12 +122,12 @@ void FileMenuTest::aLineBreakInANameCannotScrambleTheFile() {
 // Two copies of the program on one file: the later Save notices the other's and asks.
 // No keeps both the file and this window's work, Exit included; Yes overwrites.
 void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
-    FileHarness first;
+    ScratchHarness first;
     first.add_meeting("Ascot");
     const std::string file = first.path("Evening.gxd");
     first.save_as(file);
 
-    FileHarness second;
+    ScratchHarness second;
     second.open(file);
     second.add_meeting("York");
     second.action("file_save_menu")->trigger();
@@ -173,9 +150,9 @@ void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
     QCOMPARE(first.caption_at(2), std::string("Newbury"));
 
     // Exit: "Yes, save", then No to overwriting: the window stays, with its work.
-    QSignalSpy closed(first.window.get(), &MainWindow::closed);
+    QSignalSpy closed(first.main.get(), &MainWindow::closed);
     first.platform.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
-    first.window->close();
+    first.main->close();
     QCOMPARE(closed.count(), 0);
     QCOMPARE(first.platform.messages.size(), size_t(3));
     QVERIFY(read_file(file) == seconds);
@@ -183,13 +160,13 @@ void FileMenuTest::twoWindowsOnOneFileDoNotOverwriteEachOther() {
     first.platform.message_answers = {MessageAnswer::Yes};
     first.action("file_save_menu")->trigger();
     QVERIFY(read_file(file) != seconds);
-    FileHarness third;
+    ScratchHarness third;
     third.open(file);
     QCOMPARE(third.caption_at(2), std::string("Newbury"));
 }
 
 void FileMenuTest::saveWithoutANameAsksForOne() {
-    FileHarness h;
+    ScratchHarness h;
     h.add_meeting("Ascot");
     const std::string file = h.path("first.gxd");
     h.platform.save_results.push_back(chosen(file));
@@ -200,7 +177,7 @@ void FileMenuTest::saveWithoutANameAsksForOne() {
 }
 
 void FileMenuTest::cancelledDialogsChangeNothing() {
-    FileHarness h;
+    ScratchHarness h;
     h.add_meeting("Ascot");
     h.action("file_save_menu")->trigger(); // no name: the Save As dialog, cancelled
     h.action("file_saveas_menu")->trigger();
@@ -219,7 +196,7 @@ void FileMenuTest::cancelledDialogsChangeNothing() {
 }
 
 void FileMenuTest::failedSavesReportAndKeepTheName() {
-    FileHarness h;
+    ScratchHarness h;
     h.add_meeting("Ascot");
     const std::string nowhere = h.path("no such folder/races.gxd");
     h.platform.save_results.push_back(chosen(nowhere));
@@ -261,7 +238,7 @@ void FileMenuTest::openRefusesAForeignFileAndKeepsTheDatabase() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
-    FileHarness h;
+    ScratchHarness h;
     h.add_entries(12, 2);
     h.model->state.db_file_name = "/earlier/evening.gxd";
     h.scroller()->setValue(3);
@@ -301,13 +278,13 @@ void FileMenuTest::openResetsTheWindow() {
     QFETCH(int, entries);
     QFETCH(bool, scroll_enabled);
     QFETCH(int, maximum);
-    FileHarness saver;
+    ScratchHarness saver;
     saver.add_entries(entries, 3);
     const std::string file = saver.path("list.gxd");
     saver.platform.save_results.push_back(chosen(file));
     saver.action("file_saveas_menu")->trigger();
 
-    FileHarness h;
+    ScratchHarness h;
     h.add_entries(40, 1);
     h.scroller()->setValue(20);
     h.click_row(4);
@@ -327,13 +304,13 @@ void FileMenuTest::openResetsTheWindow() {
     }
     QVERIFY(!h.edit()->isEnabled() && !h.del()->isEnabled());
     QVERIFY(!h.action("graph_actual_menu")->isEnabled());
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
-    QCOMPARE(h.window->choice_state(2), ChoiceState::Unavailable);
-    QCOMPARE(h.window->choice_state(3), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(2), ChoiceState::Unavailable);
+    QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
 }
 
 void FileMenuTest::newDatabaseEmptiesTheWindow() {
-    FileHarness h;
+    ScratchHarness h;
     h.model->settings.poundsonly = 1;
     h.add_entries(20, 2);
     h.model->state.db_file_name = "/earlier/evening.gxd";
@@ -358,37 +335,36 @@ void FileMenuTest::newDatabaseEmptiesTheWindow() {
     QVERIFY(!h.scroller()->isEnabled());
     QCOMPARE(h.scroller()->value(), 1);
     QVERIFY(!h.edit()->isEnabled());
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
 }
 
 void FileMenuTest::aNameBeingTypedDoesNotSurviveANewList() {
-    FileHarness saver;
-    saver.add_meeting("Ascot");
-    saver.add_race("Ascot", "2:30");
+    ScratchHarness saver;
+    saver.ascot();
     const std::string file = saver.path("one.gxd");
     saver.platform.save_results.push_back(chosen(file));
     saver.action("file_saveas_menu")->trigger();
 
-    FileHarness h;
+    ScratchHarness h;
     h.click_go(); // a new meeting, its name field open
     QVERIFY(h.field()->isVisible());
     h.platform.open_results.push_back(chosen(file));
     h.action("file_open_database")->trigger();
     QVERIFY(!h.field()->isVisible());
-    h.window->name_meeting(); // an Enter that reached the field all the same
+    h.main->name_meeting(); // an Enter that reached the field all the same
     QCOMPARE(h.caption_at(1), std::string("Ascot"));
     QCOMPARE(h.model->list[2].entry.kind, EntryKind::Race);
 
     h.click_go();
     h.action("file_new_menu")->trigger();
     QVERIFY(!h.field()->isVisible());
-    h.window->name_meeting();
+    h.main->name_meeting();
     QCOMPARE(h.next_free(), 1);
     QCOMPARE(h.model->list[1].entry.kind, EntryKind::Empty);
 }
 
 void FileMenuTest::fileCommandsWaitWhileAnotherWindowIsOpen() {
-    FileHarness h;
+    ScratchHarness h;
     h.add_meeting("Ascot");
     h.model->state.window_level = 1;
     for (const char* name :
@@ -403,7 +379,7 @@ void FileMenuTest::fileCommandsWaitWhileAnotherWindowIsOpen() {
 }
 
 void FileMenuTest::openIsBlockedDuringTheTutorial() {
-    FileHarness h;
+    ScratchHarness h;
     h.model->state.tutorial_mode = 1;
     h.action("file_open_database")->trigger();
     QVERIFY(h.platform.open_requests.empty());
@@ -438,17 +414,16 @@ void FileMenuTest::unsavedWorkIsOfferedForSaving() {
     QFETCH(bool, name_chosen);
     QFETCH(bool, goes_on);
     QFETCH(bool, written);
-    FileHarness h;
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    ScratchHarness h;
+    h.ascot();
     const std::string file = h.path("Evening.gxd");
     if (name_chosen)
         h.platform.save_results.push_back(chosen(file));
     h.platform.message_answers.push_back(MessageAnswer(answer));
-    QSignalSpy closed(h.window.get(), &MainWindow::closed);
+    QSignalSpy closed(h.main.get(), &MainWindow::closed);
 
     if (command == "exit")
-        h.window->close();
+        h.main->close();
     else if (command == "new")
         h.action("file_new_menu")->trigger();
     else
@@ -478,10 +453,9 @@ void FileMenuTest::unsavedWorkIsOfferedForSaving() {
 }
 
 void FileMenuTest::noOfferWithoutUnsavedWork() {
-    FileHarness h;
+    ScratchHarness h;
     h.action("file_new_menu")->trigger(); // an empty database has nothing to lose
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.ascot();
     const std::string file = h.path("Evening.gxd");
     h.platform.save_results.push_back(chosen(file));
     h.action("file_saveas_menu")->trigger();
@@ -491,8 +465,8 @@ void FileMenuTest::noOfferWithoutUnsavedWork() {
     QCOMPARE(h.next_free(), 3);
     h.model->list[2].actuals.place[1] = 4; // a result entered after the file was opened...
     h.action("file_save_menu")->trigger(); // ...and saved
-    QSignalSpy closed(h.window.get(), &MainWindow::closed);
-    h.window->close();
+    QSignalSpy closed(h.main.get(), &MainWindow::closed);
+    h.main->close();
     QCOMPARE(closed.count(), 1);
     QVERIFY(h.platform.messages.empty());
 }

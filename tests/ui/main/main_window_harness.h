@@ -2,16 +2,16 @@
 // helpers that build a list the way the program does.
 #pragma once
 
-#include "fake_platform.h"
-#include "model/entry_list.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
+#include "window_harness.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
@@ -69,45 +69,23 @@ private:
     }
 };
 
-// Owns a model, a fake platform and a shown window.
-struct Harness {
-    std::unique_ptr<Model> model = std::make_unique<Model>();
-    FakePlatform platform;
-    std::unique_ptr<TestMainWindow> window;
-
-    Harness() {
-        window = std::make_unique<TestMainWindow>(*model, platform);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the main window was not exposed");
-    }
-
+// The main window with the windows it opens replaced by records.
+struct Harness : WindowHarness<TestMainWindow> {
     template <typename T> T* find(const QString& name) const {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no child named %s", qPrintable(name));
-        return found;
+        return WindowHarness::find<T>(main.get(), name);
     }
     QLabel* caption(int row) const { return find<QLabel>(QStringLiteral("mrlabel%1").arg(row)); }
     QLabel* date(int row) const { return find<QLabel>(QStringLiteral("datemade%1").arg(row)); }
-    QString icon(int row) const { return window->panel()->icon_picture(row); }
-    QString race_icon(int row) const { return window->panel()->race_icon_picture(row); }
-    bool highlighted(int row) const { return window->panel()->is_highlighted(row); }
+    QString icon(int row) const { return main->panel()->icon_picture(row); }
+    QString race_icon(int row) const { return main->panel()->race_icon_picture(row); }
+    bool highlighted(int row) const { return main->panel()->is_highlighted(row); }
     PictureButton* go() const { return find<PictureButton>(QStringLiteral("gobut")); }
     PictureButton* edit() const { return find<PictureButton>(QStringLiteral("openbut")); }
     PictureButton* del() const { return find<PictureButton>(QStringLiteral("delbut")); }
     QAction* action(const char* name) const { return find<QAction>(QString::fromLatin1(name)); }
-    NameField* field() const { return window->name_field(); }
-    QScrollBar* scroller() const { return window->scroller(); }
+    NameField* field() const { return main->name_field(); }
+    QScrollBar* scroller() const { return main->scroller(); }
 
-    // A meeting and races appended as the list operations do.
-    void add_meeting(const std::string& name, const std::string& date = "5 Jan, 2003") {
-        menu_additem(*model, *window, EntryKind::Meeting, name, date, "", 0, 0);
-    }
-    void add_race(const std::string& meeting, const std::string& time, int16_t runners = 12) {
-        menu_additem(*model, *window, EntryKind::Race, meeting, "5 Jan, 2003", time, runners, 140);
-    }
     // `count` entries: meetings "M1", "M2"... each followed by `races_each` races.
     void add_entries(int count, int races_each = 0) {
         int made = 0;
@@ -133,9 +111,30 @@ struct Harness {
     }
     void click_go() { QTest::mouseClick(go(), Qt::LeftButton); }
 
-    std::string caption_at(int position) const { return model->list[position].entry.caption; }
     int16_t next_free() const { return model->state.next_free; }
     int16_t top_row() const { return model->state.top_row; }
+};
+
+// A harness whose program folder is a fresh scratch folder holding no options file.
+struct ScratchHarness : Harness {
+    QTemporaryDir dir;
+    ScratchHarness() {
+        platform.program_folder_path = dir.path().toStdString();
+        platform.data_folder_path = dir.path().toStdString();
+        platform.options_path = dir.filePath("glpx.ini").toStdString();
+    }
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    // File > Open Database, choosing `file` in the dialog; File > Save Database As likewise.
+    void open(const std::string& file) {
+        platform.open_results.push_back({DialogOutcome::Accepted, file, {}});
+        action("file_open_database")->trigger();
+    }
+    void save_as(const std::string& file) {
+        platform.save_results.push_back({DialogOutcome::Accepted, file, {}});
+        action("file_saveas_menu")->trigger();
+    }
 };
 
 } // namespace gallopex::ui

@@ -115,9 +115,8 @@ void ModalWindowsTest::optionsSaveRefillsTheCourseList() {
     folder.use_for(h.platform);
     folder.write("glpx.ini", "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
     folder.write("Courses.txt", "# my courses\r\nKelso\r\nayr\r\n");
-    h.window->start_up("");
-    h.add_meeting("Ascot");
-    h.add_race("Ascot", "2:30");
+    h.main->start_up("");
+    h.ascot();
     QCOMPARE(h.field()->count(), 77);
 
     bool seen = false;
@@ -142,9 +141,8 @@ void ModalWindowsTest::optionsSaveRefillsTheCourseList() {
              "GLPX_7592631v11\r\n1\r\n0\r\n1\r\n" + folder.path("Courses.txt") + "\r\n0\r\n");
     // A caption keeps the unit it was built in; the next race uses the new one.
     QCOMPARE(h.caption(2)->text(), QStringLiteral("2:30 (Runners: 12 - Top Weight: 10st 0lb)"));
-    menu_insertitem(*h.model, *h.window, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "3:05", 8,
-                    140);
-    menu_sortitems(*h.model, *h.window, 2, 3, 1);
+    menu_insertitem(*h.model, *h.main, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "3:05", 8, 140);
+    menu_sortitems(*h.model, *h.main, 2, 3, 1);
     QCOMPARE(h.caption(3)->text(), QStringLiteral("3:05 (Runners: 8 - Top Weight: 63.6kg)"));
 }
 
@@ -155,7 +153,7 @@ void ModalWindowsTest::optionsCancelChangesNothing() {
     const std::string options = "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n";
     folder.write("glpx.ini", options);
     folder.write("Courses.txt", "Kelso\r\n");
-    h.window->start_up("");
+    h.main->start_up("");
 
     bool seen = false;
     when_modal(

@@ -1,6 +1,7 @@
 // Start-up: a fresh model, the options, the course list, then the first-run tutorial or
 // the database named on the command line.
 #include "main_window_harness.h"
+#include "race_entries.h"
 #include "storage/database_file.h"
 #include "storage/options_file.h"
 
@@ -14,17 +15,8 @@ using namespace gallopex::ui;
 
 namespace {
 
-// A harness whose program folder is a fresh scratch folder holding no options file.
-struct StartHarness : Harness {
-    QTemporaryDir dir;
-    StartHarness() {
-        platform.program_folder_path = dir.path().toStdString();
-        platform.data_folder_path = dir.path().toStdString();
-        platform.options_path = dir.filePath("glpx.ini").toStdString();
-    }
-    std::string path(const std::string& name) const {
-        return dir.filePath(QString::fromStdString(name)).toStdString();
-    }
+// A scratch folder with the files a start-up reads.
+struct StartHarness : ScratchHarness {
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
@@ -37,11 +29,9 @@ struct StartHarness : Harness {
     // A database of one meeting with two races, saved under `name`.
     std::string write_database(const std::string& name) const {
         auto source = std::make_unique<Model>();
-        menu_additem(*source, no_entries_view(), EntryKind::Meeting, "Ascot", "5 Jan, 2003", "", 0,
-                     0);
+        menu_additem(*source, no_entries_view(), EntryKind::Meeting, "Ascot", "5 Jan, 2003");
         for (const char* time : {"2:30", "3:05"})
-            menu_additem(*source, no_entries_view(), EntryKind::Race, "Ascot", "5 Jan, 2003", time,
-                         12, 140);
+            add_race_entry(*source, no_entries_view(), "Ascot", time, 12, 140, "5 Jan, 2003");
         const std::string file = path(name);
         if (write_database_file(file, *source))
             qFatal("could not write the test database");
@@ -70,20 +60,19 @@ private slots:
 void StartUpTest::firstRunWelcomesAndIgnoresTheCommandLine() {
     StartHarness h;
     const std::string file = h.write_database("races.gxd");
-    h.window->start_up("\"" + file + "\"");
+    h.main->start_up("\"" + file + "\"");
 
-    QCOMPARE(h.window->welcomes, 1);
-    QVERIFY(h.window->starthere_during_welcome);
-    QVERIFY(h.window->pointer_shown(Pointer::StartHere));
-    QVERIFY(!h.window->pointer_shown(Pointer::NameField));
+    QCOMPARE(h.main->welcomes, 1);
+    QVERIFY(h.main->starthere_during_welcome);
+    QVERIFY(h.main->pointer_shown(Pointer::StartHere));
+    QVERIFY(!h.main->pointer_shown(Pointer::NameField));
     QCOMPARE(h.model->state.tutorial_mode, 1);
     QCOMPARE(h.next_free(), 1); // the command line waits for a later start
     QCOMPARE(h.caption(1)->text(), QString());
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(read_file(h.path("glpx.ini")),
              std::string("GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n"));
-    QCOMPARE(h.model->state.help_file, h.path("glpx.hlp"));
-    QCOMPARE(h.window->choice_state(1), ChoiceState::Chosen);
+    QCOMPARE(h.main->choice_state(1), ChoiceState::Chosen);
     QVERIFY(!h.edit()->isEnabled());
 }
 
@@ -104,10 +93,10 @@ void StartUpTest::commandLineOpensTheDatabase() {
     StartHarness h;
     h.write_options("0", "0", "");
     const std::string file = h.write_database(name.toStdString());
-    h.window->start_up(command_line.arg(QString::fromStdString(file)).toStdString());
+    h.main->start_up(command_line.arg(QString::fromStdString(file)).toStdString());
 
-    QCOMPARE(h.window->welcomes, 0);
-    QVERIFY(!h.window->pointer_shown(Pointer::StartHere));
+    QCOMPARE(h.main->welcomes, 0);
+    QVERIFY(!h.main->pointer_shown(Pointer::StartHere));
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(h.model->state.db_file_name, file);
     QCOMPARE(h.next_free(), 4);
@@ -121,7 +110,7 @@ void StartUpTest::commandLineNamingAMissingFile() {
     StartHarness h;
     h.write_options("0", "0", "");
     const std::string file = h.path("gone.gxd");
-    h.window->start_up(file);
+    h.main->start_up(file);
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.platform.messages[0].text.rfind("Gallopex incurred a File Error (53)\n"
                                                "while opening the file \"" +
@@ -138,7 +127,7 @@ void StartUpTest::startUpClearsWhatWasThere() {
     h.add_entries(12);
     h.model->state.window_level = 1;
     h.model->state.db_file_name = "/old.gxd";
-    h.window->start_up("");
+    h.main->start_up("");
     QCOMPARE(h.next_free(), 1);
     QCOMPARE(h.model->list[1].entry.kind, EntryKind::Empty);
     QCOMPARE(h.model->state.window_level, 0);
@@ -177,7 +166,7 @@ void StartUpTest::courseListFromTheOptions() {
     if (!course_file.isEmpty())
         h.write("Courses.txt", course_file.toStdString());
     h.write_options("0", meetdata.toStdString(), courses);
-    h.window->start_up("");
+    h.main->start_up("");
 
     QCOMPARE(h.platform.messages.size(), size_t(message ? 1 : 0));
     if (message) {
@@ -210,7 +199,7 @@ void StartUpTest::aDamagedOptionsFileIsReported() {
     StartHarness h;
     h.write("glpx.ini", "GLPX_7592631v12\r\n1\r\n1\r\n1\r\n\r\n1\r\n");
     const std::string file = h.write_database("races.gxd");
-    h.window->start_up(file);
+    h.main->start_up(file);
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.platform.messages[0].text,
              std::string("Gallopex encountered an error while reading the options file.\n\n"
@@ -228,7 +217,7 @@ void StartUpTest::pipesInsteadOfFilesDoNotHoldUpTheStart() {
     for (const char* name : {"Courses.txt", "races.gxd"})
         QVERIFY(::mkfifo(h.path(name).c_str(), 0600) == 0);
     h.write_options("0", "1", h.path("Courses.txt"));
-    h.window->start_up(h.path("races.gxd"));
+    h.main->start_up(h.path("races.gxd"));
     const std::string pipe = "Path/File access error (a named pipe, not a file)";
     QCOMPARE(h.platform.messages.size(), size_t(2));
     QCOMPARE(h.platform.messages[0].title, std::string("Options Error"));
@@ -242,7 +231,7 @@ void StartUpTest::pipesInsteadOfFilesDoNotHoldUpTheStart() {
 
 void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     StartHarness h;
-    h.window->start_up("");
+    h.main->start_up("");
     QCOMPARE(h.model->state.tutorial_mode, 1);
     auto shown = [&h] {
         QString list;
@@ -251,7 +240,7 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
               std::pair{Pointer::NameField, "starthere2"},
               std::pair{Pointer::NewRace, "starthere3"}, std::pair{Pointer::Go, "starthere4"},
               std::pair{Pointer::NewHorse, "starthere5"}}) {
-            if (h.window->pointer_shown(pointer))
+            if (h.main->pointer_shown(pointer))
                 list += QString::fromLatin1(name) + " ";
         }
         return list.trimmed();
@@ -267,8 +256,8 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     auto* upper = h.find<QLabel>("starthere3");
     auto* lower = h.find<QLabel>("starthere33");
     QVERIFY(!lower->isHidden());
-    const QRect top_piece(upper->mapTo(h.window.get(), QPoint()), upper->size());
-    const QRect bottom_piece(lower->mapTo(h.window.get(), QPoint()), lower->size());
+    const QRect top_piece(upper->mapTo(h.main.get(), QPoint()), upper->size());
+    const QRect bottom_piece(lower->mapTo(h.main.get(), QPoint()), lower->size());
     QCOMPARE(bottom_piece.top(), top_piece.bottom() + 1);
     QCOMPARE(bottom_piece.left(), top_piece.left());
     const QImage above = upper->pixmap().toImage();
@@ -280,20 +269,19 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
         QCOMPARE(qAlpha(below.pixel(x, 0)) > 128, qAlpha(above.pixel(x, above.height() - 1)) > 128);
     // The upper piece ends at the Create panel's lower edge.
     auto* frame = h.find<QFrame>("top_frame");
-    QCOMPARE(top_piece.bottom(), frame->mapTo(h.window.get(), QPoint(0, frame->height() - 1)).y());
+    QCOMPARE(top_piece.bottom(), frame->mapTo(h.main.get(), QPoint(0, frame->height() - 1)).y());
 
     h.choose(2);
     QCOMPARE(shown(), QStringLiteral("starthere4"));
     QVERIFY(h.find<QLabel>("starthere33")->isHidden());
     h.click_go();
     QCOMPARE(shown(), QString());
-    QCOMPARE(h.window->opened.size(), size_t(1));
+    QCOMPARE(h.main->opened.size(), size_t(1));
 
     // The wizard's Finish.
-    menu_insertitem(*h.model, *h.window, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "2:30", 8,
-                    130);
-    h.window->make_new_horse_available();
-    h.window->child_window_closed();
+    menu_insertitem(*h.model, *h.main, 1, EntryKind::Race, "Ascot", "16 Dec, 2026", "2:30", 8, 130);
+    h.main->make_new_horse_available();
+    h.main->child_window_closed();
     QCOMPARE(shown(), QStringLiteral("starthere5"));
     QCOMPARE(h.model->state.tutorial_mode, 1);
 
@@ -302,7 +290,7 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     QCOMPARE(h.model->state.tutorial_mode, 0);
     h.click_go();
     QCOMPARE(shown(), QString());
-    QCOMPARE(h.window->opened.back().window, std::string("editrace"));
+    QCOMPARE(h.main->opened.back().window, std::string("editrace"));
 }
 
 QTEST_MAIN(StartUpTest)

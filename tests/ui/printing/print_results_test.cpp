@@ -71,7 +71,7 @@ void PrintResultsTest::printsTheFieldsAsTheyStand() {
     RaceEditor* editor = h.open(race);
     QVERIFY(editor);
     // A new race time, not stored until the editor closes.
-    h.retype(h.field("racetime"), "3.15");
+    h.type(h.field("racetime"), "3.15");
 
     RecordingPageOutput page;
     h.platform.make_page = [&page] { return std::make_unique<KeptPage>(page); };
@@ -101,7 +101,7 @@ void PrintResultsTest::unacceptedRunnerCountPrintsTheAcceptedOne() {
     const int16_t race = h.ascot(8);
     h.open(race);
     // Typed, but the box still has the focus: the editor has not accepted 25.
-    h.retype(h.field("tot_runners"), "25");
+    h.type(h.field("tot_runners"), "25");
     QCOMPARE(h.field("tot_runners")->text(), QString("25"));
 
     RecordingPageOutput page;

@@ -8,6 +8,7 @@
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "platform/qt/qt_platform.h"
+#include "race_entries.h"
 #include "ui/main/main_window.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/wizards/horse_wizard.h"
@@ -88,9 +89,9 @@ int main(int argc, char* argv[]) {
     Model model;
     reset_model(model);
     ui::MainWindow main(model, platform);
-    menu_additem(model, main, EntryKind::Meeting, "Ascot", "16 Dec, 2026", "", 0, 0);
-    menu_additem(model, main, EntryKind::Race, "Ascot", "16 Dec, 2026", "2:30", 14, 140);
-    menu_additem(model, main, EntryKind::Race, "Ascot", "16 Dec, 2026", "3:05", 9, 147);
+    menu_additem(model, main, EntryKind::Meeting, "Ascot", "16 Dec, 2026");
+    add_race_entry(model, main, "Ascot", "2:30", 14, 140, "16 Dec, 2026");
+    add_race_entry(model, main, "Ascot", "3:05", 9, 147, "16 Dec, 2026");
     enter_card(model, 2);
     main.show();
     main.select_row(2);

@@ -54,11 +54,11 @@ void RaceDetailsTest::aPointInTheRaceTimeBecomesAColon() {
     EditorHarness h;
     h.open(h.ascot());
     FieldBox* time = h.field("racetime");
-    h.retype(time, QStringLiteral("12.45"));
+    h.type(time, QStringLiteral("12.45"));
     QCOMPARE(time->text(), QStringLiteral("12:45"));
     QCOMPARE(time->cursorPosition(), 5);
     // Anything else is taken as typed and read leniently later.
-    h.retype(time, QStringLiteral("x9"));
+    h.type(time, QStringLiteral("x9"));
     QCOMPARE(time->text(), QStringLiteral("x9"));
 }
 
@@ -121,7 +121,7 @@ void RaceDetailsTest::fewerRunnersAskBeforeErasing() {
     h.open(race);
     h.platform.message_answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
     FieldBox* runners = h.field("tot_runners");
-    h.retype(runners, QStringLiteral("8"));
+    h.type(runners, QStringLiteral("8"));
     h.leave(runners);
 
     QCOMPARE(h.platform.messages.size(), size_t(1));
@@ -173,7 +173,7 @@ void RaceDetailsTest::moreRunnersAskNothing() {
     const int16_t race = h.ascot(8);
     h.open(race);
     FieldBox* runners = h.field("tot_runners");
-    h.retype(runners, QStringLiteral("12"));
+    h.type(runners, QStringLiteral("12"));
     h.leave(runners);
     QVERIFY(h.platform.messages.empty());
     for (int k = 1; k <= MAX_RUNNERS; ++k)
@@ -197,7 +197,7 @@ void RaceDetailsTest::anUnchangedRunnerCountTouchesNothing() {
     h.open(race);
     h.click_box(3);
     FieldBox* runners = h.field("tot_runners");
-    h.retype(runners, QStringLiteral("8"));
+    h.type(runners, QStringLiteral("8"));
     h.leave(runners);
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(h.model->list[race].runners[10].name, std::string("Above The Count"));
@@ -221,7 +221,7 @@ void RaceDetailsTest::unusableRunnerCountsReturnSilently() {
     h.enter_runner(race, 12, "Safe", 250);
     h.open(race);
     FieldBox* runners = h.field("tot_runners");
-    h.retype(runners, typed);
+    h.type(runners, typed);
     h.leave(runners);
     QCOMPARE(runners->text(), QStringLiteral("12"));
     QVERIFY(h.platform.messages.empty());
@@ -256,8 +256,8 @@ void RaceDetailsTest::topWeightWarning() {
     const int16_t race = h.ascot(8, 140);
     h.enter_runner(race, 1, "Runner", rated ? 200 : 0);
     h.open(race);
-    h.retype(h.field("tw_stones"), stones);
-    h.retype(h.field("tw_pounds"), pounds); // leaves the stones box
+    h.type(h.field("tw_stones"), stones);
+    h.type(h.field("tw_pounds"), pounds); // leaves the stones box
     h.leave(h.field("tw_pounds"));
     const int before_closing = warnings(h);
     QCOMPARE(before_closing, on_leaving);
@@ -297,10 +297,10 @@ void RaceDetailsTest::closingRestoresAnEmptiedTopWeight() {
     const int16_t race = h.ascot(12, weight);
     h.open(race);
     if (metricset == 1) {
-        h.retype(h.field("tw_kgs"), QString());
+        h.type(h.field("tw_kgs"), QString());
     } else {
-        h.retype(h.field("tw_stones"), QString());
-        h.retype(h.field("tw_pounds"), QString());
+        h.type(h.field("tw_stones"), QString());
+        h.type(h.field("tw_pounds"), QString());
     }
     QPointer<RaceEditor> editor = h.editor();
     FieldBox* stones = h.field("tw_stones");
@@ -324,7 +324,7 @@ void RaceDetailsTest::closingRestoresAnEmptyRaceTime() {
     EditorHarness h;
     const int16_t race = h.ascot(12);
     h.open(race);
-    h.retype(h.field("racetime"), QString());
+    h.type(h.field("racetime"), QString());
     close_editor(h);
     QCOMPARE(h.model->list[race].details.racetime, std::string("2:30"));
 }

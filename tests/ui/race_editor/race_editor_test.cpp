@@ -188,8 +188,9 @@ void RaceEditorTest::menusAndShortcuts() {
 
     h.action("help_contents_menu")->trigger();
     QCOMPARE(h.platform.help_topics, std::vector<int>{1});
-    // Printing is a separate service; until it is there the command does nothing.
+    // Print Results asks for the printer; cancelling that dialog changes nothing.
     h.action("file_print_menu")->trigger();
+    QCOMPARE(h.platform.printer_dialogs, 1);
     QVERIFY(h.platform.messages.empty());
     QVERIFY(h.editor()->isVisible());
 }
@@ -448,9 +449,9 @@ void RaceEditorTest::closingWritesTheRaceBackAndResortsTheMeeting() {
     RaceEditor* editor = h.open(first);
     QPointer<RaceEditor> watch = editor;
 
-    h.retype(h.field("racetime"), QStringLiteral("4.15"));
+    h.type(h.field("racetime"), QStringLiteral("4.15"));
     QCOMPARE(h.field("racetime")->text(), QStringLiteral("4:15"));
-    h.retype(h.field("tot_runners"), QStringLiteral("8")); // never left: not accepted
+    h.type(h.field("tot_runners"), QStringLiteral("8")); // never left: not accepted
     h.action("file_close_menu")->trigger();
     QTRY_VERIFY(!watch);
 
@@ -473,7 +474,7 @@ void RaceEditorTest::closingTheEditorCancelsItsWizard() {
     EditorHarness h;
     const int16_t race = h.ascot(8);
     QPointer<RaceEditor> editor = h.open(race);
-    h.retype(h.field("racetime"), QStringLiteral("3:45"));
+    h.type(h.field("racetime"), QStringLiteral("3:45"));
     editor->edithorse(2);
     QPointer<HorseWizard> wizard = h.wizard();
     h.set_text("horsename", QStringLiteral("Not Stored"));
@@ -491,8 +492,8 @@ void RaceEditorTest::closingTheMainWindowStoresTheOpenRaceThenOffersToSave() {
     const int16_t race = h.ascot(8);
     h.enter_runner(race, 1, "Rated", 200);
     QPointer<RaceEditor> editor = h.open(race);
-    h.retype(h.field("racetime"), QStringLiteral("3:45"));
-    h.retype(h.field("tw_pounds"), QStringLiteral("3")); // would warn at a normal close
+    h.type(h.field("racetime"), QStringLiteral("3:45"));
+    h.type(h.field("tw_pounds"), QStringLiteral("3")); // would warn at a normal close
     editor->edithorse(2);
     QPointer<HorseWizard> wizard = h.wizard();
     QSignalSpy closed(h.main.get(), &MainWindow::closed);
@@ -526,7 +527,6 @@ void RaceEditorTest::newHorseOpensTheEditorAndTheWizard() {
     QCOMPARE(h.wizard_box("horseno")->text(), QString());
     QCOMPARE(h.wizard_box("horsename")->text(), QString());
     QCOMPARE(h.model->state.window_level, 2);
-    QCOMPARE(h.model->state.new_horse_mode, 1);
     QVERIFY(!h.main->entry_commands_on());
     // The main window stays free to scroll but creates nothing.
     h.main->create();
