@@ -12,8 +12,8 @@ if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-. scripts/lib/find-window.sh
-window_named() { find_window "$1" 50; } # title-pattern
+. scripts/lib/wait-for-window.sh
+window_named() { wait_for_window "$1" 50; } # title-pattern
 
 "$preview" stones &
 pid=$!

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Configures (once) and builds in build/; later runs rebuild only what changed.
-#   scripts/build.sh            everything: the program, gallopex-cli, tests, benchmarks
-#   scripts/build.sh TARGET...  only those targets and what they need (scripts/run.sh
-#                               builds just the program: gallopex, with its sound module
-#                               and its data)
+# Configures (once, from CMakePresets.json) and builds; later runs rebuild only what
+# changed. A build folder configured some other way (say, a plain `cmake -S . -B build`
+# or an IDE) is built as it is.
+#   scripts/build.sh                        everything of the default preset in build/:
+#                                           the program, gallopex-cli, tests, benchmarks
+#   scripts/build.sh TARGET...              only those targets and what they need
+#                                           (scripts/run.sh builds just `gallopex`, with
+#                                           its sound module and its data)
+#   scripts/build.sh --preset NAME [TARGET...]   another preset (core-only, sanitize,
+#                                           fuzz), in build-NAME/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+preset=default
+if [ "${1:-}" = "--preset" ]; then
+  preset=${2:?"--preset needs a name: see cmake --list-presets"}
+  shift 2
+fi
+dir=build
+[ "$preset" = default ] || dir=build-$preset
+
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake --preset "$preset"
 fi
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
-cmake --build build --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

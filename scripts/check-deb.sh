@@ -33,8 +33,7 @@ base=$work/bookworm-base.tar
 root=$work/root
 mkdir -p "$work"
 
-command -v debootstrap >/dev/null ||
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
+scripts/setup-deps.sh --package
 
 if [ ! -f "$base" ]; then
   echo "== Making a minimal Debian 12 root (once) =="

@@ -112,7 +112,7 @@ wait_for_exit() {
 }
 
 # --- Windows, keys and clicks ---------------------------------------------------------
-find_window() { # title pattern; prints the window id, if shown
+find_window() { # title pattern; prints the id of a window of the program, if shown now
   xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true
 }
 window_id=""

@@ -11,12 +11,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(database options course_file card)
 
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGALLOPEX_CORE_ONLY=ON -DGALLOPEX_BUILD_FUZZERS=ON \
-    -DGALLOPEX_BUILD_TESTS=OFF -DGALLOPEX_BUILD_BENCHMARKS=OFF
-fi
-cmake --build build-fuzz --parallel 2
+scripts/setup-deps.sh --fuzz
+scripts/build.sh --preset fuzz
 
 status=0
 for target in "${targets[@]}"; do

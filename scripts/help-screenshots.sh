@@ -23,10 +23,10 @@ trap cleanup EXIT
 cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
 printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$folder/glpx.ini"
 
-. scripts/lib/find-window.sh
+. scripts/lib/wait-for-window.sh
 wait_for() { # title pattern; prints the window id
   local id
-  id=$(find_window "$1")
+  id=$(wait_for_window "$1")
   [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
   sleep 0.5
   echo "$id"

@@ -4,9 +4,9 @@
 # like a course public-address system, trimmed, normalised and stored as 16-bit PCM mono
 # at 22050 Hz. The clips are committed, so building the program never needs this script.
 #
-# Needs espeak-ng and sox: apt-get install espeak-ng sox
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup-deps.sh --sounds
 
 out=assets/sound
 mkdir -p "$out"

@@ -6,12 +6,7 @@
 # qt6-qpa-plugins, which the program loads without linking them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
-if ! command -v dpkg-shlibdeps >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends dpkg-dev
-fi
+scripts/setup-deps.sh --package
 scripts/build.sh
 (cd build && cpack -G DEB)
 rm -rf build/_CPack_Packages

@@ -4,7 +4,7 @@
 # --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/lib/find-window.sh
+. scripts/lib/wait-for-window.sh
 preview=build/bin/preview_race_windows
 out=${1:-docs/screenshots}
 mkdir -p "$out"
@@ -14,7 +14,7 @@ shoot() { # file title-pattern preview-arguments...
   shift 2
   "$preview" "$@" &
   local pid=$!
-  id=$(find_window "$title" 50)
+  id=$(wait_for_window "$title" 50)
   sleep 0.7
   import -window "$id" "$out/$file.png"
   kill "$pid"

@@ -28,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 
 . scripts/lib/virtual-display.sh
-. scripts/lib/find-window.sh
+. scripts/lib/wait-for-window.sh
 start_virtual_display "$folder/xvfb.log"
 
 # The program runs from a scratch folder of its own, with its options and its season
@@ -40,7 +40,7 @@ printf '[season]\nfolder=%s\n' "$season_folder" >"$folder/season.ini"
 
 wait_for() { # title pattern; prints the window id
   local id
-  id=$(find_window "$1")
+  id=$(wait_for_window "$1")
   [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
   sleep 0.6
   echo "$id"

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Gallopex needs, when any of them is missing.
-#   scripts/setup-deps.sh          what building and running the program needs
-#   scripts/setup-deps.sh --test   that, and what the tests need
+# Installs the Debian packages that Gallopex needs, when any of them is missing. This is
+# the one list of the packages the project installs; the other scripts call it.
+#   scripts/setup-deps.sh             what building and running the program needs
+#   scripts/setup-deps.sh --test      that, and what the tests need
+#   scripts/setup-deps.sh --fuzz      that, and clang with libFuzzer (scripts/fuzz.sh)
+#   scripts/setup-deps.sh --package   that, and what builds the Debian package
+#                                     (scripts/package.sh, scripts/check-deb.sh)
+#   scripts/setup-deps.sh --sounds    that, and what makes the commentary clips
+#                                     (scripts/make-sounds.sh)
+# Several groups can be given at once.
 set -euo pipefail
 
 packages=(
@@ -13,11 +20,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
 )
-if [ "${1:-}" = "--test" ]; then
-  # The real-window walk-through runs under a virtual X server and takes screenshots; the
-  # real-window keyboard test runs there with and without a window manager.
-  packages+=(xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils)
-fi
+for group in "$@"; do
+  case $group in
+    # The real-window walk-through runs under a virtual X server and takes screenshots; the
+    # real-window keyboard test runs there with and without a window manager.
+    --test) packages+=(xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --package) packages+=(dpkg-dev debootstrap) ;;
+    --sounds) packages+=(espeak-ng sox) ;;
+    *) echo "setup-deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

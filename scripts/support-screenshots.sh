@@ -4,7 +4,7 @@
 # Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/lib/find-window.sh
+. scripts/lib/wait-for-window.sh
 preview=build/bin/preview_support_windows
 out=${1:-docs/screenshots}
 mkdir -p "$out"
@@ -13,7 +13,7 @@ shoot() { # window-name title-pattern
   local name=$1 title=$2 id
   "$preview" "$name" &
   local pid=$!
-  id=$(find_window "$title" 50)
+  id=$(wait_for_window "$title" 50)
   sleep 0.5
   import -window "$id" "$out/$name.png"
   kill "$pid"

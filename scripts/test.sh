@@ -7,11 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --test || exit 1
 scripts/build.sh || exit 1
 
-if [ ! -f build-sanitize/build.ninja ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DGALLOPEX_CORE_ONLY=ON -DGALLOPEX_SANITIZE=ON -DGALLOPEX_BUILD_BENCHMARKS=OFF || exit 1
-fi
-cmake --build build-sanitize --parallel "$(nproc)" || exit 1
+scripts/build.sh --preset sanitize || exit 1
 
 passed=0
 failed=0

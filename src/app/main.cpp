@@ -3,6 +3,7 @@
 #include "platform/qt/qt_platform.h"
 #include "storage/process_guards.h"
 #include "ui/main/main_window.h"
+#include "version/version.h"
 
 #include <QApplication>
 #include <memory>
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
     gallopex::ignore_file_size_signal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gallopex"));
-    QApplication::setApplicationVersion(QStringLiteral("1.03"));
+    QApplication::setApplicationVersion(QLatin1String(gallopex::program_version));
     QApplication::setDesktopFileName(QStringLiteral("gallopex"));
 
     gallopex::QtPlatform platform;

@@ -3,6 +3,7 @@
 #include "ui/common/pictures.h"
 #include "ui/common/window_placement.h"
 #include "ui/support/click_label.h"
+#include "version/version.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,7 +51,7 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
     credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     credits->setGeometry(text_left, 90, text_width, 64);
 
-    auto* version = new QLabel(QStringLiteral("Version 1.03"), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(program_version), this);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->setGeometry(text_left, 160, text_width, 20);

@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 #include "ui/support/about_window.h"
 #include "ui/support/welcome_window.h"
+#include "version/version.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +50,9 @@ void AboutWelcomeTest::about_shows_version_and_credits() {
     FakePlatform platform;
     AboutWindow window(platform);
     expect_fixed_modal_without_title_buttons(window);
-    QCOMPARE(child<QLabel>(window, "version")->text(), QString("Version 1.03"));
+    // The version is the project's, as the program reports it everywhere.
+    QCOMPARE(child<QLabel>(window, "version")->text(),
+             QString("Version ") + QLatin1String(gallopex::program_version));
     const QString credits = child<QLabel>(window, "credits")->text();
     QVERIFY(credits.contains("Gallopex"));
     QVERIFY(credits.contains("Horse race betting analyser"));

@@ -1,9 +1,9 @@
 # Sourced by the scripts that drive the program's windows with xdotool.
 #
-# find_window PATTERN [TENTHS]: prints the id of the first visible window whose title
+# wait_for_window PATTERN [TENTHS]: prints the id of the first visible window whose title
 # matches PATTERN, waiting for it up to TENTHS tenths of a second (default 100); prints
 # nothing when none came.
-find_window() {
+wait_for_window() {
   local id="" _
   for _ in $(seq "${2:-100}"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
