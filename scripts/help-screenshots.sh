@@ -24,20 +24,13 @@ cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
 printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$folder/glpx.ini"
 
 . scripts/lib/wait-for-window.sh
-wait_for() { # title pattern; prints the window id
-  local id
-  id=$(wait_for_window "$1")
-  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
-  sleep 0.5
-  echo "$id"
-}
 
 HOME=$folder XDG_CONFIG_HOME=$folder "$folder/gallopex" >/dev/null 2>&1 &
 pid=$!
-main=$(wait_for '^Gallopex$')
+main=$(window_or_fail '^Gallopex$')
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+h
-help=$(wait_for '^Gallopex Help$')
+help=$(window_or_fail '^Gallopex Help$')
 import -window "$help" "$out/help-contents.png"
 # The list of pages has the keyboard: down to the sixth, and Enter opens it.
 xdotool windowfocus --sync "$help"

@@ -27,13 +27,6 @@ cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
 export HOME=$folder XDG_CONFIG_HOME=$folder/.config
 
 . scripts/lib/wait-for-window.sh
-wait_for() { # title pattern; prints the window id
-  local id
-  id=$(wait_for_window "$1")
-  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
-  sleep 0.6
-  echo "$id"
-}
 start() {
   "$folder/gallopex" "$@" >/dev/null 2>&1 &
   pid=$!
@@ -49,19 +42,19 @@ import_card() {
   xdotool windowfocus --sync "$main"
   xdotool key ctrl+i
   local dialog
-  dialog=$(wait_for '^Import Race Cards\.\.\.$')
+  dialog=$(window_or_fail '^Import Race Cards\.\.\.$')
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 5 "$card"
   xdotool key Return
-  wait_for '^Import Race Cards$'
+  window_or_fail '^Import Race Cards$'
 }
 
 # The first run writes the options; the second start is an ordinary one.
 start
-welcome=$(wait_for '^Welcome to Gallopex$')
+welcome=$(window_or_fail '^Welcome to Gallopex$')
 stop
 start
-main=$(wait_for '^Gallopex$')
+main=$(window_or_fail '^Gallopex$')
 
 window=$(import_card "$main" "$root/docs/examples/evening-card.csv")
 import -window "$window" "$out/import-clean.png"

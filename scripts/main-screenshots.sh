@@ -24,13 +24,6 @@ trap cleanup EXIT
 cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
 
 . scripts/lib/wait-for-window.sh
-wait_for() { # title pattern; prints the window id
-  local id
-  id=$(wait_for_window "$1")
-  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
-  sleep 0.6
-  echo "$id"
-}
 # Clicks at x, y of a window's client area.
 click() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
@@ -63,10 +56,10 @@ go_y() { echo $((menu + 88 + 32 + 16)); }
 
 # --- First run ---
 start
-welcome=$(wait_for '^Welcome to Gallopex$')
+welcome=$(window_or_fail '^Welcome to Gallopex$')
 eval "$(xdotool getwindowgeometry --shell "$welcome")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 30)) click 1
-main=$(wait_for '^Gallopex$')
+main=$(window_or_fail '^Gallopex$')
 import -window "$main" "$out/main-empty.png"
 stop
 
@@ -104,7 +97,7 @@ BEGIN {
     }
 }'
 start "$folder/Evening.gxd"
-main=$(wait_for '^Gallopex$')
+main=$(window_or_fail '^Gallopex$')
 measure_menu "$main"
 click "$main" 120 "$(row_y 4)" # the 2:40 at Newmarket
 import -window "$main" "$out/main-races.png"

@@ -38,13 +38,6 @@ scripts/make-season.sh "$season_folder" >/dev/null
 printf 'Remember: back the favourite at Ascot.\n' >"$season_folder/notes.gxd"
 printf '[season]\nfolder=%s\n' "$season_folder" >"$folder/season.ini"
 
-wait_for() { # title pattern; prints the window id
-  local id
-  id=$(wait_for_window "$1")
-  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
-  sleep 0.6
-  echo "$id"
-}
 start() {
   "$folder/gallopex" "$@" >/dev/null 2>&1 &
   pid=$!
@@ -59,18 +52,18 @@ keys() { # window, keys...
 
 # The first run writes the options; its welcome is closed at once.
 start
-welcome=$(wait_for '^Welcome to Gallopex$')
+welcome=$(window_or_fail '^Welcome to Gallopex$')
 eval "$(xdotool getwindowgeometry --shell "$welcome")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 30)) click 1
-wait_for '^Gallopex$' >/dev/null
+window_or_fail '^Gallopex$' >/dev/null
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
 # The first evening open, then Graph > Season Figures.
 start "$season_folder/Races - 1 Mar 2025.gxd"
-main=$(wait_for '^Gallopex$')
+main=$(window_or_fail '^Gallopex$')
 keys "$main" alt+g s
-season=$(wait_for '^Season Figures$')
+season=$(window_or_fail '^Season Figures$')
 xdotool windowmove "$season" 0 0
 sleep 2 # the reading, in the background
 import -window "$season" "$out/season-tables.png"
@@ -81,7 +74,7 @@ import -window "$season" "$out/season-skipped.png"
 
 # Save as PDF: the save dialog takes the file's name.
 keys "$season" ctrl+shift+s
-wait_for '^Save Season Figures as PDF$' >/dev/null
+window_or_fail '^Save Season Figures as PDF$' >/dev/null
 xdotool type --delay 20 "$folder/season.pdf"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$folder/season.pdf" ] && break; sleep 0.1; done

@@ -11,3 +11,13 @@ wait_for_window() {
   done
   echo "$id"
 }
+
+# window_or_fail PATTERN: the same, ending the script when no such window came; then waits
+# 0.6 s more, so that the window has drawn itself before a screenshot.
+window_or_fail() {
+  local id
+  id=$(wait_for_window "$1")
+  [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
+  sleep 0.6
+  echo "$id"
+}
