@@ -1,9 +1,9 @@
 #include "ui/graph/graph_window.h"
 
 #include "qt_text/latin1.h"
-#include "ui/common/page_image.h"
 #include "ui/common/menu_action.h"
 #include "ui/common/named.h"
+#include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
