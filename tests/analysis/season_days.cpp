@@ -16,20 +16,21 @@ void add_meeting(Model& model, const std::string& name, const std::string& date)
     meeting.details.meetname = name;
 }
 
-void add_race(Model& model, const RaceSpec& spec) {
+void add_race(Model& model, const RaceFigures& figures) {
     const int16_t meeting = meeting_above(model, model.state.next_free);
     Position& race = model.list[model.state.next_free++];
-    race.entry = Entry{EntryKind::Race, spec.time, model.list[meeting].entry.datecreate, 0};
-    race.details = RaceDetails{model.list[meeting].entry.caption, spec.time, spec.runners, 140};
+    race.entry = Entry{EntryKind::Race, figures.time, model.list[meeting].entry.datecreate, 0};
+    race.details =
+        RaceDetails{model.list[meeting].entry.caption, figures.time, figures.runners, 140};
     make_fresh_race(race);
-    for (size_t i = 0; i < spec.ratings.size(); ++i) {
+    for (size_t i = 0; i < figures.ratings.size(); ++i) {
         Runner& runner = race.runners[i + 1];
         runner.weight = 130;
         runner.age = 4;
         runner.betting_pos = static_cast<int16_t>(i + 1);
-        runner.rating = spec.ratings[i];
+        runner.rating = figures.ratings[i];
     }
-    race.actuals.place[1] = spec.winner;
+    race.actuals.place[1] = figures.winner;
 }
 
 std::unique_ptr<Model> first_day() {

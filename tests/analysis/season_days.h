@@ -11,7 +11,7 @@
 
 namespace gallopex::testing {
 
-struct RaceSpec {
+struct RaceFigures {
     const char* time;
     int16_t runners;
     std::vector<int16_t> ratings; // of horses 1, 2, ...; 0 = not rated
@@ -22,7 +22,7 @@ std::unique_ptr<Model> empty_model();
 void add_meeting(Model& model, const std::string& name, const std::string& date);
 // A race under the last meeting, created the same day. Every rated runner has entered
 // data and stands in the betting at its own horse number.
-void add_race(Model& model, const RaceSpec& spec);
+void add_race(Model& model, const RaceFigures& figures);
 
 // 5 Jan 2025, Ascot:
 //   2:00, 8 runners, rated 40 50 50 50: ranked 2, 3, 4, 1 (the exchange sort's order of

@@ -43,7 +43,7 @@ std::string figures(const Runner& runner) {
 
 // --- One runner, one cell changed at a time --------------------------------------------
 
-// The runner of the spec's rating example: a five-year-old, form 1, 140 lb under a top
+// The usual rated runner of the examples: a five-year-old, form 1, 140 lb under a top
 // weight of 150 lb, favourite, number 2 of 10: 262.
 struct RunnerCase {
     const char* what;
