@@ -122,9 +122,9 @@ int main(int argc, char* argv[]) {
     std::printf("platform %s, %d databases of %d entries, %d repetitions\n\n",
                 qPrintable(QGuiApplication::platformName()), days, MAX_ENTRIES, repeat);
 
-    Figures shown{"show the season figures", {}};
-    Figures reading{"  of it reading the files", {}};
-    Figures painting{"paint while reading", {}};
+    Figures shown{"show the season figures"};
+    Figures reading{"  of it reading the files"};
+    Figures painting{"paint while reading"};
     QTimer ask;
     ask.setInterval(20);
     QObject::connect(&ask, &QTimer::timeout, [&] {

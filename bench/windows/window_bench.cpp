@@ -110,7 +110,7 @@ void fill_database(Model& model, MainWindow& window) {
 }
 
 Figures scroll_by_one(MainWindow& main, int sweeps) {
-    Figures figures{"scroll by one row", {}};
+    Figures figures{"scroll by one row"};
     QScrollBar* scroller = main.scroller();
     for (int sweep = 0; sweep < sweeps; ++sweep) {
         const bool down = sweep % 2 == 0;
@@ -149,7 +149,7 @@ void close_editor(RaceEditor* editor) {
 }
 
 Figures open_race_editor(MainWindow& main, int times) {
-    Figures figures{"open the race editor", {}};
+    Figures figures{"open the race editor"};
     main.select_row(2); // the first race of the first meeting
     for (int i = 0; i < times; ++i)
         close_editor(open_editor(main, &figures));
@@ -161,7 +161,7 @@ void press_enter(QWidget* window) {
 }
 
 Figures finish_horse_wizard(MainWindow& main, int times) {
-    Figures figures{"finish the horse wizard", {}};
+    Figures figures{"finish the horse wizard"};
     main.select_row(2);
     RaceEditor* editor = open_editor(main, nullptr);
     for (int i = 0; i < times; ++i) {
@@ -203,7 +203,7 @@ Figures finish_horse_wizard(MainWindow& main, int times) {
 }
 
 Figures show_import_preview(MainWindow& main, Platform& platform, int times) {
-    Figures figures{"show an import preview", {}};
+    Figures figures{"show an import preview"};
     const std::string card = bench::full_card();
     Model empty;
     reset_model(empty);

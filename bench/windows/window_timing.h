@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gallopex::bench {
@@ -22,6 +23,8 @@ void settle();
 
 // One line of the table: an action and how long each of its repetitions took.
 struct Figures {
+    explicit Figures(std::string name) : action(std::move(name)) {}
+
     std::string action;
     std::vector<double> ms;
     std::vector<double> cpu_ms; // processor time of the same actions, when measured

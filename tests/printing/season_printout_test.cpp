@@ -130,9 +130,11 @@ TEST(SeasonPage, TablesGoOnOverPagesWithTheirHeadings) {
     }
     EXPECT_TRUE(contains(script, "Top rated by course (continued)"));
     // Nothing is printed below the page's end.
-    for (const auto& op : page.operations)
-        if (op.kind == Kind::Text)
+    for (const auto& op : page.operations) {
+        if (op.kind == Kind::Text) {
             EXPECT_LE(op.y + page.line_height(), page.height) << op.text;
+        }
+    }
 }
 
 TEST(SeasonPrint, CancelPrintsNothingAndAFailureIsTold) {

@@ -403,40 +403,46 @@ void SeasonWindow::print() {
     print_season(platform_, print_content());
 }
 
-void SeasonWindow::save_pdf() {
-    if (!figures_ || reading())
-        return;
+// The file the user names in the save dialog, "Season Figures" in the program's folder
+// offered; none when the dialog was cancelled.
+std::optional<std::string> SeasonWindow::choose_file_to_save(const std::string& title,
+                                                             const std::string& filter,
+                                                             const std::string& extension) {
     FileDialogRequest request;
-    request.title = "Save Season Figures as PDF";
-    request.filter = "PDF Document (*.pdf)|*.pdf";
-    request.default_extension = ".pdf";
-    request.initial_name = platform_.program_folder() + "/Season Figures.pdf";
+    request.title = title;
+    request.filter = filter;
+    request.default_extension = extension;
+    request.initial_name = platform_.program_folder() + "/Season Figures" + extension;
     request.overwrite_prompt = true;
     const FileDialogResult chosen = platform_.save_file_dialog(request);
     if (chosen.outcome != DialogOutcome::Accepted)
+        return std::nullopt;
+    return chosen.path;
+}
+
+void SeasonWindow::save_pdf() {
+    if (!figures_ || reading())
         return;
-    save_season_pdf(platform_, chosen.path, print_content());
+    const std::optional<std::string> path =
+        choose_file_to_save("Save Season Figures as PDF", "PDF Document (*.pdf)|*.pdf", ".pdf");
+    if (path)
+        save_season_pdf(platform_, *path, print_content());
 }
 
 void SeasonWindow::save_csv() {
     if (!figures_ || reading())
         return;
-    FileDialogRequest request;
-    request.title = "Save Season Tables as CSV";
-    request.filter = "CSV Spreadsheet (*.csv)|*.csv";
-    request.default_extension = ".csv";
-    request.initial_name = platform_.program_folder() + "/Season Figures.csv";
-    request.overwrite_prompt = true;
-    const FileDialogResult chosen = platform_.save_file_dialog(request);
-    if (chosen.outcome != DialogOutcome::Accepted)
+    const std::optional<std::string> path =
+        choose_file_to_save("Save Season Tables as CSV", "CSV Spreadsheet (*.csv)|*.csv", ".csv");
+    if (!path)
         return;
     // Single-byte text like the database; spreadsheets read it as UTF-8.
     const QByteArray csv = to_qt(season_csv(*figures_)).toUtf8();
-    const std::optional<FileError> error = write_file_atomically(chosen.path, [&](std::FILE* file) {
+    const std::optional<FileError> error = write_file_atomically(*path, [&](std::FILE* file) {
         std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), file);
     });
     if (error)
-        platform_.show_message(file_error_message(*error, WHILE_WRITING, chosen.path));
+        platform_.show_message(file_error_message(*error, WHILE_WRITING, *path));
 }
 
 } // namespace gallopex::ui

@@ -94,6 +94,9 @@ private:
     void stop_thread();
     std::string open_database_name() const;
     std::string read_from_text() const;
+    std::optional<std::string> choose_file_to_save(const std::string& title,
+                                                   const std::string& filter,
+                                                   const std::string& extension);
 
     std::unique_ptr<Model> model_; // the open database, as it was when the window opened
     Platform& platform_;
