@@ -13,14 +13,7 @@ fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder with an options file: not a first run.
-folder=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+. scripts/lib/scratch-program.sh
 printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$folder/glpx.ini"
 
 . scripts/lib/wait-for-window.sh

@@ -16,14 +16,7 @@ fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder of its own with a home of its own.
-folder=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+. scripts/lib/scratch-program.sh
 export HOME=$folder XDG_CONFIG_HOME=$folder/.config
 
 . scripts/lib/wait-for-window.sh

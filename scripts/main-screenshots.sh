@@ -14,14 +14,7 @@ fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder of its own, so that its options file is new.
-folder=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+. scripts/lib/scratch-program.sh
 
 . scripts/lib/wait-for-window.sh
 # Clicks at x, y of a window's client area.

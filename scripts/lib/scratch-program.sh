@@ -1,0 +1,11 @@
+# Sourced by the screenshot scripts: the program and its help file copied into a scratch
+# folder of their own, $folder; when the script ends, the program started as $pid is
+# stopped and the folder removed.
+folder=$(mktemp -d)
+pid=""
+stop_and_remove_scratch() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap stop_and_remove_scratch EXIT
+cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
