@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace gallopex::bench {
 
 void settle() {
@@ -21,6 +23,12 @@ double process_cpu_ms() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long process_pages_taken() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double median_of(std::vector<double> values) {
@@ -55,6 +63,16 @@ void report(const std::vector<Figures>& all) {
         heading = true;
         std::printf("  %-28s first %7.2f ms, median %7.2f ms\n", figures.action.c_str(),
                     figures.cpu_ms.front(), median_of(figures.cpu_ms));
+    }
+    heading = false;
+    for (const Figures& figures : all) {
+        if (figures.pages.empty())
+            continue;
+        if (!heading)
+            std::printf("\nmemory pages taken from the system\n");
+        heading = true;
+        std::printf("  %-28s first %7.0f, median %7.0f\n", figures.action.c_str(),
+                    figures.pages.front(), median_of(figures.pages));
     }
 }
 

@@ -28,10 +28,15 @@ struct Figures {
     std::string action;
     std::vector<double> ms;
     std::vector<double> cpu_ms; // processor time of the same actions, when measured
+    std::vector<double> pages;  // memory pages the same actions took from the system
 };
 
 // The processor time this process has used so far, in milliseconds.
 double process_cpu_ms();
+
+// The memory pages this process has taken from the system so far (its minor page faults):
+// where a page costs tens of microseconds, they are a large part of an action's time.
+long process_pages_taken();
 
 // Times one action on the clock and in processor time: on a busy machine the time on the
 // clock also counts the waiting for a core.
@@ -40,9 +45,11 @@ public:
     void stop(Figures& figures) const {
         figures.ms.push_back(ms_since(start_));
         figures.cpu_ms.push_back(process_cpu_ms() - cpu_start_);
+        figures.pages.push_back(static_cast<double>(process_pages_taken() - pages_start_));
     }
 
 private:
+    long pages_start_ = process_pages_taken();
     Clock::time_point start_ = Clock::now();
     double cpu_start_ = process_cpu_ms();
 };
@@ -50,7 +57,8 @@ private:
 double median_of(std::vector<double> values);
 
 // The table: times, first, median, 99th percentile, worst, and how many took longer than
-// a frame; then the processor time of the actions that measured it.
+// a frame; then the processor time and the memory pages taken of the actions that measured
+// them.
 void report(const std::vector<Figures>& all);
 
 // The offscreen platform says, for every window shown, that it cannot raise it: such notes
