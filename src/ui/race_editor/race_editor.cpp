@@ -15,6 +15,7 @@
 #include "ui/common/rule.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/weight_fields.h"
+#include "ui/common/window_memory.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/support/about_window.h"
 #include "ui/wizards/horse_wizard.h"
@@ -54,6 +55,10 @@ constexpr int BOX_GAP = 7;
 constexpr int BOX_ROW_GAP = 8;
 constexpr int BOXES_X = (RaceEditor::WIDTH - (10 * RunnerBox::WIDTH + 9 * BOX_GAP)) / 2;
 
+// The editor's image (639 x 476 pixels of 4 bytes: 1.2 MiB), a horse wizard's over it and
+// their controls: what the first opening would otherwise take from the system.
+constexpr std::size_t WINDOW_MEMORY = 4 << 20;
+
 const QColor HINT_GREY(96, 96, 96);
 const QColor SCORE_GREY(240, 240, 240);
 
@@ -68,11 +73,16 @@ void RaceEditor::prepare_drawing(Model& model, Platform& platform, EntriesView& 
     if (prepared)
         return;
     prepared = true;
-    // Finding fonts, drawing their glyphs, polishing the controls and running their code
-    // the first time is most of a first opening; Qt's caches keep it all for every later
-    // window. So a window is built and drawn once, never shown, and the fonts draw every
-    // character a race's data may hold, at every quarter of a pixel. The images have the
-    // format windows are drawn in, so that the glyphs kept are the ones windows use.
+    rehearse_drawing(model, platform, entries);
+    take_window_memory_early(WINDOW_MEMORY);
+}
+
+// Finding fonts, drawing their glyphs, polishing the controls and running their code the
+// first time is most of a first opening; Qt's caches keep it all for every later window.
+// So a window is built and drawn once, never shown, and the fonts draw every character a
+// race's data may hold, at every quarter of a pixel. The images have the format windows
+// are drawn in, so that the glyphs kept are the ones windows use.
+void RaceEditor::rehearse_drawing(Model& model, Platform& platform, EntriesView& entries) {
     RaceEditor rehearsal(model, platform, entries);
     QImage canvas(rehearsal.size(), QImage::Format_RGB32);
     rehearsal.render(&canvas);

@@ -49,7 +49,8 @@ public:
     // --- Opening ---------------------------------------------------------------------------
     // Loads, once, what the window's first opening would otherwise wait for: its fonts with
     // the glyphs of their characters, its controls' code and styles, the runner boxes'
-    // pictures. The main window calls it when it is up and has nothing else to do.
+    // pictures, the memory it is drawn in. The main window calls it when it is up and has
+    // nothing else to do.
     static void prepare_drawing(Model& model, Platform& platform, EntriesView& entries);
     void set_insertpos(int16_t position) { insertpos_ = position; }
     int16_t insertpos() const { return insertpos_; }
@@ -117,6 +118,7 @@ protected:
     virtual void exec_about_window();
 
 private:
+    static void rehearse_drawing(Model& model, Platform& platform, EntriesView& entries);
     void build_menus();
     void build_heading(QWidget* central);
     void build_details(QWidget* central);
