@@ -37,6 +37,26 @@ double median_of(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+namespace {
+
+// A section of the first and the median of one more measure, for the actions that took it.
+void report_firsts(const std::vector<Figures>& all, const char* heading,
+                   std::vector<double> Figures::*measure, int decimals, const char* unit) {
+    bool headed = false;
+    for (const Figures& figures : all) {
+        const std::vector<double>& values = figures.*measure;
+        if (values.empty())
+            continue;
+        if (!headed)
+            std::printf("\n%s\n", heading);
+        headed = true;
+        std::printf("  %-28s first %7.*f%s, median %7.*f%s\n", figures.action.c_str(), decimals,
+                    values.front(), unit, decimals, median_of(values), unit);
+    }
+}
+
+} // namespace
+
 void report(const std::vector<Figures>& all) {
     std::printf("%-30s %7s %10s %10s %10s %10s %11s\n", "action", "times", "first", "median", "p99",
                 "worst", "over 16 ms");
@@ -54,26 +74,8 @@ void report(const std::vector<Figures>& all) {
                     figures.action.c_str(), sorted.size(), figures.ms.front(), median_of(sorted),
                     p99, sorted.back(), over);
     }
-    bool heading = false;
-    for (const Figures& figures : all) {
-        if (figures.cpu_ms.empty())
-            continue;
-        if (!heading)
-            std::printf("\nprocessor time\n");
-        heading = true;
-        std::printf("  %-28s first %7.2f ms, median %7.2f ms\n", figures.action.c_str(),
-                    figures.cpu_ms.front(), median_of(figures.cpu_ms));
-    }
-    heading = false;
-    for (const Figures& figures : all) {
-        if (figures.pages.empty())
-            continue;
-        if (!heading)
-            std::printf("\nmemory pages taken from the system\n");
-        heading = true;
-        std::printf("  %-28s first %7.0f, median %7.0f\n", figures.action.c_str(),
-                    figures.pages.front(), median_of(figures.pages));
-    }
+    report_firsts(all, "processor time", &Figures::cpu_ms, 2, " ms");
+    report_firsts(all, "memory pages taken from the system", &Figures::pages, 0, "");
 }
 
 void quiet_platform_notes(QtMsgType type, const QMessageLogContext&, const QString& message) {
