@@ -29,8 +29,8 @@ private slots:
 };
 
 void FirstOpeningTest::takesAlmostNoPagesFromTheSystem() {
-#if !defined(__GLIBC__)
-    QSKIP("how freed memory is kept is set for glibc's allocator");
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("how freed memory is kept is set for glibc's own allocator");
 #endif
     EditorHarness h;
     const int16_t race = h.ascot(MAX_RUNNERS);
