@@ -6,6 +6,7 @@
 
 #include "fake_platform.h"
 #include "race_entries.h"
+#include "window_acts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,8 +73,7 @@ template <typename Main> struct WindowHarness {
         QTest::keyClick(box, Qt::Key_Return);
         settle();
     }
-    // A closed window deletes itself once the events are handled.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle() { ui::settle(); }
     // True when `box` is where `window`'s keyboard focus is.
     static bool focused(const QWidget* window, const QWidget* box) {
         return window->focusWidget() == box;
@@ -81,15 +81,7 @@ template <typename Main> struct WindowHarness {
     static bool all_selected(const QLineEdit* box) {
         return !box->text().isEmpty() && box->selectedText() == box->text();
     }
-    // The window becomes the active one, as a click on it makes it; the application
-    // learns of it an event later than the window itself.
-    static void activate(QWidget* window) {
-        window->activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
-            QTest::qWait(10);
-        if (QApplication::activeWindow() != window)
-            qWarning("the window did not become active");
-    }
+    static void activate(QWidget* window) { ui::activate(window); }
 };
 
 } // namespace gallopex::ui

@@ -14,6 +14,7 @@
 #include "ui/race_editor/runner_box.h"
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
+#include "window_acts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -84,17 +85,6 @@ QString first_difference(const QByteArray& actual, const QByteArray& expected) {
 }
 
 // --- Driving the windows ------------------------------------------------------------------
-
-// Deletes the windows that closed themselves.
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void activate(QWidget* window) {
-    window->activateWindow();
-    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
-        QTest::qWait(10);
-}
 
 // The keyboard of a user: keys go to whatever has the focus in `window`.
 void type(QWidget* window, const QString& text) {

@@ -15,6 +15,7 @@
 #include "ui/support/options_window.h"
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
+#include "window_acts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,16 +46,6 @@ bool has_control(const QString& text) {
             return true;
     }
     return false;
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void activate(QWidget* window) {
-    window->activateWindow();
-    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
-        QTest::qWait(10);
 }
 
 // What a user does with Ctrl+V: the box's whole text replaced by `text`.
