@@ -111,6 +111,16 @@ struct Program {
     }
     // Ascot with a race at 2:30 of 12 runners, made as the list operations make them.
     void add_race() { add_ascot_race(*model, *main); }
+    // Edit on the race at row 2, as a user chooses it; the editor, when it opened, active.
+    RaceEditor* edit_race() {
+        main->select_row(2);
+        main->set_entry_commands(true);
+        main->edit();
+        auto* editor = main->findChild<RaceEditor*>();
+        if (editor)
+            activate(editor);
+        return editor;
+    }
 };
 
 QLineEdit* box_in(QWidget* window, const char* name) {
@@ -167,12 +177,8 @@ void RealWindowsTest::theNameFieldsOwnListIsNotLeavingIt() {
 void RealWindowsTest::afterTheRunnersQuestionTheKeyboardIsBackInTheRunnersBox() {
     Program p;
     p.add_race();
-    p.main->select_row(2);
-    p.main->set_entry_commands(true);
-    p.main->edit();
-    auto* editor = p.main->findChild<RaceEditor*>();
+    RaceEditor* editor = p.edit_race();
     QVERIFY(editor);
-    activate(editor);
     QLineEdit* runners = box_in(editor, "tot_runners");
     runners->setFocus();
     runners->selectAll();
@@ -209,12 +215,8 @@ void RealWindowsTest::afterAWizardErrorTheKeyboardIsBackInTheBox() {
     addrace->close();
 
     // The horse wizard: Enter with no horse number.
-    p.main->select_row(2);
-    p.main->set_entry_commands(true);
-    p.main->edit();
-    auto* editor = p.main->findChild<RaceEditor*>();
+    RaceEditor* editor = p.edit_race();
     QVERIFY(editor);
-    activate(editor);
     editor->edithorse(0);
     HorseWizard* wizard = editor->horse_wizard();
     QVERIFY(wizard);
