@@ -20,15 +20,6 @@ mkdir -p "$out"
 export HOME=$folder XDG_CONFIG_HOME=$folder/.config
 
 . scripts/lib/wait-for-window.sh
-start() {
-  "$folder/gallopex" "$@" >/dev/null 2>&1 &
-  pid=$!
-}
-stop() {
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
 # The import window for `card`, through Ctrl+I and the file dialog.
 import_card() {
   local main=$1 card=$2

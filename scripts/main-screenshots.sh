@@ -24,15 +24,6 @@ click() {
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
   sleep 0.4
 }
-start() {
-  "$folder/gallopex" "$@" >/dev/null 2>&1 &
-  pid=$!
-}
-stop() {
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
 
 # Places in the main window (src/ui/main/main_window.cpp): its client area is 391 pixels
 # high, below the menu bar.

@@ -1,6 +1,6 @@
 # Sourced by the screenshot scripts: the program and its help file copied into a scratch
-# folder of their own, $folder; when the script ends, the program started as $pid is
-# stopped and the folder removed.
+# folder of their own, $folder, with `start` and `stop` to run it; when the script ends, the
+# program started as $pid is stopped and the folder removed.
 folder=$(mktemp -d)
 pid=""
 stop_and_remove_scratch() {
@@ -9,3 +9,14 @@ stop_and_remove_scratch() {
 }
 trap stop_and_remove_scratch EXIT
 cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+# Starts the scratch copy with the given arguments, as $pid.
+start() {
+  "$folder/gallopex" "$@" >/dev/null 2>&1 &
+  pid=$!
+}
+# Stops the program that start started.
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
