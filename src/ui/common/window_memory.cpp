@@ -21,10 +21,6 @@ constexpr std::size_t PAGE_STEP = 4096;
 } // namespace
 
 void take_window_memory_early(std::size_t bytes) {
-    static bool taken = false;
-    if (taken)
-        return;
-    taken = true;
 #if defined(__GLIBC__)
     // By default glibc maps each block over 128 KiB on its own and unmaps it when freed, and
     // gives the top of the heap back as soon as 128 KiB of it is free: every window image

@@ -10,7 +10,7 @@ namespace gallopex::ui {
 
 // Has the allocator keep what windows free and serve window-sized images from the same
 // heap, then takes `bytes` from the system and gives them back to the heap, where the next
-// windows find them. Once a process: later calls do nothing.
+// windows find them.
 void take_window_memory_early(std::size_t bytes);
 
 } // namespace gallopex::ui
