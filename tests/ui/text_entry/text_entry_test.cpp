@@ -133,6 +133,24 @@ struct Evening {
         click("gobut");
         return main->name_field()->lineEdit();
     }
+    // New Race and Go: the add-race wizard, when it opened, active.
+    AddRaceWizard* new_race() {
+        click("newitem2");
+        click("gobut");
+        auto* wizard = main->findChild<AddRaceWizard*>();
+        if (wizard)
+            activate(wizard);
+        return wizard;
+    }
+    // New Horse and Go: the race editor, with its horse wizard (when it opened) active.
+    RaceEditor* new_horse() {
+        click("newitem3");
+        click("gobut");
+        auto* editor = main->findChild<RaceEditor*>();
+        if (editor && editor->horse_wizard())
+            activate(editor->horse_wizard());
+        return editor;
+    }
     void save() { child<QAction>(main.get(), "file_save_menu")->trigger(); }
 };
 
@@ -160,11 +178,8 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     QCOMPARE(model.list[1].entry.caption, std::string("As  cot "));
 
     // The add-race wizard: every box, then a race it accepts.
-    e.click("newitem2");
-    e.click("gobut");
-    auto* addrace = e.main->findChild<AddRaceWizard*>();
+    AddRaceWizard* addrace = e.new_race();
     QVERIFY(addrace);
-    activate(addrace);
     paste_into_every_box(addrace, 5);
     // A time with a line break in it is a time with a blank in it: refused as such.
     paste(child<QLineEdit>(addrace, "racetime"), QStringLiteral("2.30\n"));
@@ -184,12 +199,9 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     QVERIFY(e.main->findChildren<AddRaceWizard*>().isEmpty());
 
     // The race editor with the horse wizard over it: every box of both.
-    e.click("newitem3");
-    e.click("gobut");
-    auto* editor = e.main->findChild<RaceEditor*>();
+    RaceEditor* editor = e.new_horse();
     QVERIFY(editor && editor->horse_wizard());
     HorseWizard* wizard = editor->horse_wizard();
-    activate(wizard);
     paste_into_every_box(wizard, 13);
     type(wizard, QStringLiteral("2"));
     enter(wizard);
@@ -271,11 +283,8 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
     QTest::keyClick(e.main->name_field(), Qt::Key_Return);
 
     // The add-race wizard's top weight.
-    e.click("newitem2");
-    e.click("gobut");
-    auto* addrace = e.main->findChild<AddRaceWizard*>();
+    AddRaceWizard* addrace = e.new_race();
     QVERIFY(addrace);
-    activate(addrace);
     for (const char* keys : {"2.30", "12", "64,5"}) {
         type(addrace, QString::fromLatin1(keys));
         enter(addrace);
@@ -284,12 +293,9 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
     QCOMPARE(model.list[2].details.top_weight, 64.5 * 2.2);
 
     // The horse wizard's weight carried, against the top weight in kilograms.
-    e.click("newitem3");
-    e.click("gobut");
-    auto* editor = e.main->findChild<RaceEditor*>();
+    RaceEditor* editor = e.new_horse();
     QVERIFY(editor && editor->horse_wizard());
     HorseWizard* wizard = editor->horse_wizard();
-    activate(wizard);
     for (const char* keys : {"1", "", "1", "5", "64,6", "64,5", "1"}) {
         type(wizard, QString::fromLatin1(keys));
         enter(wizard);
