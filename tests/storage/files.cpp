@@ -63,7 +63,11 @@ void write_bytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string fixture(const std::string& name) {
-    return read_bytes(std::string(GALLOPEX_TEST_DATA) + "/" + name);
+    // Appended in place: GCC 12 takes a chain of + on a temporary for a write out of bounds.
+    std::string path = GALLOPEX_TEST_DATA;
+    path += '/';
+    path += name;
+    return read_bytes(path);
 }
 
 std::string first_difference(const std::string& expected, const std::string& actual) {
