@@ -26,9 +26,9 @@ namespace {
 constexpr int EXIT_ROWS_LEFT_OUT = 3;
 constexpr int EXIT_NOTHING_IMPORTED = 1;
 
-// The program's Latin-1 text in the terminal's encoding.
+// The import's text for people (UTF-8) in the terminal's encoding.
 void print_text(std::FILE* stream, const std::string& text) {
-    const QByteArray bytes = to_qt(text).toLocal8Bit();
+    const QByteArray bytes = utf8_to_qt(text).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
