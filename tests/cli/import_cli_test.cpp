@@ -280,3 +280,65 @@ TEST(CliImport, ResultsForAMeetingHeldTwiceOnOneDay) {
                            "the meetings (in the database and on the sheet), to tell them "
                            "apart.\n");
 }
+
+TEST(CliImport, UnitsAreTheUsersChoice) {
+    struct Case {
+        QStringList units;
+        int16_t metricset;
+        const char* caption; // of Ascot 2:30, 12 runners under 10st 0lb
+        const char* weight;  // Desert Orchid's in the preview
+    };
+    for (const Case& c : {
+             Case{{}, 0, "2:30 (Runners: 12 - Top Weight: 10st 0lb)", "9st 4lb"},
+             Case{{"--units", "stones"}, 0, "2:30 (Runners: 12 - Top Weight: 10st 0lb)", "9st 4lb"},
+             Case{{"--units", "pounds"}, 0, "2:30 (Runners: 12 - Top Weight: 140lb)", "130lb"},
+             Case{{"--units", "kg"}, 1, "2:30 (Runners: 12 - Top Weight: 63.6kg)", "59.1kg"},
+         }) {
+        TempDir dir;
+        const QStringList import{"import", q(IMPORT_DATA + "/evening.csv")};
+        static int16_t stones_rating = 0;
+        CliRun run = cli(import + c.units + QStringList{"-o", q(dir / "out.gxd")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        DatabaseImage image;
+        ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image.metricset, c.metricset);
+        EXPECT_EQ(image.list[2].entry.caption, c.caption);
+        // The ratings are those of the card's own units, whatever the user works in.
+        if (stones_rating == 0)
+            stones_rating = image.list[2].runners[2].rating;
+        EXPECT_EQ(image.list[2].runners[2].rating, stones_rating);
+        run = cli(import + c.units + QStringList{"--dry-run"});
+        EXPECT_NE(run.out.find(std::string("Desert Orchid  111111  5    ") + c.weight),
+                  std::string::npos)
+            << run.out;
+    }
+    const CliRun wrong =
+        cli({"import", q(IMPORT_DATA + "/evening.csv"), "--units", "lbs", "--dry-run"});
+    EXPECT_EQ(wrong.status, 64);
+    EXPECT_NE(wrong.err.find("--units must be stones, pounds or kg"), std::string::npos);
+    // The help's lines are wrapped to the terminal.
+    std::string help = cli({"import", "--help"}).out;
+    for (std::size_t at; (at = help.find("\n ")) != std::string::npos;)
+        help.erase(at, help.find_first_not_of(' ', at + 1) - at - 1);
+    EXPECT_NE(help.find("stones (stones and pounds, the default), pounds (pounds only) or kg"),
+              std::string::npos)
+        << help;
+}
+
+// Into a database in kilograms: its units, unless others are asked for.
+TEST(CliImport, IntoADatabaseKeepsItsUnitsUnlessAskedOtherwise) {
+    TempDir dir;
+    const std::string card = IMPORT_DATA + "/evening.csv";
+    ASSERT_EQ(cli({"import", q(card), "--units", "kg", "-o", q(dir / "kg.gxd")}).status, 0);
+    for (const auto& [units, metricset] :
+         {std::pair{QStringList{}, int16_t(1)},
+          std::pair{QStringList{"--units", "pounds"}, int16_t(0)}}) {
+        const CliRun run = cli(
+            QStringList{"import", q(card), "--into", q(dir / "kg.gxd"), "-o", q(dir / "out.gxd")} +
+            units);
+        EXPECT_EQ(run.status, 0) << run.err;
+        DatabaseImage image;
+        ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image.metricset, metricset);
+    }
+}
