@@ -5,6 +5,9 @@
 #   import-clean.png      the example evening: every row comes in
 #   import-problems.png   the same card with faults: rows left out (tinted) and runners
 #                         unrated, listed with their line numbers
+#   import-headings.png   a card with the headings a racing site prints ("Cloth/No",
+#                         "Wt.", "Fcast", "No.")
+#   import-results.png    the results of that card by horse name, with starting prices
 # Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +35,18 @@ import_card() {
   xdotool key Return
   window_or_fail '^Import Race Cards$'
 }
+# The import window for the results sheet `sheet`, through File → Import Results.
+import_results() {
+  local main=$1 sheet=$2
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+f r
+  local dialog
+  dialog=$(window_or_fail '^Import Results\.\.\.$')
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$sheet"
+  xdotool key Return
+  window_or_fail '^Import Results$'
+}
 
 # The first run writes the options; the second start is an ordinary one.
 start
@@ -52,5 +67,16 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+b Home
 sleep 0.5
 import -window "$window" "$out/import-problems.png"
+xdotool key Escape
+sleep 0.5
+
+window=$(import_card "$main" "$root/docs/examples/evening-card-as-printed.csv")
+import -window "$window" "$out/import-headings.png"
+# Import (the default button), then the evening's results by name.
+xdotool windowfocus --sync "$window"
+xdotool key Return
+sleep 0.5
+window=$(import_results "$main" "$root/docs/examples/evening-results.csv")
+import -window "$window" "$out/import-results.png"
 stop
 echo "Screenshots written to $out"

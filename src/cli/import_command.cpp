@@ -1,8 +1,10 @@
 // gallopex-cli import CARD.csv -o OUT.gxd              a new database from a race card
 // gallopex-cli import CARD.csv --into DB.gxd -o OUT.gxd   the card added to a copy of DB
 // gallopex-cli import --into DB.gxd --results R.csv -o OUT.gxd   the actual results
-// --date YYYY-MM-DD dates a card that has no date column; --dry-run prints the preview
-// and writes nothing. Problems go to stderr, one a line with the file's line number.
+// --date YYYY-MM-DD dates a card that has no date column; --units stones|pounds|kg are the
+// weight units of the database written (stones and pounds unless --into gives others);
+// --dry-run prints the preview and writes nothing. Problems go to stderr, one a line with
+// the file's line number.
 // Exit status: 0 everything imported, 3 rows left out, 1 nothing could be imported,
 // 2 a file error; 64 bad arguments.
 #include "cli_common.h"
@@ -26,9 +28,9 @@ namespace {
 constexpr int EXIT_ROWS_LEFT_OUT = 3;
 constexpr int EXIT_NOTHING_IMPORTED = 1;
 
-// The program's Latin-1 text in the terminal's encoding.
+// The import's text for people (UTF-8) in the terminal's encoding.
 void print_text(std::FILE* stream, const std::string& text) {
-    const QByteArray bytes = to_qt(text).toLocal8Bit();
+    const QByteArray bytes = utf8_to_qt(text).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
@@ -52,6 +54,21 @@ void print_problems(const std::string& path, const ImportPreview& preview) {
         print_text(stderr, path + ": " + *preview.refusal + "\n");
 }
 
+std::optional<WeightUnits> units_named(const QString& name) {
+    if (name == QLatin1String("stones"))
+        return WeightUnits::StonesPounds;
+    if (name == QLatin1String("pounds"))
+        return WeightUnits::PoundsOnly;
+    if (name == QLatin1String("kg"))
+        return WeightUnits::Kilograms;
+    return std::nullopt;
+}
+
+void use_units(Settings& settings, WeightUnits units) {
+    settings.metricset = units == WeightUnits::Kilograms ? 1 : 0;
+    settings.poundsonly = units == WeightUnits::PoundsOnly ? 1 : 0;
+}
+
 Date today() {
     const QDate date = QDate::currentDate();
     return {date.year(), date.month(), date.day()};
@@ -73,9 +90,15 @@ int run_import(const QStringList& arguments) {
     const QCommandLineOption results("results", "Fill actual results from this CSV sheet.",
                                      "RESULTS");
     const QCommandLineOption date("date", "The date of a card without dates (YYYY-MM-DD).", "DATE");
+    const QCommandLineOption units(
+        "units",
+        "The weight units of the database written: stones (stones and pounds, the "
+        "default), pounds (pounds only) or kg (kilograms). With --into, that database's "
+        "units unless this is given.",
+        "UNITS");
     const QCommandLineOption dry_run("dry-run", "Print what would be imported; write nothing.");
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    parser.addOptions({output, into, results, date, dry_run, help});
+    parser.addOptions({output, into, results, date, units, dry_run, help});
     if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
         return usage_error(parser, "import", parser.errorText());
     if (parser.isSet(help)) {
@@ -96,6 +119,12 @@ int run_import(const QStringList& arguments) {
             return usage_error(parser, "import", "--date must be a day written YYYY-MM-DD");
         card_date = {given.year(), given.month(), given.day()};
     }
+    std::optional<WeightUnits> chosen_units;
+    if (parser.isSet(units)) {
+        chosen_units = units_named(parser.value(units));
+        if (!chosen_units)
+            return usage_error(parser, "import", "--units must be stones, pounds or kg");
+    }
 
     std::unique_ptr<Model> model;
     if (parser.isSet(into)) {
@@ -107,6 +136,9 @@ int run_import(const QStringList& arguments) {
         model = std::make_unique<Model>();
         reset_model(*model);
     }
+    // New captions, the preview's weights and the file's units record follow them.
+    if (chosen_units)
+        use_units(model->settings, *chosen_units);
 
     bool imported = false;
     bool left_out = false;

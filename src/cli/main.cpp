@@ -25,7 +25,8 @@ const Subcommand SUBCOMMANDS[] = {
      "                                  print it as JSON or CSV, or write it with -o OUT;\n"
      "                                  CSV takes several FILEs into one table"},
     {"import", gallopex::cli::run_import,
-     "import CARD.csv -o OUT.gxd [--into DB.gxd] [--results R.csv] [--date D] [--dry-run]\n"
+     "import CARD.csv -o OUT.gxd [--into DB.gxd] [--results R.csv] [--date D]\n"
+     "       [--units stones|pounds|kg] [--dry-run]\n"
      "                                  race cards and results from CSV files"},
     {"rate", gallopex::cli::run_rate,
      "rate --age A --form F1,F2,... --top-weight LB --weight LB --betting B --runners N "

@@ -1,6 +1,6 @@
-// Finding a card's columns by their headings. A heading counts without regard to case,
-// blanks, "_" and "-" ("Horse No", "horse_no" and "HORSENO" are one heading); each field
-// has a few names that newspapers and spreadsheets use for it.
+// Finding a card's columns by their headings. A heading counts by its letters and digits
+// alone, whatever their case ("Horse No", "horse_no", "HORSE NO." and "Horse/No" are one
+// heading); each field has the names that newspapers, racing sites and spreadsheets use.
 #pragma once
 
 #include "import/csv_reader.h"
@@ -31,7 +31,7 @@ enum class CardField {
 };
 inline constexpr int CARD_FIELDS = static_cast<int>(CardField::Place) + 1;
 
-// The heading as compared: lower case, without blanks, "_" and "-".
+// The heading as compared: its letters in lower case and its digits, nothing else.
 std::string normalised_heading(std::string_view heading);
 
 // The names a field's column may carry ("meeting", "course", "venue", "track").
@@ -39,6 +39,11 @@ const std::vector<std::string_view>& field_headings(CardField field);
 
 // What a field is called in messages ("race time", "horse number").
 std::string_view field_description(CardField field);
+
+enum class SheetKind { Card, Results };
+
+// Whether a sheet of the kind reads the field (a results sheet reads no weights or prices).
+bool reads_field(SheetKind kind, CardField field);
 
 struct CardColumns {
     std::array<int, CARD_FIELDS> column; // index per field, -1 when the card has none
@@ -52,19 +57,19 @@ struct CardColumns {
     CardField weight_kind() const;
 };
 
-// The first column of each field; a second column with a name of the same field is
-// ignored, as are columns with no field's name.
-CardColumns find_columns(const std::vector<std::string>& header);
+// The first column of each field the sheet reads; a second column with a name of the same
+// field is ignored, as are the columns of fields the sheet does not read and those with
+// no field's name.
+CardColumns find_columns(const std::vector<std::string>& header, SheetKind kind);
 
-enum class SheetKind { Card, Results };
-
-// One line per required column the header lacks, naming the names it may have:
-// "The card has no race time column (time, racetime, off or offtime)." Empty when none
-// is missing.
+// One line per required column the header lacks, naming the names it may have, and the
+// ignored column most like one of them: "The card has no race time column (time, ...).
+// Did you mean "Tme"?" Empty when none is missing.
 std::vector<std::string> missing_columns(const CardColumns& columns, SheetKind kind);
 
-// Why `row` cannot be taken in as it stands: its own fault (an unclosed quote) or a
-// value the database cannot store in a column that is read. Empty when there is none.
+// Why `row` cannot be taken in as it stands, in UTF-8 (it quotes the value as written):
+// its own fault (an unclosed quote) or a value the database cannot store in a column
+// that is read. Empty when there is none.
 std::string row_problem(const CsvRow& row, const CardColumns& columns);
 
 } // namespace gallopex

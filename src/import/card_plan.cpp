@@ -42,18 +42,19 @@ struct MeetingWork {
 class CardPlanner {
 public:
     CardPlanner(const CsvTable& table, const CardOptions& options, CardPlan& plan)
-        : table_(table), options_(options), plan_(plan), columns_(find_columns(table.header)) {}
+        : table_(table), options_(options), plan_(plan),
+          columns_(find_columns(table.header, SheetKind::Card)) {}
 
     void run() {
         plan_.entries_free = options_.free_entries;
         if (table_.refusal) {
-            plan_.refusal = *table_.refusal;
+            plan_.refusal = utf8_text(*table_.refusal);
             return;
         }
         plan_.ignored_columns = columns_.ignored;
         const std::vector<std::string> missing = missing_columns(columns_, SheetKind::Card);
         if (!missing.empty()) {
-            plan_.refusal = joined_lines(missing);
+            plan_.refusal = utf8_text(joined_lines(missing));
             return;
         }
         if (table_.rows.empty()) {
@@ -92,23 +93,30 @@ private:
     }
     CardRow& row(const Work& work) { return plan_.rows[work.index]; }
 
+    // Messages are put together from the card's Latin-1 texts; the plan keeps them as
+    // text for people, in UTF-8.
+    static std::string shown(const std::string& message) { return utf8_text(one_line(message)); }
+
     void add_problem(int line, ProblemKind kind, const std::string& message) {
-        plan_.problems.push_back({line, kind, one_line(message)});
+        plan_.problems.push_back({line, kind, shown(message)});
     }
 
     // Leaves the row out with `message` (the first reason is the one given).
     bool leave_out(Work& work, const std::string& message) {
+        return leave_out_shown(work, shown(message));
+    }
+    bool leave_out_shown(Work& work, const std::string& shown_message) {
         work.left_out = true;
         CardRow& r = row(work);
         r.outcome = RowOutcome::LeftOut;
-        r.problem = one_line(message);
-        add_problem(r.line, ProblemKind::LeftOut, message);
+        r.problem = shown_message;
+        plan_.problems.push_back({r.line, ProblemKind::LeftOut, shown_message});
         return false;
     }
 
     void note(Work& work, ProblemKind kind, const std::string& message) {
         CardRow& r = row(work);
-        r.problem += (r.problem.empty() ? "" : " ") + one_line(message);
+        r.problem += (r.problem.empty() ? "" : " ") + shown(message);
         add_problem(r.line, kind, message);
     }
 
@@ -117,7 +125,7 @@ private:
     // A value the database cannot store stops the row, in any column that is read.
     bool storable(Work& work) {
         const std::string problem = row_problem(*work.csv, columns_);
-        return problem.empty() || leave_out(work, problem);
+        return problem.empty() || leave_out_shown(work, problem);
     }
 
     void group_rows() {
@@ -196,7 +204,7 @@ private:
                 w->left_out = true;
                 CardRow& r = row(*w);
                 r.outcome = RowOutcome::LeftOut;
-                r.problem = "The race is left out: " + one_line(message);
+                r.problem = shown("The race is left out: " + message);
             }
             return false;
         };
@@ -477,12 +485,7 @@ private:
             const auto k = static_cast<int16_t>(place);
             CardRow& r = row(w);
             if (k > open) {
-                note(w, ProblemKind::Note,
-                     "The place " + std::string(PLACE_LABELS[k]) + " is not stored: a race of " +
-                         counted(race.tot_runners, "runner", "runners") + " takes " +
-                         (open == 0 ? std::string("no places")
-                                    : "places up to " + std::string(PLACE_LABELS[open])) +
-                         ".");
+                note(w, ProblemKind::Note, untaken_place_note(k, race.tot_runners));
                 continue;
             }
             if (race.actuals.place[k] != 0) {

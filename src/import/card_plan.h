@@ -45,7 +45,7 @@ enum class ProblemKind { LeftOut, Unrated, Note };
 struct ImportProblem {
     int line = 0; // the file's line; 0 for the card as a whole
     ProblemKind kind = ProblemKind::LeftOut;
-    std::string message; // one line
+    std::string message; // one line, UTF-8 (it may quote what the database cannot store)
 
     bool operator==(const ImportProblem&) const = default;
 };
@@ -61,7 +61,7 @@ struct CardRow {
     std::string name;
     Runner runner;       // what its runner slot will hold (`horseno` 0: no slot found)
     int16_t place = 0;   // the place stored for it, 0 for none
-    std::string problem; // why it is left out or unrated, and notes; one line
+    std::string problem; // why it is left out or unrated, and notes; one line, UTF-8
 };
 
 struct CardRace {
@@ -86,7 +86,7 @@ struct CardPlan {
     std::vector<ImportProblem> problems;
     std::vector<std::string> ignored_columns; // headings of columns read for nothing
     // Set when the card cannot be imported at all (not a card, a column missing, the
-    // list too full for it); the rows are planned all the same, for the preview.
+    // list too full for it), in UTF-8; the rows are planned all the same, for the preview.
     std::optional<std::string> refusal;
     int entries_needed = 0; // a list position per meeting and per race
     int entries_free = 0;

@@ -267,11 +267,31 @@ std::string card_form_figures(std::string_view text) {
     return figures;
 }
 
-std::string quoted_value(std::string_view text) {
-    constexpr std::size_t LONGEST = 24;
-    if (text.size() > LONGEST)
-        return "\"" + std::string(text.substr(0, LONGEST)) + "...\"";
+namespace {
+
+constexpr std::size_t QUOTED_LONGEST = 24; // characters
+
+std::string quoted(std::string_view text, std::size_t cut) {
+    if (cut < text.size())
+        return "\"" + std::string(text.substr(0, cut)) + "...\"";
     return "\"" + std::string(text) + "\"";
+}
+
+} // namespace
+
+std::string quoted_value(std::string_view text) {
+    return quoted(text, QUOTED_LONGEST);
+}
+
+std::string quoted_written(std::string_view utf8) {
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (; cut < utf8.size(); ++cut) {
+        const bool starts_character = (static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80;
+        if (starts_character && characters++ == QUOTED_LONGEST)
+            break;
+    }
+    return quoted(utf8, cut);
 }
 
 } // namespace gallopex

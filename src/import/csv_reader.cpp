@@ -72,6 +72,54 @@ std::string code_point_name(char32_t code) {
     return name.data();
 }
 
+void append_utf8(std::string& text, char32_t code) {
+    if (code < 0x80) {
+        text.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// Text that is UTF-8 but for some bytes, with those bytes shown as U+FFFD.
+std::string shown_as_utf8(std::string_view raw) {
+    std::string text;
+    for (std::size_t i = 0; i < raw.size();) {
+        char32_t code = 0;
+        const std::size_t length = utf8_sequence(raw, i, code);
+        append_utf8(text, length == 0 ? 0xFFFD : code);
+        i += length == 0 ? 1 : length;
+    }
+    return text;
+}
+
+// "holds ’ (U+2019), a character the database cannot store": the characters themselves,
+// so that the user sees which to replace, and their numbers, for those that show nothing.
+std::string refused_characters(const std::vector<char32_t>& codes) {
+    constexpr std::size_t NAMED = 3;
+    std::string text = "holds ";
+    for (std::size_t k = 0; k < codes.size() && k < NAMED; ++k) {
+        if (k > 0)
+            text +=
+                k + 1 == std::min(codes.size(), NAMED) && codes.size() <= NAMED ? " and " : ", ";
+        append_utf8(text, codes[k]);
+        text += " (" + code_point_name(codes[k]) + ")";
+    }
+    if (codes.size() > NAMED)
+        text += " and " + std::to_string(codes.size() - NAMED) + " more";
+    return text + (codes.size() == 1 ? ", a character" : ", characters") +
+           " the database cannot store";
+}
+
 // A value's bytes as the database's Latin-1 text.
 CsvValue decode(std::string_view raw, CardEncoding encoding) {
     CsvValue value;
@@ -80,20 +128,20 @@ CsvValue decode(std::string_view raw, CardEncoding encoding) {
         return value;
     }
     std::string text;
+    bool not_utf8 = false;
+    std::vector<char32_t> refused; // in the order met, each once
     for (std::size_t i = 0; i < raw.size();) {
         char32_t code = 0;
         const std::size_t length = utf8_sequence(raw, i, code);
         if (length == 0) {
-            if (value.problem.empty())
-                value.problem = "holds bytes that are not UTF-8 text";
+            not_utf8 = true;
             text.push_back('?');
             ++i;
             continue;
         }
         if (code > 0xFF) {
-            if (value.problem.empty())
-                value.problem = "holds a character that the database cannot store (" +
-                                code_point_name(code) + ")";
+            if (std::find(refused.begin(), refused.end(), code) == refused.end())
+                refused.push_back(code);
             text.push_back('?');
         } else {
             text.push_back(static_cast<char>(code));
@@ -101,6 +149,12 @@ CsvValue decode(std::string_view raw, CardEncoding encoding) {
         i += length;
     }
     value.text = trimmed(text);
+    if (not_utf8)
+        value.problem = "holds bytes that are not UTF-8 text";
+    else if (!refused.empty())
+        value.problem = refused_characters(refused);
+    if (!value.problem.empty())
+        value.written = shown_as_utf8(trimmed(raw));
     return value;
 }
 

@@ -26,9 +26,12 @@ enum class CardEncoding { Utf8, Latin1 };
 
 struct CsvValue {
     std::string text; // Latin-1, blanks and tabs at both ends removed
-    // Why the value cannot be stored as it stands (a character beyond Latin-1, bytes that
-    // are not UTF-8); empty when it can. Such characters read as "?" in `text`.
+    // Why the value cannot be stored as it stands, in UTF-8: "holds ’ (U+2019), a
+    // character the database cannot store", or bytes that are not UTF-8. Empty when it
+    // can. Such characters read as "?" in `text`.
     std::string problem;
+    // With a problem, the value as written (UTF-8, trimmed), for the message to quote.
+    std::string written;
 };
 
 struct CsvRow {

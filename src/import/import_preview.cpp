@@ -2,6 +2,7 @@
 
 #include "analysis/places.h"
 #include "analysis/rating.h"
+#include "import/import_text.h"
 #include "model/entry_checks.h"
 #include "model/text.h"
 
@@ -11,8 +12,14 @@ namespace gallopex {
 
 namespace {
 
-PreviewCell text_cell(std::string text) {
-    return {std::move(text), std::nullopt};
+// A cell of the card's or the database's Latin-1 text.
+PreviewCell text_cell(const std::string& latin1) {
+    return {utf8_text(latin1), std::nullopt};
+}
+
+// A cell of text that is UTF-8 already (the problems).
+PreviewCell shown_cell(std::string utf8) {
+    return {std::move(utf8), std::nullopt};
 }
 
 PreviewCell number_cell(double number) {
@@ -23,7 +30,7 @@ PreviewCell number_cell(double number) {
 PreviewCell written_number_cell(const std::string& written) {
     if (written.empty())
         return {};
-    return {written, value_of(written)};
+    return {utf8_text(written), value_of(written)};
 }
 
 PreviewCell place_cell(int16_t place) {
@@ -39,6 +46,21 @@ std::string form_shown(const Runner& runner) {
     for (int k = 1; k <= FORM_FIGURES; ++k)
         shown += form_box_text(runner.form[k]);
     return shown;
+}
+
+std::vector<std::string> shown_headings(const std::vector<std::string>& headings) {
+    std::vector<std::string> shown;
+    shown.reserve(headings.size());
+    for (const std::string& heading : headings)
+        shown.push_back(utf8_text(heading));
+    return shown;
+}
+
+// The characters of a UTF-8 text, for lining up columns.
+std::size_t characters(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 const char* outcome_text(RowOutcome outcome) {
@@ -96,7 +118,7 @@ ImportPreview card_preview(const CardPlan& plan, const Settings& settings) {
             : row.outcome == RowOutcome::Unrated ? text_cell("not rated")
                                                  : PreviewCell{},
             place_cell(row.place),
-            text_cell(row.problem),
+            shown_cell(row.problem),
         };
         // The weight sorts by pounds, whatever the units show.
         if (in)
@@ -104,7 +126,7 @@ ImportPreview card_preview(const CardPlan& plan, const Settings& settings) {
         preview.rows.push_back(std::move(shown));
     }
     preview.problems = plan.problems;
-    preview.ignored_columns = plan.ignored_columns;
+    preview.ignored_columns = shown_headings(plan.ignored_columns);
     preview.totals = card_totals(plan);
     preview.refusal = plan.refusal;
     preview.can_import = plan.can_import();
@@ -123,15 +145,15 @@ ImportPreview results_preview(const ResultsPlan& plan) {
             text_cell(row.meeting),
             text_cell(row.datecreate),
             text_cell(row.racetime),
-            written_number_cell(row.number),
-            text_cell(row.horse_name),
+            row.horse > 0 ? number_cell(row.horse) : written_number_cell(row.number),
+            text_cell(row.horse_name.empty() ? row.name : row.horse_name),
             row.place > 0 ? place_cell(row.place) : text_cell(row.place_text),
-            text_cell(row.problem),
+            shown_cell(row.problem),
         };
         preview.rows.push_back(std::move(shown));
     }
     preview.problems = plan.problems;
-    preview.ignored_columns = plan.ignored_columns;
+    preview.ignored_columns = shown_headings(plan.ignored_columns);
     preview.totals = results_totals(plan);
     preview.refusal = plan.refusal;
     preview.can_import = plan.can_import();
@@ -160,7 +182,7 @@ std::string preview_text(const ImportPreview& preview) {
     std::vector<std::size_t> widths(heading.size(), 0);
     for (const auto& line : lines) {
         for (std::size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], line[c].size());
+            widths[c] = std::max(widths[c], characters(line[c]));
     }
     std::string text;
     for (const auto& line : lines) {
@@ -168,7 +190,7 @@ std::string preview_text(const ImportPreview& preview) {
         for (std::size_t c = 0; c < line.size(); ++c) {
             if (c > 0)
                 out += "  ";
-            out += line[c] + std::string(widths[c] - line[c].size(), ' ');
+            out += line[c] + std::string(widths[c] - characters(line[c]), ' ');
         }
         out.erase(out.find_last_not_of(' ') + 1);
         text += out + "\n";

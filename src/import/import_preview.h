@@ -1,6 +1,8 @@
 // What an import will do, as a table that the preview window shows and gallopex-cli
 // prints: a row per row of the file with what becomes of it, the problems with their
-// line numbers, the totals, and why nothing can be imported when that is so.
+// line numbers, the totals, and why nothing can be imported when that is so. All of it is
+// text for people, in UTF-8: a problem quotes a card's value as written, characters that
+// the database cannot keep included.
 #pragma once
 
 #include "import/card_plan.h"
@@ -39,7 +41,8 @@ struct ImportPreview {
 // weight in the user's units, betting position, rating, place, problem.
 ImportPreview card_preview(const CardPlan& plan, const Settings& settings);
 
-// Results: line, meeting, date, time, horse number, the runner's name, place, problem.
+// Results: line, meeting, date, time, horse number, the runner's name (or the sheet's, for
+// a row that matched no runner), place, problem.
 ImportPreview results_preview(const ResultsPlan& plan);
 
 // The preview as plain text for a terminal: the table in aligned columns (without the

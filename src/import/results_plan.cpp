@@ -5,9 +5,11 @@
 #include "import/card_values.h"
 #include "import/import_text.h"
 #include "model/entry_checks.h"
+#include "model/horse_names.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -26,20 +28,26 @@ std::string place_label(int16_t place) {
     return PLACE_LABELS[static_cast<std::size_t>(place)];
 }
 
+// "16 Dec, 2026 and 17 Dec, 2026"; "3 and 7".
+std::string and_listed(const std::vector<std::string>& items) {
+    return listed_with(items, " and ");
+}
+
 class ResultsPlanner {
 public:
     ResultsPlanner(const CsvTable& table, const Model& model, ResultsPlan& plan)
-        : table_(table), model_(model), plan_(plan), columns_(find_columns(table.header)) {}
+        : table_(table), model_(model), plan_(plan),
+          columns_(find_columns(table.header, SheetKind::Results)) {}
 
     void run() {
         if (table_.refusal) {
-            plan_.refusal = *table_.refusal;
+            plan_.refusal = utf8_text(*table_.refusal);
             return;
         }
         plan_.ignored_columns = columns_.ignored;
         const std::vector<std::string> missing = missing_columns(columns_, SheetKind::Results);
         if (!missing.empty()) {
-            plan_.refusal = joined_lines(missing);
+            plan_.refusal = utf8_text(joined_lines(missing));
             return;
         }
         plan_.rows.resize(table_.rows.size());
@@ -57,20 +65,169 @@ private:
         return value_at(row, columns_[field]).text;
     }
 
+    // Messages are put together from the sheet's and the database's Latin-1 texts; the
+    // plan keeps them as text for people, in UTF-8.
     void leave_out(ResultRow& row, const std::string& message) {
+        leave_out_shown(row, utf8_text(one_line(message)));
+    }
+    void leave_out_shown(ResultRow& row, const std::string& shown_message) {
         row.outcome = RowOutcome::LeftOut;
-        row.problem = one_line(message);
+        row.problem = shown_message;
         plan_.problems.push_back({row.line, ProblemKind::LeftOut, row.problem});
     }
+    void note(ResultRow& row, const std::string& message) {
+        row.problem = utf8_text(one_line(message));
+        plan_.problems.push_back({row.line, ProblemKind::Note, row.problem});
+    }
 
-    // The race the row names, and whether its place is one that is stored.
+    // The runners of the race at `position` (slots 1 to its runners declared) that the
+    // name names.
+    std::vector<int16_t> runners_named(int16_t position, const std::string& name) const {
+        const Position& race = at(model_, position);
+        std::vector<int16_t> slots;
+        for (int16_t slot = 1; slot <= race.details.tot_runners && slot <= MAX_RUNNERS; ++slot) {
+            if (names_the_runner(name, race.runners[slot].name))
+                slots.push_back(slot);
+        }
+        return slots;
+    }
+
+    // Whether the race at `position` has the horse the row names (by its name, and its
+    // number too when the row gives one).
+    bool runs_in(int16_t position, const ResultRow& row) const {
+        const std::vector<int16_t> slots = runners_named(position, row.name);
+        if (row.number.empty())
+            return !slots.empty();
+        const double number = value_of(row.number);
+        return std::any_of(slots.begin(), slots.end(),
+                           [&](int16_t slot) { return slot == number; });
+    }
+
+    // The meeting a race belongs to: the nearest meeting above it in the list.
+    int16_t meeting_of(int16_t position) const {
+        for (int16_t p = position; p >= 1; --p) {
+            if (at(model_, p).entry.kind == EntryKind::Meeting)
+                return p;
+        }
+        return 0;
+    }
+
+    // Why the row cannot tell which of several races it means, and what would.
+    std::string ambiguity(const ResultRow& row, const std::vector<int16_t>& races,
+                          std::size_t named_in) const {
+        std::vector<std::string> dates;
+        std::set<int16_t> meetings;
+        for (const int16_t p : races) {
+            const std::string& date = at(model_, p).entry.datecreate;
+            if (std::find(dates.begin(), dates.end(), date) == dates.end())
+                dates.push_back(date);
+            meetings.insert(meeting_of(p));
+        }
+        const std::string count = std::to_string(races.size());
+        if (row.datecreate.empty() && dates.size() > 1)
+            return "The database has " + count + " races " + row.meeting + " " + row.racetime +
+                   ", on " + and_listed(dates) + "; give the date to tell them apart.";
+        // One day: the date, meeting and time cannot tell them apart.
+        const bool one_meeting = meetings.size() == 1;
+        const std::string which = one_meeting
+                                      ? "The meeting " + row.meeting + " of " + dates.front() +
+                                            " has " + count + " races at " + row.racetime
+                                      : "The database has " + std::to_string(meetings.size()) +
+                                            " meetings named " + row.meeting + " on " +
+                                            dates.front() + ", each with a race at " + row.racetime;
+        const std::string change = one_meeting
+                                       ? "change the time of one of them in the race editor"
+                                       : "rename one of the meetings (in the database and on "
+                                         "the sheet)";
+        if (row.name.empty())
+            return which + ": give the horse's name, or " + change + ", to tell them apart.";
+        if (named_in == 0)
+            return which + ", and none of them has a runner named " + quoted_value(row.name) + ".";
+        return which + ", and " + quoted_value(row.name) +
+               " runs in more than one of them: " + change + " to tell them apart.";
+    }
+
+    // The race the row names: by meeting, time and the date when given, and when those
+    // match several races, by the horse the row names. 0, with the row left out, when
+    // there is none or no telling which.
+    int16_t race_of(ResultRow& row) {
+        std::vector<int16_t> races;
+        for (int16_t p = 1; p < model_.state.next_free && p <= MAX_ENTRIES; ++p) {
+            const Position& position = at(model_, p);
+            if (position.entry.kind == EntryKind::Race &&
+                position.details.racetime == row.racetime &&
+                same_name(position.details.meetname, row.meeting) &&
+                (row.datecreate.empty() || position.entry.datecreate == row.datecreate))
+                races.push_back(p);
+        }
+        if (races.empty()) {
+            leave_out(row, "The database has no race " + row.meeting + " " + row.racetime +
+                               (row.datecreate.empty() ? "" : " (" + row.datecreate + ")") + ".");
+            return 0;
+        }
+        if (races.size() == 1)
+            return races.front();
+        std::vector<int16_t> named;
+        if (!row.name.empty()) {
+            std::copy_if(races.begin(), races.end(), std::back_inserter(named),
+                         [&](int16_t p) { return runs_in(p, row); });
+            if (named.size() == 1)
+                return named.front();
+        }
+        leave_out(row, ambiguity(row, races, named.size()));
+        return 0;
+    }
+
+    // The runner the row names in its race: by number, checked against the name when the
+    // row gives both, or by name alone. 0, and why, when there is none.
+    struct Found {
+        int16_t horse = 0;
+        std::string problem;
+    };
+    Found horse_of(const ResultRow& row) const {
+        const Position& race = at(model_, row.position);
+        const std::string where = row.meeting + " " + row.racetime;
+        if (!row.number.empty() || row.name.empty()) {
+            const EntryCheck check = check_horse_number(row.number, race.details.tot_runners);
+            if (!check.accepted())
+                return {0, !row.number.empty() || !columns_.has(CardField::Name) ? *check.message
+                           : columns_.has(CardField::Number)
+                               ? "The row gives neither a horse number nor a horse name."
+                               : "The row gives no horse name."};
+            const int16_t horse = to_int16(value_of(row.number)).value_or(0);
+            const std::string& stored = race.runners[horse].name;
+            // A runner entered without a name cannot disagree with one.
+            const bool unnamed = horse_name_key(stored).empty() || stored == NO_NAME;
+            if (!row.name.empty() && !unnamed && !names_the_runner(row.name, stored))
+                return {0, "The sheet names horse " + std::to_string(horse) + " of " + where + " " +
+                               quoted_value(row.name) + ", but the database's horse " +
+                               std::to_string(horse) + " is " + quoted_value(stored) + "."};
+            return {horse, ""};
+        }
+        const std::vector<int16_t> slots = runners_named(row.position, row.name);
+        if (slots.empty())
+            return {0,
+                    "The race " + where + " has no runner named " + quoted_value(row.name) + "."};
+        if (slots.size() > 1) {
+            std::vector<std::string> numbers;
+            for (const int16_t slot : slots)
+                numbers.push_back(std::to_string(slot));
+            return {0, std::to_string(slots.size()) + " runners of " + where + " are named " +
+                           quoted_value(row.name) + " (horses " + and_listed(numbers) +
+                           "): give the horse number to tell them apart."};
+        }
+        return {slots.front(), ""};
+    }
+
+    // The race and the runner the row names, and whether its place is one that is stored.
     void match(const CsvRow& csv, ResultRow& row) {
         row.line = csv.line;
         row.number = text(csv, CardField::Number);
+        row.name = single_line(text(csv, CardField::Name));
         row.place_text = text(csv, CardField::Place);
         row.racetime = card_race_time(text(csv, CardField::RaceTime));
         if (const std::string problem = row_problem(csv, columns_); !problem.empty())
-            return leave_out(row, problem);
+            return leave_out_shown(row, problem);
         std::string problem;
         const std::optional<std::string> meeting =
             card_meeting_name(text(csv, CardField::Meeting), problem);
@@ -91,35 +248,22 @@ private:
         }
         row.place = static_cast<int16_t>(place);
 
-        std::vector<int16_t> races;
-        for (int16_t p = 1; p < model_.state.next_free && p <= MAX_ENTRIES; ++p) {
-            const Position& position = at(model_, p);
-            if (position.entry.kind == EntryKind::Race &&
-                position.details.racetime == row.racetime &&
-                same_name(position.details.meetname, row.meeting) &&
-                (row.datecreate.empty() || position.entry.datecreate == row.datecreate))
-                races.push_back(p);
+        row.position = race_of(row);
+        if (row.position == 0)
+            return;
+        const Position& race = at(model_, row.position);
+        const Found found = horse_of(row);
+        row.horse = found.horse;
+        if (row.horse > 0)
+            row.horse_name = race.runners[row.horse].name;
+        if (row.place > places_open(race.details.tot_runners)) {
+            // The race's result has no such place: there is nothing to store, and nothing
+            // wrong with the sheet.
+            row.outcome = RowOutcome::Unused;
+            return note(row, untaken_place_note(row.place, race.details.tot_runners));
         }
-        const std::string race = row.meeting + " " + row.racetime +
-                                 (row.datecreate.empty() ? "" : " (" + row.datecreate + ")");
-        if (races.empty())
-            return leave_out(row, "The database has no race " + race + ".");
-        if (races.size() > 1)
-            return leave_out(row, "The database has " + std::to_string(races.size()) + " races " +
-                                      race + "; give the date to tell them apart.");
-        row.position = races.front();
-        const RaceDetails& details = at(model_, row.position).details;
-        if (const EntryCheck check = check_horse_number(row.number, details.tot_runners);
-            !check.accepted())
-            return leave_out(row, *check.message);
-        row.horse = to_int16(value_of(row.number)).value_or(0);
-        row.horse_name = at(model_, row.position).runners[row.horse].name;
-        const int16_t open = places_open(details.tot_runners);
-        if (row.place > open)
-            return leave_out(row, "The place " + place_label(row.place) +
-                                      " is not stored: a race of " +
-                                      std::to_string(details.tot_runners) +
-                                      " runners takes places up to " + place_label(open) + ".");
+        if (row.horse == 0)
+            return leave_out(row, found.problem);
         row.outcome = RowOutcome::Imported;
         by_race_[row.position].push_back(&row);
     }
@@ -158,12 +302,9 @@ private:
             const int16_t before = entered.place[row->place];
             if (before == row->horse)
                 continue;
-            if (before != 0) {
-                const std::string note = "Replaces horse " + std::to_string(before) + " as " +
-                                         place_label(row->place) + ".";
-                row->problem = note;
-                plan_.problems.push_back({row->line, ProblemKind::Note, note});
-            }
+            if (before != 0)
+                note(*row, "Replaces horse " + std::to_string(before) + " as " +
+                               place_label(row->place) + ".");
             plan_.changes.push_back({position, row->place, row->horse, before});
         }
     }

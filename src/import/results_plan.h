@@ -1,8 +1,9 @@
 // The actual results of an evening's races from a CSV sheet: a row per finisher, naming
-// the meeting, the race time (and, when given, the date), the horse number and its place.
-// Places 1 to 4 fill the results of the matching races of the open database; a row that
-// matches no race, or one that would give a horse two places, is left out; a place that
-// replaces one already entered is listed before anything changes.
+// the meeting, the race time (and, when given, the date), the horse by its number or its
+// name (or both, which must agree) and its place. Places 1 to 4 fill the results of the
+// matching races of the open database; a row that matches no race or no runner, or one
+// that would give a horse two places, is left out; a place the race does not take is a
+// note, and one that replaces a place already entered is listed before anything changes.
 #pragma once
 
 #include "import/card_plan.h"
@@ -23,12 +24,13 @@ struct ResultRow {
     std::string datecreate;                   // empty when the sheet gives no date
     std::string racetime;
     std::string number;
+    std::string name; // the horse's name as the sheet gives it
     std::string place_text;
-    int16_t position = 0; // the race's list position, 0 when none matched
-    int16_t horse = 0;
+    int16_t position = 0;   // the race's list position, 0 when none matched
+    int16_t horse = 0;      // the runner found, 0 for none
     int16_t place = 0;      // 1..4 when the row fills a place
     std::string horse_name; // the runner's stored name
-    std::string problem;    // one line
+    std::string problem;    // one line, UTF-8
 };
 
 struct ResultChange {
@@ -44,7 +46,7 @@ struct ResultsPlan {
     std::vector<ResultRow> rows; // every row, in file order
     std::vector<ImportProblem> problems;
     std::vector<std::string> ignored_columns;
-    std::optional<std::string> refusal; // the sheet cannot be read as results at all
+    std::optional<std::string> refusal; // the sheet cannot be read as results at all (UTF-8)
     std::vector<ResultChange> changes;  // what Import stores
 
     int races() const; // races whose results change

@@ -18,6 +18,12 @@ inline std::string from_qt(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
+// Text for people that may quote what Latin-1 lacks (the import's preview and problems)
+// is UTF-8.
+inline QString utf8_to_qt(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // File paths cross as the bytes the file system uses. A name that is not valid UTF-8 shows
 // its stray bytes as replacement characters, as file managers show it; Qt cannot give
 // such a name back (the program keeps the bytes it was given instead).

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 using namespace gallopex;
 using namespace gallopex::testing;
@@ -120,11 +122,11 @@ TEST(CliImport, IntoACopyOfADatabaseWithResults) {
     EXPECT_EQ(image.list[5].actuals.place[2], 5);
     const std::string results = dir / "results.csv";
     EXPECT_EQ(run.err, results +
-                           ": line 2: The database has 2 races Ascot 2:30; give the date to tell "
-                           "them apart.\n" +
+                           ": line 2: The database has 2 races Ascot 2:30, on 5 Jan, 2003 and 16 "
+                           "Dec, 2026; give the date to tell them apart.\n" +
                            results +
-                           ": line 3: The database has 2 races Ascot 2:30; give the date to "
-                           "tell them apart.\n" +
+                           ": line 3: The database has 2 races Ascot 2:30, on 5 Jan, 2003 and 16 "
+                           "Dec, 2026; give the date to tell them apart.\n" +
                            results + ": line 4: The database has no race Newbury 2:30.\n" +
                            results + ": line 5: Replaces horse 5 as 1st.\n" + results +
                            ": line 6: Replaces horse 1 as 2nd.\n");
@@ -174,4 +176,169 @@ TEST(CliImport, UsageErrors) {
     const CliRun help = cli({"import", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dry-run"), std::string::npos);
+}
+
+TEST(CliImport, AProblemShowsTheCharacterItRefuses) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,Zo\u00eb\u2019s Fancy,1,5,9-0,1\n"
+                                           "Ascot,2.30,2,Zo\u00eb's Fancy,1,5,9-0,2\n");
+    const CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, (dir / "card.csv") +
+                           ": line 2: The horse name \"Zo\u00eb\u2019s Fancy\" holds \u2019 "
+                           "(U+2019), a character the database cannot store.\n");
+}
+
+// Headings as a racing site prints them: the first number column is read, the second
+// listed as ignored.
+TEST(CliImport, ACardWithTheHeadingsCardsPrint) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", "Racecourse,Time Off,Cloth/No,Horse,Form,Age,Wt.,Fcast,No.\n"
+                                  "Ascot,2.30,1,A,1,5,9-0,5/2,7\nAscot,2.30,2,B,1,5,9-0,evs,8\n");
+    CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, (dir / "card.csv") + ": the column \"No.\" is ignored\n");
+    DatabaseImage image;
+    ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+    EXPECT_EQ(image.list[2].runners[2].name, "B");
+    EXPECT_EQ(image.list[2].runners[2].betting_pos, 1);
+
+    write_bytes(dir / "card.csv", "Racecourse,Time Off,Clth No,Horse,Form,Age,Wt.,Fcast\n"
+                                  "Ascot,2.30,1,A,1,5,9-0,5/2\n");
+    run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("or racecardno). Did you mean \"Clth No\"?\n"), std::string::npos)
+        << run.err;
+}
+
+// Four named runners of a race of 11, no results yet.
+const std::string NAMED_CARD = "Meeting,Time,Runners,No,Horse,Form,Age,Weight,Betting\n"
+                               "Ascot,2.30,11,1,Desert Orchid,1,5,9-0,1\n"
+                               "Ascot,2.30,11,2,Red Rum,1,5,9-0,2\n"
+                               "Ascot,2.30,11,3,Arkle,1,5,9-0,3\n"
+                               "Ascot,2.30,11,4,Golden Miller,1,5,9-0,4\n";
+
+// Results as a racing site gives them: names and starting prices, no numbers, and every
+// finisher, the 4th of a race that takes three places included. A wrong number with the
+// right name used to store the wrong winner.
+TEST(CliImport, ResultsByName) {
+    struct Case {
+        std::string sheet;
+        int status;
+        std::string problems; // on stderr, after the results file's name
+        std::array<int16_t, 5> places;
+    };
+    for (const Case& c : {
+             Case{"Course,Time,Pos,Horse,SP\n"
+                  "Ascot,2.30,1,RED RUM (IRE),9/4\nAscot,2.30,2,desert orchid,evs\n"
+                  "Ascot,2.30,3,Arkle,8/1\nAscot,2.30,4,Golden-Miller,20/1\n"
+                  "Ascot,2.30,5,Mandarin,33/1\n",
+                  0,
+                  ": the column \"SP\" is ignored\n@: line 5: The place 4th is not stored: a "
+                  "race of 11 runners takes places up to 3rd.\n",
+                  {0, 2, 1, 3, 0}},
+             Case{"Course,Time,No,Horse,Pos\nAscot,2.30,1,Red Rum,1\n"
+                  "Ascot,2.30,1,Desert Orchid,2\n",
+                  3,
+                  ": line 2: The sheet names horse 1 of Ascot 2:30 \"Red Rum\", but the "
+                  "database's horse 1 is \"Desert Orchid\".\n",
+                  {0, 0, 1, 0, 0}},
+         }) {
+        TempDir dir;
+        write_bytes(dir / "card.csv", NAMED_CARD);
+        const std::string results = dir / "results.csv";
+        write_bytes(results, c.sheet);
+        const CliRun run =
+            cli({"import", q(dir / "card.csv"), "--results", q(results), "-o", q(dir / "out.gxd")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        std::string problems = results + c.problems;
+        for (std::size_t at; (at = problems.find('@')) != std::string::npos;)
+            problems.replace(at, 1, results);
+        EXPECT_EQ(run.err, problems);
+        DatabaseImage image;
+        ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image.list[2].actuals.place, c.places);
+    }
+}
+
+// The same card imported twice: two meetings named Ascot on one day. The date, meeting and
+// time cannot tell their races apart; the horse's name can.
+TEST(CliImport, ResultsForAMeetingHeldTwiceOnOneDay) {
+    TempDir dir;
+    const std::string card = IMPORT_DATA + "/evening.csv";
+    ASSERT_EQ(cli({"import", q(card), "-o", q(dir / "once.gxd")}).status, 0);
+    ASSERT_EQ(
+        cli({"import", q(card), "--into", q(dir / "once.gxd"), "-o", q(dir / "twice.gxd")}).status,
+        0);
+    write_bytes(dir / "results.csv", "Course,Date,Time,No,Pos\nAscot,16/12/2026,3.05,1,1\n");
+    CliRun run = cli({"import", "--into", q(dir / "twice.gxd"), "--results", q(dir / "results.csv"),
+                      "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, (dir / "results.csv") +
+                           ": line 2: The database has 2 meetings named Ascot on 16 Dec, 2026, "
+                           "each with a race at 3:05: give the horse's name, or rename one of "
+                           "the meetings (in the database and on the sheet), to tell them "
+                           "apart.\n");
+}
+
+TEST(CliImport, UnitsAreTheUsersChoice) {
+    struct Case {
+        QStringList units;
+        int16_t metricset;
+        const char* caption; // of Ascot 2:30, 12 runners under 10st 0lb
+        const char* weight;  // Desert Orchid's in the preview
+    };
+    for (const Case& c : {
+             Case{{}, 0, "2:30 (Runners: 12 - Top Weight: 10st 0lb)", "9st 4lb"},
+             Case{{"--units", "stones"}, 0, "2:30 (Runners: 12 - Top Weight: 10st 0lb)", "9st 4lb"},
+             Case{{"--units", "pounds"}, 0, "2:30 (Runners: 12 - Top Weight: 140lb)", "130lb"},
+             Case{{"--units", "kg"}, 1, "2:30 (Runners: 12 - Top Weight: 63.6kg)", "59.1kg"},
+         }) {
+        TempDir dir;
+        const QStringList import{"import", q(IMPORT_DATA + "/evening.csv")};
+        static int16_t stones_rating = 0;
+        CliRun run = cli(import + c.units + QStringList{"-o", q(dir / "out.gxd")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        DatabaseImage image;
+        ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image.metricset, c.metricset);
+        EXPECT_EQ(image.list[2].entry.caption, c.caption);
+        // The ratings are those of the card's own units, whatever the user works in.
+        if (stones_rating == 0)
+            stones_rating = image.list[2].runners[2].rating;
+        EXPECT_EQ(image.list[2].runners[2].rating, stones_rating);
+        run = cli(import + c.units + QStringList{"--dry-run"});
+        EXPECT_NE(run.out.find(std::string("Desert Orchid  111111  5    ") + c.weight),
+                  std::string::npos)
+            << run.out;
+    }
+    const CliRun wrong =
+        cli({"import", q(IMPORT_DATA + "/evening.csv"), "--units", "lbs", "--dry-run"});
+    EXPECT_EQ(wrong.status, 64);
+    EXPECT_NE(wrong.err.find("--units must be stones, pounds or kg"), std::string::npos);
+    // The help's lines are wrapped to the terminal.
+    std::string help = cli({"import", "--help"}).out;
+    for (std::size_t at; (at = help.find("\n ")) != std::string::npos;)
+        help.erase(at, help.find_first_not_of(' ', at + 1) - at - 1);
+    EXPECT_NE(help.find("stones (stones and pounds, the default), pounds (pounds only) or kg"),
+              std::string::npos)
+        << help;
+}
+
+// Into a database in kilograms: its units, unless others are asked for.
+TEST(CliImport, IntoADatabaseKeepsItsUnitsUnlessAskedOtherwise) {
+    TempDir dir;
+    const std::string card = IMPORT_DATA + "/evening.csv";
+    ASSERT_EQ(cli({"import", q(card), "--units", "kg", "-o", q(dir / "kg.gxd")}).status, 0);
+    for (const auto& [units, metricset] :
+         {std::pair{QStringList{}, int16_t(1)},
+          std::pair{QStringList{"--units", "pounds"}, int16_t(0)}}) {
+        const CliRun run = cli(
+            QStringList{"import", q(card), "--into", q(dir / "kg.gxd"), "-o", q(dir / "out.gxd")} +
+            units);
+        EXPECT_EQ(run.status, 0) << run.err;
+        DatabaseImage image;
+        ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image.metricset, metricset);
+    }
 }

@@ -177,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         }(),
         [] {
             RunnerCase c = imported("a_name_outside_latin_1");
-            c.name = "Star \xE2\x9C\x93";
+            c.name = "Zo\u00eb\u2019s Fancy";
             c.outcome = RowOutcome::LeftOut;
-            c.problem = "The horse name \"Star ?\" holds a character that the database cannot "
-                        "store (U+2713).";
+            c.problem = "The horse name \"Zo\u00eb\u2019s Fancy\" holds \u2019 (U+2019), a "
+                        "character the database cannot store.";
             return c;
         }(),
         [] {
@@ -471,12 +471,13 @@ TEST(CardRules, MissingColumnsAreNamed) {
     const CardPlan p = plan("Course,Horse,Odds\nAscot,A,5/2\n");
     ASSERT_TRUE(p.refusal);
     EXPECT_EQ(*p.refusal,
-              "The card has no race time column (time, racetime, off or offtime).\n"
-              "The card has no horse number column (number, no, horseno, horsenumber, cloth or "
-              "saddlecloth).\n"
+              "The card has no race time column (time, racetime, off, offtime, timeoff or "
+              "scheduledtime).\n"
+              "The card has no horse number column (number, no, num, horseno, horsenumber, cloth, "
+              "clothno, saddlecloth, saddleclothno or racecardno).\n"
               "The card has no form column (form).\n"
               "The card has no age column (age).\n"
-              "The card has no weight column (weight, wgt, weightlb or weightkg).");
+              "The card has no weight column (weight, wgt, wt, weightlb or weightkg).");
 }
 
 TEST(CardRules, HeadingsCountWithoutCaseBlanksAndDashes) {
@@ -488,6 +489,77 @@ TEST(CardRules, HeadingsCountWithoutCaseBlanksAndDashes) {
     EXPECT_EQ(p.runners(), 2);
     EXPECT_DOUBLE_EQ(p.rows[1].runner.weight, 61 * 2.2);
     EXPECT_EQ(p.rows[1].runner.betting_pos, 1);
+}
+
+// Cards print their headings with dots, slashes and brackets, and under the names racing
+// sites use. Each case: the headings of meeting, date, time, number, name, form, age,
+// weight and odds, then any more, and which are ignored.
+TEST(CardRules, HeadingsAsCardsPrintThem) {
+    struct Case {
+        const char* headings;
+        std::vector<std::string> ignored;
+    };
+    for (const Case& c : {
+             Case{"Racecourse;Race Date;Time Off;Cloth/No;Horse;Form;Age;Wt.;Fcast", {}},
+             Case{"Course Name;Meeting Date;Scheduled Time;No.;Horse (Name);FORM;Age.;WGT;"
+                  "Forecast SP",
+                  {}},
+             Case{"Meeting;Date;Off-Time;Racecard No.;Name;Form;Age;Weight;Betting Forecast", {}},
+             Case{"Venue;Date;Time;Num;Horse Name;Form;Age;Weight;Forecast Price", {}},
+             Case{"Course;Date;Time;Saddle Cloth No.;Horse;Form;Age;Wt;S.P.", {}},
+             Case{"Course;Date;Time;Cloth/No;Horse;Form;Age;Wt;Fcast;No.;Horse (Age)",
+                  {"No.", "Horse (Age)"}},
+         }) {
+        const CardPlan p =
+            plan(std::string(c.headings) +
+                 "\nAscot;16/12/2026;2.30;1;Arkle;1;5;9-0;5/2;7;Arkle (5)\n"
+                 "Ascot;16/12/2026;2.30;2;Mill House;2;6;9-2;evs;9;Mill House (6)\n");
+        ASSERT_FALSE(p.refusal) << c.headings << ": " << *p.refusal;
+        EXPECT_EQ(p.ignored_columns, c.ignored) << c.headings;
+        ASSERT_EQ(p.runners(), 2) << c.headings;
+        const Runner& second = p.rows[1].runner;
+        EXPECT_EQ(second.horseno, 2) << c.headings;
+        EXPECT_EQ(second.name, "Mill House") << c.headings;
+        EXPECT_EQ(second.age, 6) << c.headings;
+        EXPECT_DOUBLE_EQ(second.weight, 128) << c.headings;
+        EXPECT_EQ(second.betting_pos, 1) << c.headings;
+        EXPECT_EQ(p.meetings.at(0).name, "Ascot") << c.headings;
+    }
+}
+
+// A card that lacks a column it needs points to the ignored column most like its names.
+TEST(CardRules, ARefusedCardNamesTheClosestIgnoredColumn) {
+    struct Case {
+        const char* headings;
+        const char* line; // the refusal's line for the missing column
+    };
+    for (const Case& c : {
+             Case{"Meeting,Time,Draw,Clth No,Form,Age,Weight,Betting",
+                  "The card has no horse number column (number, no, num, horseno, horsenumber, "
+                  "cloth, clothno, saddlecloth, saddleclothno or racecardno). Did you mean "
+                  "\"Clth No\"?"},
+             Case{"Meeting,Time,No,Form,Horse (Age),Weight,Betting",
+                  "The card has no age column (age). Did you mean \"Horse (Age)\"?"},
+             Case{"Meet,Time,No,Form,Age,Weight,Betting",
+                  "The card has no meeting column (meeting, course, venue, track, racecourse or "
+                  "coursename). Did you mean \"Meet\"?"},
+             Case{"Meeting,Tme,No,Form,Age,Weight,Betting",
+                  "The card has no race time column (time, racetime, off, offtime, timeoff or "
+                  "scheduledtime). Did you mean \"Tme\"?"},
+             Case{"Meeting,Time,No,Form,Age,Wieght,Betting",
+                  "The card has no weight column (weight, wgt, wt, weightlb or weightkg). Did you "
+                  "mean \"Wieght\"?"},
+             Case{"Meeting,Time,No,Form,Age,Weight,Prices",
+                  "The card has no betting position column (betting, bettingpos or "
+                  "bettingposition) and no odds column (odds, price, sp, forecast, fcast, "
+                  "forecastsp, forecastprice or bettingforecast). Did you mean \"Prices\"?"},
+             Case{"Meeting,Time,No,Trainer,Age,Weight,Betting",
+                  "The card has no form column (form)."},
+         }) {
+        const CardPlan p = plan(std::string(c.headings) + "\nAscot,2.30,1,1,5,9-0,1\n");
+        ASSERT_TRUE(p.refusal) << c.headings;
+        EXPECT_EQ(*p.refusal, c.line);
+    }
 }
 
 TEST(CardRules, ALatin1CardAndAUtf8CardGiveTheSameNames) {

@@ -98,17 +98,40 @@ TEST(CsvEncoding, AnythingElseIsLatin1) {
     EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
 }
 
+// The problem shows the characters themselves (the message is UTF-8), each once.
 TEST(CsvEncoding, ACharacterBeyondLatin1IsAProblemOfItsValue) {
-    const CsvTable table = read_csv("name,age\nStar \xE2\x9C\x93,5\n");
-    const CsvValue& name = table.rows.at(0).values.at(0);
-    EXPECT_EQ(name.text, "Star ?");
-    EXPECT_EQ(name.problem, "holds a character that the database cannot store (U+2713)");
-    EXPECT_EQ(table.rows.at(0).values.at(1).problem, "");
+    struct Case {
+        std::string written;
+        std::string text;
+        std::string problem;
+    };
+    for (const Case& c : {
+             Case{"Star \u2713", "Star ?",
+                  "holds \u2713 (U+2713), a character the database cannot store"},
+             Case{"Zo\u00eb\u2019s Fancy", "Zo\xeb?s Fancy",
+                  "holds \u2019 (U+2019), a character the database cannot store"},
+             Case{"\u201cZoe\u2019s\u201d \u2019", "?Zoe?s? ?",
+                  "holds \u201c (U+201C), \u2019 (U+2019) and \u201d (U+201D), characters the "
+                  "database cannot store"},
+             Case{"\u2460\u2461\u2462\u2463\u2464", "?????",
+                  "holds \u2460 (U+2460), \u2461 (U+2461), \u2462 (U+2462) and 2 more, characters "
+                  "the database cannot store"},
+             Case{"Emoji \U0001F40E", "Emoji ?",
+                  "holds \U0001F40E (U+1F40E), a character the database cannot store"},
+         }) {
+        const CsvTable table = read_csv("name,age\n " + c.written + " ,5\n");
+        const CsvValue& name = table.rows.at(0).values.at(0);
+        EXPECT_EQ(name.text, c.text);
+        EXPECT_EQ(name.problem, c.problem);
+        EXPECT_EQ(name.written, c.written);
+        EXPECT_EQ(table.rows.at(0).values.at(1).problem, "");
+    }
 }
 
 TEST(CsvEncoding, BytesThatAreNotUtf8AfterAByteOrderMarkAreAProblem) {
     const CsvTable table = read_csv("\xEF\xBB\xBFname\nCaf\xE9\n");
     EXPECT_EQ(table.rows.at(0).values.at(0).problem, "holds bytes that are not UTF-8 text");
+    EXPECT_EQ(table.rows.at(0).values.at(0).written, "Caf\uFFFD");
 }
 
 TEST(CsvRows, AnUnclosedQuoteIsAProblemOfItsRow) {

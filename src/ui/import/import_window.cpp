@@ -191,16 +191,17 @@ void ImportWindow::show_preview() {
 
     refusal_->setVisible(preview_.refusal.has_value());
     if (preview_.refusal)
-        refusal_->setText(QStringLiteral("Nothing can be imported: ") + to_qt(*preview_.refusal));
+        refusal_->setText(QStringLiteral("Nothing can be imported: ") +
+                          utf8_to_qt(*preview_.refusal));
     QStringList ignored;
     for (const std::string& heading : preview_.ignored_columns)
-        ignored << QStringLiteral("\"%1\"").arg(to_qt(heading));
+        ignored << QStringLiteral("\"%1\"").arg(utf8_to_qt(heading));
     ignored_->setVisible(!ignored.isEmpty());
     ignored_->setText(QStringLiteral("Columns ignored: ") + ignored.join(QStringLiteral(", ")));
 
     problems_->clear();
     for (const ImportProblem& problem : preview_.problems) {
-        auto* item = new QListWidgetItem(to_qt(problem_line(problem)), problems_);
+        auto* item = new QListWidgetItem(utf8_to_qt(problem_line(problem)), problems_);
         item->setData(PreviewTableModel::LINE_ROLE, problem.line);
     }
     if (preview_.problems.empty() && !preview_.rows.empty()) {
@@ -208,7 +209,7 @@ void ImportWindow::show_preview() {
             new QListWidgetItem(QStringLiteral("None: every row comes in as it is."), problems_);
         none->setFlags(Qt::NoItemFlags);
     }
-    totals_->setText(source_->text().isEmpty() ? QString() : to_qt(preview_.totals));
+    totals_->setText(source_->text().isEmpty() ? QString() : utf8_to_qt(preview_.totals));
     import_->setEnabled(preview_.can_import);
 }
 
@@ -242,7 +243,7 @@ void ImportWindow::fit_columns() {
         }
         int width = header->sectionSizeHint(c);
         if (longest)
-            width = std::max(width, metrics.horizontalAdvance(to_qt(*longest)) + CELL_PADDING);
+            width = std::max(width, metrics.horizontalAdvance(utf8_to_qt(*longest)) + CELL_PADDING);
         table_->setColumnWidth(c, std::min(width, WIDEST_COLUMN));
     }
 }

@@ -37,18 +37,18 @@ QVariant PreviewTableModel::data(const QModelIndex& index, int role) const {
     const PreviewCell& cell = row.cells[static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-        return to_qt(cell.text);
+        return utf8_to_qt(cell.text);
     case SORT_ROLE:
         if (cell.number)
             return *cell.number;
-        return to_qt(cell.text);
+        return utf8_to_qt(cell.text);
     case LINE_ROLE:
         return row.cells.empty() ? QVariant() : QVariant(row.cells.front().number.value_or(0));
     case Qt::ToolTipRole: {
         const int problem = preview_.problem_column;
         if (problem < 0 || row.cells[static_cast<std::size_t>(problem)].text.empty())
             return {};
-        return to_qt(row.cells[static_cast<std::size_t>(problem)].text);
+        return utf8_to_qt(row.cells[static_cast<std::size_t>(problem)].text);
     }
     case Qt::TextAlignmentRole:
         if (cell.number)
@@ -73,7 +73,7 @@ QVariant PreviewTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount())
         return {};
-    return to_qt(preview_.headings[static_cast<std::size_t>(section)]);
+    return utf8_to_qt(preview_.headings[static_cast<std::size_t>(section)]);
 }
 
 PreviewSortModel::PreviewSortModel(QObject* parent) : QSortFilterProxyModel(parent) {

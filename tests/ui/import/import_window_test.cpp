@@ -84,6 +84,7 @@ private slots:
     void aFileThatCannotBeReadIsAFileError();
     void aLargeCardShowsProgress();
     void resultsFillThePlacesOfTheOpenDatabase();
+    void resultsByNameWithTheirStartingPrices();
     void closingTheMainWindowClosesTheImport();
 };
 
@@ -273,8 +274,14 @@ void ImportWindowTest::pasteReadsTheClipboardAsACard() {
     QCOMPARE(import->table()->model()->rowCount(), 3);
     QCOMPARE(column(import->table(), 5).first(), QStringLiteral("Caf\u00e9"));
     QCOMPARE(import->problems()->count(), 1);
-    QVERIFY(import->problems()->item(0)->text().startsWith(
-        "line 3: The horse name \"Star ?\" holds a character that the database cannot store"));
+    // The problem shows the character refused; the table, what the database would keep.
+    QCOMPARE(import->problems()->item(0)->text(),
+             QStringLiteral("line 3: The horse name \"Star \u2713\" holds \u2713 (U+2713), a "
+                            "character the database cannot store."));
+    QCOMPARE(column(import->table(), 5).at(1), QStringLiteral("Star ?"));
+    QCOMPARE(import->table()->model()->index(1, 12).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("The horse name \"Star \u2713\" holds \u2713 (U+2713), a character "
+                            "the database cannot store."));
     QVERIFY(import->import_button()->isEnabled());
     import->import_now();
     QCOMPARE(h.caption_at(1), std::string("York"));
@@ -342,12 +349,40 @@ void ImportWindowTest::resultsFillThePlacesOfTheOpenDatabase() {
              QStringLiteral("line 4: Replaces horse 1 as 1st."));
     QCOMPARE(import->problems()->item(2)->text(),
              QStringLiteral("line 5: The database has no race York 2:30."));
-    QCOMPARE(import->totals()->text(), QStringLiteral("2 races, 2 places, 2 rows left out"));
+    QCOMPARE(import->totals()->text(), QStringLiteral("2 races, 2 places, 1 row left out"));
     import->import_now();
     QCOMPARE(h.model->list[3].actuals.place[1], int16_t(2));
     QCOMPARE(h.model->list[3].actuals.place[2], int16_t(0));
     QCOMPARE(h.model->list[2].actuals.place[1], int16_t(3));
     QCOMPARE(h.model->state.window_level, int16_t(0));
+}
+
+void ImportWindowTest::resultsByNameWithTheirStartingPrices() {
+    ImportHarness h;
+    h.import_card()->import_now();
+    const std::string sheet =
+        h.write("results.csv", "Course,Date,Time,Pos,Horse,SP\n"
+                               "Ascot,16/12/2026,3.05,1,MILL HOUSE (IRE),2/1\n"
+                               "Ascot,16/12/2026,3.05,2,kauto-star,evs\n"
+                               "Ascot,16/12/2026,2.30,1,Arkle,8/1\n"
+                               "Ascot,16/12/2026,2.30,2,Red Rum,3/1\n");
+    ImportWindow* import = h.import("file_import_results_menu", sheet);
+    QVERIFY(import);
+    QCOMPARE(import->findChild<QLabel*>("ignored")->text(),
+             QStringLiteral("Columns ignored: \"SP\""));
+    QTableView* table = import->table();
+    QCOMPARE(column(table, 4), (QStringList{"1", "2", "3", ""}));
+    QCOMPARE(column(table, 5), (QStringList{"Mill House", "Kauto Star", "Arkle", "Red Rum"}));
+    // The 2nd of a race of two runners is a note: the row is not tinted as left out.
+    QCOMPARE(import->problems()->item(0)->text(),
+             QStringLiteral("line 3: The place 2nd is not stored: a race of 2 runners takes "
+                            "places up to 1st."));
+    QVERIFY(!table->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(import->totals()->text(), QStringLiteral("2 races, 2 places, 0 rows left out"));
+    import->import_now();
+    QCOMPARE(h.model->list[3].actuals.place[1], int16_t(1));
+    QCOMPARE(h.model->list[3].actuals.place[2], int16_t(0));
+    QCOMPARE(h.model->list[2].actuals.place[1], int16_t(3));
 }
 
 void ImportWindowTest::closingTheMainWindowClosesTheImport() {
