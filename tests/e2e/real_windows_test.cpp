@@ -6,18 +6,22 @@
 //   field: the tutorial keeps pointing at it.
 // - After a message box in the race editor or a wizard, the keyboard is back in the box
 //   that the message is about.
+// - The keys of a window's menus act while a text box has the keyboard (Ctrl+C closes the
+//   race editor, Ctrl+A amends, Ctrl+X exits) instead of copying, selecting or cutting.
 #include "model/entry_list.h"
 #include "platform/qt/qt_platform.h"
 #include "race_entries.h"
 #include "ui/main/main_window.h"
 #include "ui/main/name_field.h"
 #include "ui/race_editor/race_editor.h"
+#include "ui/race_editor/runner_box.h"
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +42,12 @@ public:
     std::string options_file_path() override { return folder_ + "/glpx.ini"; }
     std::string program_folder() override { return folder_; }
     void play_sound(const std::string&) override {}
+    MessageAnswer show_message(const Message& message) override {
+        message_titles.push_back(message.title);
+        return QtPlatform::show_message(message);
+    }
+
+    std::vector<std::string> message_titles;
 
 private:
     std::string folder_;
@@ -139,6 +149,8 @@ private slots:
     void theNameFieldsOwnListIsNotLeavingIt();
     void afterTheRunnersQuestionTheKeyboardIsBackInTheRunnersBox();
     void afterAWizardErrorTheKeyboardIsBackInTheBox();
+    void raceEditorMenuKeysActOverItsBoxes();
+    void exitKeyActsOverTheNameField();
 };
 
 void RealWindowsTest::theNameFieldsOwnListIsNotLeavingIt() {
@@ -229,6 +241,53 @@ void RealWindowsTest::afterAWizardErrorTheKeyboardIsBackInTheBox() {
     QCOMPARE(box_in(wizard, "horseno")->text(), QStringLiteral("3"));
     wizard->cancel();
     editor->close();
+}
+
+void RealWindowsTest::raceEditorMenuKeysActOverItsBoxes() {
+    Program p;
+    p.add_race();
+    p.model->list[2].runners[3].name = "Red Rum";
+    p.model->list[2].runners[3].weight = 130;
+    p.model->list[2].runners[3].rating = 205;
+
+    // The editor opens with the keyboard in the race time box; Ctrl+C closes it.
+    QPointer<RaceEditor> editor = p.edit_race();
+    QVERIFY(editor);
+    QCOMPARE(editor->focusWidget(), box_in(editor, "racetime"));
+    keys(QStringLiteral("ctrl+c"));
+    QTRY_VERIFY_WITH_TIMEOUT(!editor, 5000);
+    QCOMPARE(p.model->state.window_level, 0);
+
+    // Runner 3 chosen, then a click in the runners box: Ctrl+A amends runner 3.
+    editor = p.edit_race();
+    QVERIFY(editor);
+    click_at(editor->runner_box(3), QPoint(27, 40));
+    QLineEdit* runners = box_in(editor, "tot_runners");
+    click_at(runners, QPoint(8, runners->height() / 2));
+    QTRY_COMPARE(editor->focusWidget(), runners);
+    keys(QStringLiteral("ctrl+a"));
+    QTRY_VERIFY_WITH_TIMEOUT(editor->horse_wizard(), 5000);
+    HorseWizard* wizard = editor->horse_wizard();
+    QCOMPARE(box_in(wizard, "horseno")->text(), QStringLiteral("3"));
+    QCOMPARE(runners->selectedText(), QString());
+    wizard->cancel();
+    editor->close();
+}
+
+void RealWindowsTest::exitKeyActsOverTheNameField() {
+    Program p;
+    click_at(p.part("gobut"), QPoint(20, 10));
+    NameField* field = p.main->name_field();
+    QTRY_VERIFY(field->hasFocus());
+    type(QStringLiteral("Ascot"));
+    // Exit, not Cut: the program asks about the new meeting; Cancel keeps it open.
+    answer_message(QStringLiteral("Unsaved Changes"), QStringLiteral("Escape"));
+    keys(QStringLiteral("ctrl+x"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.platform->message_titles.size(), size_t{1}, 10000);
+    QCOMPARE(p.platform->message_titles.front(), std::string("Unsaved Changes"));
+    QTest::qWait(1500);
+    QVERIFY(p.main->isVisible());
+    QCOMPARE(field->currentText(), QStringLiteral("Ascot"));
 }
 
 QTEST_MAIN(RealWindowsTest)

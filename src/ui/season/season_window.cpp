@@ -4,6 +4,7 @@
 #include "qt_text/latin1.h"
 #include "storage/atomic_file.h"
 #include "storage/file_commands.h"
+#include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
 #include "ui/main/main_window.h"
@@ -101,6 +102,7 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     buttons->addStretch(1);
     setCentralWidget(central);
     build_menus();
+    let_menu_keys_win(*this);
     for (QAction* action : {print_action_, pdf_action_, csv_action_}) {
         auto* button = new QPushButton(action->text(), central);
         button->setObjectName(action->objectName() + QStringLiteral("_button"));
