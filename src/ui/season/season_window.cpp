@@ -118,7 +118,7 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     poll_ = new QTimer(this);
     poll_->setInterval(PROGRESS_POLL_MS);
     connect(poll_, &QTimer::timeout, this, &SeasonWindow::poll_progress);
-    // Escape stops a reading; the window itself closes with Close or Ctrl+W.
+    // Escape stops a reading; the window itself closes with Close or Ctrl+C.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &SeasonWindow::cancel_reading);
 
@@ -191,12 +191,14 @@ void SeasonWindow::build_menus() {
     pdf_action_ = add(file, QStringLiteral("Save as P&DF..."), "season_save_pdf",
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(pdf_action_, &QAction::triggered, this, &SeasonWindow::save_pdf);
-    csv_action_ =
-        add(file, QStringLiteral("Save Tables as &CSV..."), "season_save_csv", QKeySequence::Save);
+    // Ctrl+S and Ctrl+C are Save Database and Close in every other window: Ctrl+S here
+    // would save no database, so the tables go out with Ctrl+E (export).
+    csv_action_ = add(file, QStringLiteral("Save Tables as &CSV..."), "season_save_csv",
+                      QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(csv_action_, &QAction::triggered, this, &SeasonWindow::save_csv);
     file->addSeparator();
     QAction* close_action =
-        add(file, QStringLiteral("&Close"), "season_close", QKeySequence(Qt::CTRL | Qt::Key_W));
+        add(file, QStringLiteral("&Close"), "season_close", QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(close_action, &QAction::triggered, this, &QWidget::close);
 }
 
