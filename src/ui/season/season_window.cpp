@@ -4,6 +4,7 @@
 #include "qt_text/latin1.h"
 #include "storage/atomic_file.h"
 #include "storage/file_commands.h"
+#include "ui/common/help_button.h"
 #include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
@@ -37,6 +38,7 @@ namespace gallopex::ui {
 namespace {
 
 constexpr int PROGRESS_POLL_MS = 30;
+constexpr int SEASON_HELP_TOPIC = 19;
 // The chart on paper, in points of the screen, drawn at twice the pixels.
 constexpr QSize PRINTED_CHART(640, 320);
 constexpr qreal PRINTED_CHART_RATIO = 2;
@@ -99,6 +101,7 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     layout->addWidget(tabs_, 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(make_help_button(*this, platform_, SEASON_HELP_TOPIC));
     buttons->addStretch(1);
     setCentralWidget(central);
     build_menus();

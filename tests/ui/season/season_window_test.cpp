@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -146,6 +147,7 @@ private slots:
     void closingWhileReadingStopsTheReading();
     void printsAndSavesPdfAndCsv();
     void keysAreThoseOfTheOtherWindows();
+    void helpButtonAndF1OpenTheWindowsPage();
 };
 
 void SeasonWindowTest::graphMenuOffersItWhileNoOtherWindowIsOpen() {
@@ -397,6 +399,22 @@ void SeasonWindowTest::keysAreThoseOfTheOtherWindows() {
     settle();
     QVERIFY(!season);
     QCOMPARE(f.model->state.window_level, 0);
+}
+
+void SeasonWindowTest::helpButtonAndF1OpenTheWindowsPage() {
+    Fixture f(first_day());
+    SeasonWindow* season = f.open_and_read();
+    QVERIFY(season);
+    activate(season);
+    auto* help = season->findChild<QPushButton*>(QStringLiteral("helpbut"));
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(f.platform.help_topics, std::vector<int>{19});
+    season->tables()->setFocus();
+    QTest::keyClick(season->tables(), Qt::Key_F1);
+    QCOMPARE(f.platform.help_topics, (std::vector<int>{19, 19}));
+    season->close();
 }
 
 QTEST_MAIN(SeasonWindowTest)
