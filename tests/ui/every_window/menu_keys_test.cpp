@@ -173,7 +173,10 @@ void MenuKeysTest::keysNoMenuHoldsStillEditTheBox() {
     QTest::keySequence(time, QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(time->selectedText(), QStringLiteral("2:30"));
     QVERIFY(!h.wizard());
-    // Paste and Undo belong to no menu.
+    // Ctrl+Insert, Paste and Undo belong to no menu: Ctrl+Insert still copies.
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(time, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2:30"));
     QGuiApplication::clipboard()->setText(QStringLiteral("4:15"));
     QTest::keySequence(time, QKeySequence::Paste);
     QCOMPARE(time->text(), QStringLiteral("4:15"));
