@@ -17,11 +17,4 @@ void centre_on_screen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-void set_fixed_dialog_frame(QWidget* window, bool closable) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closable)
-        flags |= Qt::WindowCloseButtonHint;
-    window->setWindowFlags(flags);
-}
-
 } // namespace gallopex::ui

@@ -2,6 +2,7 @@
 
 #include "qt_text/latin1.h"
 #include "ui/common/menu_action.h"
+#include "ui/common/menu_keys.h"
 #include "ui/common/named.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
@@ -121,6 +122,7 @@ GraphWindow::GraphWindow(Model& model, Platform& platform, QWidget* parent)
     connect(show_second_, &QCheckBox::clicked, this, &GraphWindow::on_show_second_clicked);
 
     build_menus();
+    let_menu_keys_win(*this);
     setFixedSize(WIDTH, HEIGHT);
 }
 

@@ -3,6 +3,7 @@
 #include "import/card_import.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
+#include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ namespace gallopex::ui {
 namespace {
 
 constexpr int CELL_PADDING = 12;
+constexpr int CARDS_HELP_TOPIC = 17;
+constexpr int RESULTS_HELP_TOPIC = 18;
 constexpr int WIDEST_COLUMN = 220;
 
 QLabel* wrapped_label(QWidget* parent) {
@@ -155,6 +158,10 @@ void ImportWindow::build() {
     buttons->addStretch(1);
     buttons->addWidget(import_);
     buttons->addWidget(cancel_);
+    // Help comes last in the keyboard's order, first in the row.
+    buttons->insertWidget(
+        0, make_help_button(*this, platform_,
+                            kind_ == ImportKind::Cards ? CARDS_HELP_TOPIC : RESULTS_HELP_TOPIC));
     layout->addLayout(buttons);
     connect(paste_, &QPushButton::clicked, this, &ImportWindow::paste);
     connect(import_, &QPushButton::clicked, this, &ImportWindow::import_now);

@@ -6,6 +6,7 @@
 #include "ui/common/colours.h"
 #include "ui/common/lazy_picture_label.h"
 #include "ui/common/menu_action.h"
+#include "ui/common/menu_keys.h"
 #include "ui/common/pictures.h"
 #include "ui/common/ui_fonts.h"
 #include "ui/common/window_placement.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Model& model, Platform& platform, QWidget* parent)
     for (QLabel* pointer : {starthere_, starthere3_, starthere33_, starthere4_, starthere5_})
         pointer->raise();
     build_menus();
+    let_menu_keys_win(*this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     reset_command_controls();

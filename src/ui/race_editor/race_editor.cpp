@@ -8,6 +8,7 @@
 #include "ui/common/colours.h"
 #include "ui/common/field_box.h"
 #include "ui/common/menu_action.h"
+#include "ui/common/menu_keys.h"
 #include "ui/common/named.h"
 #include "ui/common/pictures.h"
 #include "ui/common/plain_text.h"
@@ -122,6 +123,7 @@ RaceEditor::RaceEditor(Model& model, Platform& platform, EntriesView& entries, Q
     auto* central = new QWidget(this);
     setCentralWidget(central);
     build_menus();
+    let_menu_keys_win(*this);
     build_heading(central);
     build_details(central);
     build_places(central);

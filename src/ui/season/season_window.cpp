@@ -4,6 +4,8 @@
 #include "qt_text/latin1.h"
 #include "storage/atomic_file.h"
 #include "storage/file_commands.h"
+#include "ui/common/help_button.h"
+#include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
 #include "ui/main/main_window.h"
@@ -36,6 +38,7 @@ namespace gallopex::ui {
 namespace {
 
 constexpr int PROGRESS_POLL_MS = 30;
+constexpr int SEASON_HELP_TOPIC = 19;
 // The chart on paper, in points of the screen, drawn at twice the pixels.
 constexpr QSize PRINTED_CHART(640, 320);
 constexpr qreal PRINTED_CHART_RATIO = 2;
@@ -98,9 +101,11 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     layout->addWidget(tabs_, 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(make_help_button(*this, platform_, SEASON_HELP_TOPIC));
     buttons->addStretch(1);
     setCentralWidget(central);
     build_menus();
+    let_menu_keys_win(*this);
     for (QAction* action : {print_action_, pdf_action_, csv_action_}) {
         auto* button = new QPushButton(action->text(), central);
         button->setObjectName(action->objectName() + QStringLiteral("_button"));
@@ -116,7 +121,7 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     poll_ = new QTimer(this);
     poll_->setInterval(PROGRESS_POLL_MS);
     connect(poll_, &QTimer::timeout, this, &SeasonWindow::poll_progress);
-    // Escape stops a reading; the window itself closes with Close or Ctrl+W.
+    // Escape stops a reading; the window itself closes with Close or Ctrl+C.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &SeasonWindow::cancel_reading);
 
@@ -189,12 +194,14 @@ void SeasonWindow::build_menus() {
     pdf_action_ = add(file, QStringLiteral("Save as P&DF..."), "season_save_pdf",
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(pdf_action_, &QAction::triggered, this, &SeasonWindow::save_pdf);
-    csv_action_ =
-        add(file, QStringLiteral("Save Tables as &CSV..."), "season_save_csv", QKeySequence::Save);
+    // Ctrl+S and Ctrl+C are Save Database and Close in every other window: Ctrl+S here
+    // would save no database, so the tables go out with Ctrl+E (export).
+    csv_action_ = add(file, QStringLiteral("Save Tables as &CSV..."), "season_save_csv",
+                      QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(csv_action_, &QAction::triggered, this, &SeasonWindow::save_csv);
     file->addSeparator();
     QAction* close_action =
-        add(file, QStringLiteral("&Close"), "season_close", QKeySequence(Qt::CTRL | Qt::Key_W));
+        add(file, QStringLiteral("&Close"), "season_close", QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(close_action, &QAction::triggered, this, &QWidget::close);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/support/about_window.h"
 
+#include "ui/common/caption_frame.h"
 #include "ui/common/pictures.h"
 #include "ui/common/window_placement.h"
 #include "ui/support/click_label.h"
@@ -29,20 +30,21 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform) {
     setObjectName(QStringLiteral("aboutfrm"));
     setWindowTitle(QStringLiteral("About Gallopex"));
-    set_fixed_dialog_frame(this, false);
+    // No title-bar buttons: Close closes it.
+    QWidget* body = frame_with_caption(*this, false);
     setModal(true);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
 
-    picture_label("about_banner", QSize(420, 70), this)->move(0, 0);
-    picture_label("about_picture", QSize(110, 110), this)->move(16, 86);
+    picture_label("about_banner", QSize(420, 70), body)->move(0, 0);
+    picture_label("about_picture", QSize(110, 110), body)->move(16, 86);
 
     // The credit line, in three centred rows.
     const int text_left = 140;
     const int text_width = WIDTH - text_left - 16;
-    auto* credits = new QLabel(this);
+    auto* credits = new QLabel(body);
     credits->setObjectName(QStringLiteral("credits"));
     credits->setTextFormat(Qt::RichText);
     credits->setText(QStringLiteral("<div align=\"center\"><b style=\"font-size:13pt\">Gallopex</b>"
@@ -51,12 +53,12 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
     credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     credits->setGeometry(text_left, 90, text_width, 64);
 
-    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(program_version), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(program_version), body);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->setGeometry(text_left, 160, text_width, 20);
 
-    auto* link = new ClickLabel(QString::fromLatin1(WEB_ADDRESS), this);
+    auto* link = new ClickLabel(QString::fromLatin1(WEB_ADDRESS), body);
     link->setObjectName(QStringLiteral("weblink"));
     QFont link_font = font();
     link_font.setPointSizeF(8.25);
@@ -70,13 +72,13 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
     link->setGeometry(text_left, 186, text_width, 20);
     connect(link, &ClickLabel::clicked, this, [this] { platform_.open_web_address(WEB_ADDRESS); });
 
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), body);
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);
     close->setGeometry(WIDTH - 16 - 90, HEIGHT - 14 - 28, 90, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    setFixedSize(WIDTH, HEIGHT);
+    body->setFixedSize(WIDTH, HEIGHT);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

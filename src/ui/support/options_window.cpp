@@ -4,6 +4,7 @@
 #include "storage/course_names.h"
 #include "storage/options_file.h"
 #include "storage/regular_file.h"
+#include "ui/common/caption_frame.h"
 #include "ui/common/named.h"
 #include "ui/common/pictures.h"
 #include "ui/common/storable_text.h"
@@ -36,7 +37,8 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     : QDialog(parent), model_(model), platform_(platform) {
     setObjectName(QStringLiteral("options"));
     setWindowTitle(QStringLiteral("Gallopex Options"));
-    set_fixed_dialog_frame(this, true);
+    // A close button alone in the title bar: no minimise or maximise.
+    QWidget* body = frame_with_caption(*this, true);
     setModal(true);
 
     // The strip runs the full height of the window: should the controls need more room
@@ -122,7 +124,7 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     controls->addStretch(1);
     controls->addLayout(buttons);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(strip);
@@ -141,10 +143,10 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
 
     show_settings(model_.settings);
 
-    QSize size = sizeHint();
+    QSize size = body->sizeHint();
     size.setWidth(qMax(size.width(), STRIP_WIDTH + 380));
     size.setHeight(qMax(size.height(), STRIP_HEIGHT));
-    setFixedSize(size);
+    body->setFixedSize(size);
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {

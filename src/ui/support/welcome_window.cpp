@@ -1,5 +1,6 @@
 #include "ui/support/welcome_window.h"
 
+#include "ui/common/caption_frame.h"
 #include "ui/common/pictures.h"
 #include "ui/common/window_placement.h"
 #include "ui/support/click_label.h"
@@ -46,7 +47,8 @@ QLabel* paragraph(const char* text, int number, bool bold, QWidget* parent) {
 WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("welcome"));
     setWindowTitle(QStringLiteral("Welcome to Gallopex"));
-    set_fixed_dialog_frame(this, false);
+    // No title-bar buttons: OK closes it.
+    QWidget* body = frame_with_caption(*this, false);
     setModal(true);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -55,7 +57,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     const QColor tip_background = palette().color(QPalette::ToolTipBase);
     const QColor tip_text = palette().color(QPalette::ToolTipText);
 
-    auto* panel = new QLabel(this);
+    auto* panel = new QLabel(body);
     panel->setObjectName(QStringLiteral("panel"));
     panel->setFrameShape(QFrame::Box);
     panel->setAutoFillBackground(true);
@@ -95,7 +97,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     const int panel_height = qMax(y - GAP + PADDING, logo_bottom + PADDING);
     panel->setGeometry(MARGIN, MARGIN, panel_width, panel_height);
 
-    auto* ok = new ClickLabel(QStringLiteral("OK"), this);
+    auto* ok = new ClickLabel(QStringLiteral("OK"), body);
     ok->setObjectName(QStringLiteral("Label7"));
     QFont ok_font(QStringLiteral("Arial"));
     ok_font.setPointSizeF(18);
@@ -108,7 +110,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     ok->setGeometry(MARGIN, ok_top, panel_width, 44);
     connect(ok, &ClickLabel::clicked, this, &QDialog::accept);
 
-    setFixedSize(WIDTH, ok_top + 44 + MARGIN);
+    body->setFixedSize(WIDTH, ok_top + 44 + MARGIN);
 }
 
 void WelcomeWindow::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/wizards/wizard_frame.h"
 
 #include "model/text.h"
+#include "ui/common/caption_frame.h"
 #include "ui/common/colours.h"
 #include "ui/common/field_box.h"
 #include "ui/common/named.h"
@@ -32,27 +33,28 @@ WizardFrame::WizardFrame(Model& model, Platform& platform, const Texts& texts, Q
     setObjectName(QString::fromLatin1(texts.object_name));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    set_fixed_dialog_frame(this, false);
+    // The title bar shows no minimise, maximise or close button: Cancel ends the wizard.
+    body_ = frame_with_caption(*this, false);
     setWindowTitle(caption_.arg(1));
 
-    auto* strip = named(new QLabel(this), "jockeypic");
+    auto* strip = named(new QLabel(body_), "jockeypic");
     strip->setGeometry(0, 0, STRIP_WIDTH, STRIP_HEIGHT);
     strip->setPixmap(picture(QStringLiteral("jockeypic"), QSize(STRIP_WIDTH, STRIP_HEIGHT)));
-    named(plain_label(texts.title, this, sans_font(19, true)), "Label1")->move(CONTENT_X, 12);
-    QLabel* intro = named(plain_label(texts.introduction, this, sans_font(12, false)), "Label2");
+    named(plain_label(texts.title, body_, sans_font(19, true)), "Label1")->move(CONTENT_X, 12);
+    QLabel* intro = named(plain_label(texts.introduction, body_, sans_font(12, false)), "Label2");
     intro->setWordWrap(true);
     intro->setGeometry(CONTENT_X, 40, CONTENT_WIDTH, 32);
-    meetname_ = named(plain_label(QString(), this, sans_font(13, true)), "meetname");
+    meetname_ = named(plain_label(QString(), body_, sans_font(13, true)), "meetname");
     meetname_->setGeometry(CONTENT_X, 76, CONTENT_WIDTH, 18);
     set_text_colour(meetname_, HEADING_GREEN);
     set_meetname(QString::fromLatin1(NO_NAME));
-    horizontal_rule(this, QRect(CONTENT_X, 97, CONTENT_WIDTH, 3));
+    horizontal_rule(body_, QRect(CONTENT_X, 97, CONTENT_WIDTH, 3));
 }
 
 // --- Building ---------------------------------------------------------------------------
 
 QWidget* WizardFrame::add_step(int step, const QString& instruction) {
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget(body_);
     panel->setObjectName(QStringLiteral("steppic%1").arg(step));
     panel->setGeometry(CONTENT_X, STEP_Y, CONTENT_WIDTH, STEP_HEIGHT);
     QLabel* text = plain_label(instruction, panel, sans_font(12, false));
@@ -84,9 +86,9 @@ FieldBox* WizardFrame::add_box(QWidget* step, const char* name, QRect where, int
 }
 
 void WizardFrame::add_buttons() {
-    horizontal_rule(this, QRect(CONTENT_X, BUTTONS_Y - 12, CONTENT_WIDTH, 3));
+    horizontal_rule(body_, QRect(CONTENT_X, BUTTONS_Y - 12, CONTENT_WIDTH, 3));
     auto make = [this](const QString& text, const char* name, int x, int width) {
-        auto* button = named(new QPushButton(text, this), name);
+        auto* button = named(new QPushButton(text, body_), name);
         button->setFont(sans_font(12, false));
         button->setGeometry(x, BUTTONS_Y, width, BUTTON_HEIGHT);
         button->setAutoDefault(false);
@@ -111,7 +113,7 @@ void WizardFrame::add_buttons() {
         if (const int topic = help_topic(position_))
             platform_.show_help_popup(topic);
     });
-    setFixedSize(WINDOW_WIDTH, STRIP_HEIGHT);
+    body_->setFixedSize(WINDOW_WIDTH, STRIP_HEIGHT);
 }
 
 void WizardFrame::set_meetname(const QString& name) {

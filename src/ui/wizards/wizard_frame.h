@@ -98,6 +98,7 @@ private:
     int steps_;
     QString caption_;
     bool closed_ = false;
+    QWidget* body_ = nullptr; // below the caption bar: every control of the wizard
     QLabel* meetname_ = nullptr;
     std::vector<QWidget*> steppic_; // 1..steps
     QPushButton* backbut_ = nullptr;

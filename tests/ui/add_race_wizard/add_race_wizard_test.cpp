@@ -4,6 +4,7 @@
 #include "wizard_harness.h"
 
 #include "model/text.h"
+#include "own_caption.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -162,11 +163,7 @@ void AddRaceWizardTest::windowTextsAndFrame() {
     QCOMPARE(h.box("racetime")->palette().color(QPalette::Base), QColor(255, 255, 192));
 
     // A fixed window with a title and no buttons in its title bar.
-    const Qt::WindowFlags flags = h.wizard->windowFlags();
-    QVERIFY(!(flags & Qt::WindowCloseButtonHint));
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(h.wizard->minimumSize(), h.wizard->maximumSize());
+    expect_own_caption(*h.wizard, false);
     QCOMPARE(h.wizard->parentWidget(), h.main.get()); // not a task-bar window of its own
     QCOMPARE(h.button("ctxthelpbut")->toolTip(),
              QStringLiteral("Where do I find this Information in my Newspaper?"));

@@ -1,5 +1,6 @@
 // The horse wizard: its steps and their checks, the form boxes, the top-weight tick box,
 // Finish with its slot decision, rating and refresh of the race editor, and Cancel.
+#include "own_caption.h"
 #include "race_editor_harness.h"
 
 #include <QPointer>
@@ -106,7 +107,7 @@ void HorseWizardTest::stepsShowTheirPanelCaptionAndButtons() {
     QVERIFY(h.in_wizard<QLabel>("jockeypic")->isVisible());
     QCOMPARE(h.button("ctxthelpbut")->toolTip(),
              QStringLiteral("Where do I find this Information in my Newspaper?"));
-    QVERIFY(!(wizard->windowFlags() & Qt::WindowCloseButtonHint));
+    expect_own_caption(*wizard, false);
 
     for (int step = 1; step <= 5; ++step) {
         QCOMPARE(wizard->position(), step);

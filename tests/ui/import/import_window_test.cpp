@@ -86,6 +86,8 @@ private slots:
     void resultsFillThePlacesOfTheOpenDatabase();
     void resultsByNameWithTheirStartingPrices();
     void closingTheMainWindowClosesTheImport();
+    void helpButtonAndF1OpenTheWindowsPage_data();
+    void helpButtonAndF1OpenTheWindowsPage();
 };
 
 void ImportWindowTest::theItemsFollowDownloadRaceCard() {
@@ -393,6 +395,34 @@ void ImportWindowTest::closingTheMainWindowClosesTheImport() {
     QVERIFY(import.isNull() || !import->isVisible());
     QCOMPARE(h.model->state.window_level, int16_t(0));
     QCOMPARE(h.next_free(), int16_t(1));
+}
+
+void ImportWindowTest::helpButtonAndF1OpenTheWindowsPage_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("topic");
+    QTest::newRow("race cards") << QStringLiteral("file_import_menu") << 17;
+    QTest::newRow("results") << QStringLiteral("file_import_results_menu") << 18;
+}
+
+void ImportWindowTest::helpButtonAndF1OpenTheWindowsPage() {
+    QFETCH(QString, item);
+    QFETCH(int, topic);
+    ImportHarness h;
+    ImportWindow* window = h.import(item.toLatin1().constData(), h.write("sheet.csv", CARD));
+    QVERIFY(window);
+    activate(window);
+    auto* help = window->findChild<QPushButton*>(QStringLiteral("helpbut"));
+    QVERIFY(help);
+    QCOMPARE(help->text(), QStringLiteral("Help"));
+    QVERIFY(help->isVisible());
+    h.click(help);
+    QCOMPARE(h.platform.help_topics, std::vector<int>{topic});
+    // F1, wherever the keyboard is in the window.
+    window->table()->setFocus();
+    QTest::keyClick(window->table(), Qt::Key_F1);
+    QCOMPARE(h.platform.help_topics, (std::vector<int>{topic, topic}));
+    QVERIFY(window->isVisible());
+    window->reject();
 }
 
 QTEST_MAIN(ImportWindowTest)

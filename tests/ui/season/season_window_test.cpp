@@ -13,6 +13,7 @@
 #include "ui/main/entries_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/season/season_window.h"
+#include "window_acts.h"
 
 #include <QAction>
 #include <QChart>
@@ -21,7 +22,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -143,6 +146,8 @@ private slots:
     void closingGivesTheMainWindowBackAsItWas();
     void closingWhileReadingStopsTheReading();
     void printsAndSavesPdfAndCsv();
+    void keysAreThoseOfTheOtherWindows();
+    void helpButtonAndF1OpenTheWindowsPage();
 };
 
 void SeasonWindowTest::graphMenuOffersItWhileNoOtherWindowIsOpen() {
@@ -361,6 +366,54 @@ void SeasonWindowTest::printsAndSavesPdfAndCsv() {
     season->save_csv();
     QCOMPARE(f.platform.messages.size(), size_t(1));
     QCOMPARE(f.platform.messages[0].title, std::string("File Error"));
+    season->close();
+}
+
+void SeasonWindowTest::keysAreThoseOfTheOtherWindows() {
+    SeasonFolder folder;
+    Fixture f;
+    f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
+    QPointer<SeasonWindow> season = f.open_and_read();
+    QVERIFY(season);
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"season_choose_folder", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"season_read_again", QKeySequence::Refresh},
+        {"season_print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"season_save_pdf", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"season_save_csv", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"season_close", QKeySequence(Qt::CTRL | Qt::Key_C)},
+    };
+    for (const auto& [name, key] : keys)
+        QCOMPARE(season->findChild<QAction*>(name)->shortcut(), key);
+
+    activate(season);
+    QTableWidget* tables = season->tables();
+    tables->setFocus();
+    tables->setCurrentCell(1, 1);
+    // Ctrl+S is Save Database elsewhere: here it saves nothing.
+    QTest::keySequence(tables, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(f.platform.save_requests.empty());
+    QVERIFY(season->isVisible());
+    // Ctrl+C is Close, with the keyboard in a table too.
+    QTest::keySequence(tables, QKeySequence(Qt::CTRL | Qt::Key_C));
+    settle();
+    QVERIFY(!season);
+    QCOMPARE(f.model->state.window_level, 0);
+}
+
+void SeasonWindowTest::helpButtonAndF1OpenTheWindowsPage() {
+    Fixture f(first_day());
+    SeasonWindow* season = f.open_and_read();
+    QVERIFY(season);
+    activate(season);
+    auto* help = season->findChild<QPushButton*>(QStringLiteral("helpbut"));
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(f.platform.help_topics, std::vector<int>{19});
+    season->tables()->setFocus();
+    QTest::keyClick(season->tables(), Qt::Key_F1);
+    QCOMPARE(f.platform.help_topics, (std::vector<int>{19, 19}));
     season->close();
 }
 

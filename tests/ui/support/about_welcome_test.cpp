@@ -1,5 +1,6 @@
 // The about and welcome windows: their texts, the web link, and how they close.
 #include "fake_platform.h"
+#include "own_caption.h"
 #include "ui/support/about_window.h"
 #include "ui/support/welcome_window.h"
 #include "version/version.h"
@@ -21,14 +22,8 @@ template <typename T> T* child(QWidget& window, const char* name) {
 }
 
 void expect_fixed_modal_without_title_buttons(QDialog& window) {
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    expect_own_caption(window, false);
     QVERIFY(window.isModal());
-    const Qt::WindowFlags flags = window.windowFlags();
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
 }
 

@@ -1,6 +1,7 @@
 // The options window: what it shows on opening, its enabling rules, the course-file
 // buttons, Help, Save and Cancel.
 #include "fake_platform.h"
+#include "own_caption.h"
 #include "ui/support/options_window.h"
 
 #include <QCheckBox>
@@ -85,6 +86,7 @@ private slots:
     void save_writes_file_and_calls_back_data();
     void save_writes_file_and_calls_back();
     void save_failure_keeps_window_open();
+    void cancel_stores_nothing_data();
     void cancel_stores_nothing();
 
 private:
@@ -120,10 +122,8 @@ void OptionsWindowTest::captions() {
     QCOMPARE(frames,
              (QStringList{" Weight Measurement ", " Multimedia ", " Course Name Database "}));
 
-    // Fixed size, no minimise or maximise button, modal.
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    // Fixed size, a close button alone in the title bar, modal.
+    expect_own_caption(window, true);
     QVERIFY(window.isModal());
 }
 
@@ -442,7 +442,14 @@ void OptionsWindowTest::save_failure_keeps_window_open() {
         QString::fromStdString(message.text).contains(")\nwhile writing the options file.\n\n"));
 }
 
+void OptionsWindowTest::cancel_stores_nothing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Cancel") << QStringLiteral("cancelbut");
+    QTest::newRow("the title bar's close button") << QStringLiteral("caption_close");
+}
+
 void OptionsWindowTest::cancel_stores_nothing() {
+    QFETCH(QString, button);
     QTemporaryDir folder;
     platform_.options_path = folder.filePath("glpx.ini").toStdString();
     model_.settings.datafilename = "/old.txt";
@@ -456,7 +463,7 @@ void OptionsWindowTest::cancel_stores_nothing() {
     click(c.soundon);
     click(c.own_file);
     c.datafilename->setText("/new.txt");
-    click(c.cancelbut);
+    click(window.findChild<QAbstractButton*>(button));
 
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QVERIFY(!window.isVisible());
