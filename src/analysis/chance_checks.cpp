@@ -1,0 +1,246 @@
+#include "analysis/chance_checks.h"
+
+#include "analysis/market_likelihood.h"
+#include "analysis/rating_likelihood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace gallopex {
+
+using chance_detail::MarketBeta;
+using chance_detail::MarketLikelihood;
+using chance_detail::RatingEvidence;
+using chance_detail::RatingLikelihood;
+using chance_detail::Slope;
+
+int calibration_band(double chance) {
+    for (int band = 1; band < CALIBRATION_BANDS; ++band)
+        if (chance < CALIBRATION_EDGES[band])
+            return band - 1;
+    return CALIBRATION_BANDS - 1;
+}
+
+void PredictionTally::add(const ChanceRace& race, std::span<const double> chances,
+                          double log_chance_of_winner) {
+    ++sums_.races;
+    sums_.log_loss -= log_chance_of_winner;
+    sums_.uniform_log_loss += std::log(static_cast<double>(race.runners.size()));
+    double book = 0;
+    double winner_share = 0;
+    bool priced = true;
+    for (std::size_t i = 0; i < race.runners.size(); ++i) {
+        const ChanceRunner& runner = race.runners[i];
+        const double miss = chances[i] - (runner.won ? 1 : 0);
+        sums_.brier += miss * miss;
+        CalibrationBand& band = sums_.calibration[calibration_band(chances[i])];
+        ++band.runners;
+        band.expected += chances[i];
+        band.wins += runner.won ? 1 : 0;
+        if (!valid_price(runner.sp)) {
+            priced = false;
+            continue;
+        }
+        book += 1 / *runner.sp;
+        if (runner.won)
+            winner_share = 1 / *runner.sp;
+    }
+    if (priced) {
+        ++sums_.priced_races;
+        market_sum_ -= std::log(winner_share / book);
+        priced_sum_ -= log_chance_of_winner;
+    }
+}
+
+PredictionFigures PredictionTally::figures() const {
+    PredictionFigures figures = sums_;
+    for (int band = 0; band < CALIBRATION_BANDS; ++band) {
+        CalibrationBand& row = figures.calibration[band];
+        row.from = CALIBRATION_EDGES[band];
+        row.to = CALIBRATION_EDGES[band + 1];
+        row.interval = wilson_interval(row.wins, row.runners);
+    }
+    if (figures.races > 0) {
+        const double races = figures.races;
+        figures.log_loss /= races;
+        figures.brier /= races;
+        figures.uniform_log_loss /= races;
+    }
+    if (figures.priced_races > 0) {
+        figures.market_log_loss = market_sum_ / figures.priced_races;
+        figures.log_loss_when_priced = priced_sum_ / figures.priced_races;
+    }
+    return figures;
+}
+
+namespace {
+
+// The usable races: the dated ones in month order, with where each month starts, and the
+// undated ones.
+struct Months {
+    std::vector<std::size_t> races;  // indexes into the caller's races, by month
+    std::vector<std::size_t> starts; // of each month in `races`, then its end
+    std::vector<MonthCheck> checks;  // year and month of each
+    std::vector<std::size_t> undated;
+};
+
+template <class Usable> Months by_month(std::span<const ChanceRace> races, Usable usable) {
+    struct Dated {
+        int month; // year * 12 + month - 1
+        std::size_t race;
+    };
+    std::vector<Dated> dated;
+    Months months;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        if (!usable(races[i]))
+            continue;
+        if (!races[i].date)
+            months.undated.push_back(i);
+        else
+            dated.push_back(Dated{races[i].date->year * 12 + races[i].date->month - 1, i});
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const Dated& a, const Dated& b) { return a.month < b.month; });
+    for (std::size_t i = 0; i < dated.size(); ++i) {
+        if (i == 0 || dated[i].month != dated[i - 1].month) {
+            months.starts.push_back(i);
+            MonthCheck check;
+            check.year = dated[i].month / 12;
+            check.month = dated[i].month % 12 + 1;
+            months.checks.push_back(check);
+        }
+        months.races.push_back(dated[i].race);
+    }
+    months.starts.push_back(dated.size());
+    return months;
+}
+
+bool predicts(FitStatus status) {
+    return status == FitStatus::Fitted || status == FitStatus::NoInformation;
+}
+
+// The slope over the first races packed at `beta`, when known: a fit on them and more
+// starts there, and needs a pass less.
+struct KnownSlope {
+    double beta = 0;
+    std::optional<Slope> slope;
+};
+
+// The ratings' walk-forward over the dated races, packed first in `likelihood` in month
+// order. `known` ends with the slope over all of them, when the last month was fitted.
+WalkForward walk_forward_packed(std::span<const ChanceRace> races, const Months& months,
+                                const RatingLikelihood& likelihood, int min_races,
+                                KnownSlope& known) {
+    WalkForward check;
+    check.undated = static_cast<int>(months.undated.size());
+    PredictionTally tally;
+    RatingEvidence evidence;
+    known = KnownSlope{};
+    for (std::size_t m = 0; m < months.checks.size(); ++m) {
+        const std::size_t begin = months.starts[m];
+        const std::size_t end = months.starts[m + 1];
+        MonthCheck month = months.checks[m];
+        month.races = static_cast<int>(end - begin);
+        month.races_behind = static_cast<int>(begin);
+        month.status = evidence.status(begin);
+        month.predicted = month.races_behind >= min_races && predicts(month.status);
+        if (month.predicted && month.status == FitStatus::Fitted) {
+            const chance_detail::SolvedBeta solved =
+                chance_detail::solve_beta(likelihood, 0, begin, known.beta, known.slope);
+            month.beta = solved.beta;
+            known.beta = solved.beta;
+            known.slope = solved.last_slope.moved(solved.beta - solved.last_beta);
+        } else {
+            known = KnownSlope{};
+        }
+        for (std::size_t race = begin; race < end; ++race)
+            evidence += likelihood.evidence(race);
+        if (!month.predicted) {
+            check.not_predicted += month.races;
+            check.months.push_back(month);
+            continue;
+        }
+        const Slope slope = likelihood.each_race(
+            month.beta, begin, end,
+            [&](std::size_t race, std::span<const double> chances, double log_chance) {
+                tally.add(races[months.races[race]], chances, log_chance);
+            });
+        if (known.slope)
+            *known.slope += slope;
+        check.months.push_back(month);
+    }
+    check.figures = tally.figures();
+    return check;
+}
+
+} // namespace
+
+WalkForward walk_forward_ratings(std::span<const ChanceRace> races, int min_races) {
+    const Months months = by_month(races, usable_for_ratings);
+    RatingLikelihood likelihood;
+    for (std::size_t race : months.races)
+        likelihood.add(races[race]);
+    KnownSlope known;
+    return walk_forward_packed(races, months, likelihood, min_races, known);
+}
+
+RatingChecks check_ratings(std::span<const ChanceRace> races, int min_races) {
+    const Months months = by_month(races, usable_for_ratings);
+    RatingLikelihood likelihood;
+    for (std::size_t race : months.races)
+        likelihood.add(races[race]);
+    const std::size_t dated = likelihood.races();
+    for (std::size_t race : months.undated)
+        likelihood.add(races[race]);
+
+    RatingChecks checks;
+    KnownSlope known;
+    checks.walk_forward = walk_forward_packed(races, months, likelihood, min_races, known);
+    // The walk-forward's last fit is close to the fit on every race: start from there.
+    if (known.slope)
+        *known.slope += likelihood.slope(known.beta, dated, likelihood.races());
+    checks.fit = chance_detail::fit_packed(likelihood, known.beta, known.slope);
+    return checks;
+}
+
+WalkForward walk_forward_market(std::span<const ChanceRace> races, int min_races) {
+    const Months months = by_month(races, usable_with_market);
+    MarketLikelihood likelihood;
+    for (std::size_t race : months.races)
+        likelihood.add(races[race]);
+
+    WalkForward check;
+    check.undated = static_cast<int>(months.undated.size());
+    PredictionTally tally;
+    MarketBeta last; // the latest fit: the next one starts from it
+    for (std::size_t m = 0; m < months.checks.size(); ++m) {
+        const std::size_t begin = months.starts[m];
+        const std::size_t end = months.starts[m + 1];
+        MonthCheck month = months.checks[m];
+        month.races = static_cast<int>(end - begin);
+        month.races_behind = static_cast<int>(begin);
+        month.status = begin == 0
+                           ? FitStatus::NoRaces
+                           : chance_detail::market_status(begin, likelihood.cone_after(begin - 1));
+        month.predicted = month.races_behind >= min_races && predicts(month.status);
+        if (!month.predicted) {
+            check.not_predicted += month.races;
+            check.months.push_back(month);
+            continue;
+        }
+        last = chance_detail::solve_market(likelihood, begin, last);
+        month.beta = last.rating;
+        month.beta_market = last.market;
+        likelihood.each_race(
+            last, begin, end,
+            [&](std::size_t race, std::span<const double> chances, double log_chance) {
+                tally.add(races[months.races[race]], chances, log_chance);
+            });
+        check.months.push_back(month);
+    }
+    check.figures = tally.figures();
+    return check;
+}
+
+} // namespace gallopex
