@@ -120,23 +120,23 @@ bool predicts(FitStatus status) {
     return status == FitStatus::Fitted || status == FitStatus::NoInformation;
 }
 
-// The slope over the first races packed at `beta`, when known: a fit on them and more
-// starts there, and needs a pass less.
-struct KnownSlope {
+// The derivatives of the log-likelihood over the first races packed, at `beta`: a fit on
+// them and more is read off there (root_near), or starts there.
+struct Anchor {
     double beta = 0;
     std::optional<Slope> slope;
 };
 
 // The ratings' walk-forward over the dated races, packed first in `likelihood` in month
-// order. `known` ends with the slope over all of them, when the last month was fitted.
+// order. `anchor` ends with the derivatives over all of them, once a month was fitted.
 WalkForward walk_forward_packed(std::span<const ChanceRace> races, const Months& months,
-                                const RatingLikelihood& likelihood, int min_races,
-                                KnownSlope& known) {
+                                const RatingLikelihood& likelihood, int min_races, Anchor& anchor) {
     WalkForward check;
     check.undated = static_cast<int>(months.undated.size());
     PredictionTally tally;
     RatingEvidence evidence;
-    known = KnownSlope{};
+    anchor = Anchor{};
+    const double widest = likelihood.widest_race();
     for (std::size_t m = 0; m < months.checks.size(); ++m) {
         const std::size_t begin = months.starts[m];
         const std::size_t end = months.starts[m + 1];
@@ -146,28 +146,35 @@ WalkForward walk_forward_packed(std::span<const ChanceRace> races, const Months&
         month.status = evidence.status(begin);
         month.predicted = month.races_behind >= min_races && predicts(month.status);
         if (month.predicted && month.status == FitStatus::Fitted) {
-            const chance_detail::SolvedBeta solved =
-                chance_detail::solve_beta(likelihood, 0, begin, known.beta, known.slope);
-            month.beta = solved.beta;
-            known.beta = solved.beta;
-            known.slope = solved.last_slope.moved(solved.beta - solved.last_beta);
-        } else {
-            known = KnownSlope{};
+            // Read off the anchor where it pins the fit down; otherwise fit over every
+            // month behind and anchor there.
+            const std::optional<double> near =
+                anchor.slope ? chance_detail::root_near(anchor.beta, *anchor.slope, widest)
+                             : std::nullopt;
+            if (near) {
+                month.beta = *near;
+            } else {
+                const chance_detail::SolvedBeta solved =
+                    chance_detail::solve_beta(likelihood, 0, begin, anchor.beta, anchor.slope);
+                month.beta = solved.beta;
+                anchor = Anchor{solved.last_beta, solved.last_slope};
+            }
         }
         for (std::size_t race = begin; race < end; ++race)
             evidence += likelihood.evidence(race);
+        // The month joins the races behind the next: at the anchor, once there is one.
+        if (anchor.slope)
+            *anchor.slope += likelihood.slope(anchor.beta, begin, end);
         if (!month.predicted) {
             check.not_predicted += month.races;
             check.months.push_back(month);
             continue;
         }
-        const Slope slope = likelihood.each_race(
+        likelihood.each_race(
             month.beta, begin, end,
             [&](std::size_t race, std::span<const double> chances, double log_chance) {
                 tally.add(races[months.races[race]], chances, log_chance);
             });
-        if (known.slope)
-            *known.slope += slope;
         check.months.push_back(month);
     }
     check.figures = tally.figures();
@@ -181,8 +188,8 @@ WalkForward walk_forward_ratings(std::span<const ChanceRace> races, int min_race
     RatingLikelihood likelihood;
     for (std::size_t race : months.races)
         likelihood.add(races[race]);
-    KnownSlope known;
-    return walk_forward_packed(races, months, likelihood, min_races, known);
+    Anchor anchor;
+    return walk_forward_packed(races, months, likelihood, min_races, anchor);
 }
 
 RatingChecks check_ratings(std::span<const ChanceRace> races, int min_races) {
@@ -195,12 +202,12 @@ RatingChecks check_ratings(std::span<const ChanceRace> races, int min_races) {
         likelihood.add(races[race]);
 
     RatingChecks checks;
-    KnownSlope known;
-    checks.walk_forward = walk_forward_packed(races, months, likelihood, min_races, known);
-    // The walk-forward's last fit is close to the fit on every race: start from there.
-    if (known.slope)
-        *known.slope += likelihood.slope(known.beta, dated, likelihood.races());
-    checks.fit = chance_detail::fit_packed(likelihood, known.beta, known.slope);
+    Anchor anchor;
+    checks.walk_forward = walk_forward_packed(races, months, likelihood, min_races, anchor);
+    // The walk-forward's anchor is near the fit on every race: read it off or start there.
+    if (anchor.slope)
+        *anchor.slope += likelihood.slope(anchor.beta, dated, likelihood.races());
+    checks.fit = chance_detail::fit_packed(likelihood, anchor.beta, anchor.slope);
     return checks;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/rating_likelihood.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,17 +23,20 @@ constexpr int TABLE_SPREAD_LIMIT = 2000;
 constexpr double STEP_TOLERANCE = 1e-9;
 constexpr int MOST_STEPS = 200;
 
+// How close root_near must pin the root down, relative to beta.
+constexpr double ROOT_TOLERANCE = 1e-12;
+// The sixth cumulant of x within a width D is at most this times D^4 times the variance.
+constexpr double SIXTH_CUMULANT_BOUND = 9.125;
+
 } // namespace
 
 Slope& Slope::operator+=(const Slope& other) {
     first += other.first;
     second += other.second;
     third += other.third;
+    fourth += other.fourth;
+    fifth += other.fifth;
     return *this;
-}
-
-Slope Slope::moved(double step) const {
-    return Slope{first + step * (second + step * third / 2), second + step * third, third};
 }
 
 RatingEvidence& RatingEvidence::operator+=(const RatingEvidence& other) {
@@ -60,26 +64,13 @@ double RatingEvidence::unbounded_beta() const {
 // race's own highest (or lowest) rating.
 //
 // The table holds, for each rating, its weight e = exp(beta * u / 100) with u the rating's
-// distance from the middle of the ratings in use, and e u, e u^2 and e u^3, so that a
-// race's sums need only additions. The slope's first derivative, which alone decides where
-// beta ends up, comes from the difference of the mean u and the winner's u, and loses no
-// precision to the distance from the middle; the second and third only steer the steps.
+// distance from the middle of the ratings in use, times u^0 to u^5, so that a race's sums
+// need only additions. The slope's first derivative, which alone decides where beta ends
+// up, comes from the difference of the mean u and the winner's u, and loses no precision
+// to the distance from the middle; the others only steer the steps.
 class RatingLikelihood::Pass {
 public:
-    struct Powers {
-        double e = 0;
-        double eu = 0;
-        double eu2 = 0;
-        double eu3 = 0;
-
-        Powers& operator+=(const Powers& other) {
-            e += other.e;
-            eu += other.eu;
-            eu2 += other.eu2;
-            eu3 += other.eu3;
-            return *this;
-        }
-    };
+    using Powers = std::array<double, POWERS>;
 
     Pass(double beta, int16_t lowest, int16_t highest) : beta_(beta), lowest_(lowest) {
         const int spread = std::max(0, highest - lowest);
@@ -89,8 +80,9 @@ public:
         table_.resize(spread + 1);
         for (int k = 0; k <= spread; ++k) {
             const double u = lowest + k - centre_;
-            const double e = std::exp(beta * u / 100);
-            table_[k] = Powers{e, e * u, e * u * u, e * u * u * u};
+            table_[k][0] = std::exp(beta * u / 100);
+            for (int power = 1; power < POWERS; ++power)
+                table_[k][power] = table_[k][power - 1] * u;
         }
     }
 
@@ -106,26 +98,31 @@ private:
     std::vector<Powers> table_;
 };
 
-// A race's weights summed, and weighted by the runners' rating less `origin` (in rating
-// points) to the first, second and third power; `log_winner` is ln of the winner's weight
-// on the same scale as the sums, and `winner` the winner's rating less `origin`.
+// A race's weights summed, times the runners' rating less `origin` (in rating points) to
+// the powers 0 to 5; `log_winner` is ln of the winner's weight on the same scale as the
+// sums, and `winner` the winner's rating less `origin`.
 struct RatingLikelihood::RaceSums {
-    double s0 = 0;
-    double s1 = 0;
-    double s2 = 0;
-    double s3 = 0;
+    std::array<double, POWERS> s{};
     double winner = 0;
     double log_winner = 0;
     int origin = 0;
 
-    double log_chance_of_winner() const { return log_winner - std::log(s0); }
+    double log_chance_of_winner() const { return log_winner - std::log(s[0]); }
     // The race's derivatives in rating points (x * 100): the caller scales the total.
     Slope slope_in_points() const {
-        const double share = 1 / s0;
-        const double m1 = s1 * share;
-        const double m2 = s2 * share;
-        const double m3 = s3 * share;
-        return Slope{winner - m1, m1 * m1 - m2, m1 * (3 * m2 - 2 * m1 * m1) - m3};
+        const double share = 1 / s[0];
+        const double a = s[1] * share; // the mean
+        const double m2 = s[2] * share;
+        const double m3 = s[3] * share;
+        const double m4 = s[4] * share;
+        const double m5 = s[5] * share;
+        const double a2 = a * a;
+        // The central moments from the moments about the origin.
+        const double c2 = m2 - a2;
+        const double c3 = m3 - a * (3 * m2 - 2 * a2);
+        const double c4 = m4 - a * (4 * m3 - a * (6 * m2 - 3 * a2));
+        const double c5 = m5 - a * (5 * m4 - a * (10 * m3 - a * (10 * m2 - 4 * a2)));
+        return Slope{winner - a, -c2, -c3, -(c4 - 3 * c2 * c2), -(c5 - 10 * c3 * c2)};
     }
 };
 
@@ -133,7 +130,8 @@ namespace {
 
 // Rating points to x = rating / 100: the k-th derivative in beta scales by 100^-k.
 Slope scaled_from_points(const Slope& points) {
-    return Slope{points.first / 100, points.second / 1e4, points.third / 1e6};
+    return Slope{points.first / 100, points.second / 1e4, points.third / 1e6, points.fourth / 1e8,
+                 points.fifth / 1e10};
 }
 
 } // namespace
@@ -141,13 +139,18 @@ Slope scaled_from_points(const Slope& points) {
 void RatingLikelihood::add(const ChanceRace& race) {
     const int16_t winner = winner_of(race).rating;
     RatingEvidence evidence;
+    int16_t low = INT16_MAX;
+    int16_t high = INT16_MIN;
     for (const ChanceRunner& runner : race.runners) {
         ratings_.push_back(runner.rating);
-        lowest_ = std::min(lowest_, runner.rating);
-        highest_ = std::max(highest_, runner.rating);
+        low = std::min(low, runner.rating);
+        high = std::max(high, runner.rating);
         evidence.winner_rated_above_another |= winner > runner.rating;
         evidence.winner_rated_below_another |= winner < runner.rating;
     }
+    lowest_ = std::min(lowest_, low);
+    highest_ = std::max(highest_, high);
+    widest_ = std::max(widest_, high - low);
     ends_.push_back(static_cast<std::uint32_t>(ratings_.size()));
     winners_.push_back(winner);
     evidence_.push_back(evidence);
@@ -160,20 +163,25 @@ inline RatingLikelihood::RaceSums RatingLikelihood::sums(const Pass& pass, std::
     RaceSums sums;
     if (pass.tabled()) {
         // Two runners at a time into two sets of sums, so that the additions of one do
-        // not wait for the other's. (Four sets run out of registers.)
-        Pass::Powers part[2];
+        // not wait for the other's.
+        Pass::Powers even{};
+        Pass::Powers odd{};
         const int16_t* rating = first;
         for (; last - rating >= 2; rating += 2) {
-            part[0] += pass.powers(rating[0]);
-            part[1] += pass.powers(rating[1]);
+            const Pass::Powers& a = pass.powers(rating[0]);
+            const Pass::Powers& b = pass.powers(rating[1]);
+            for (int power = 0; power < POWERS; ++power) {
+                even[power] += a[power];
+                odd[power] += b[power];
+            }
         }
-        if (rating != last)
-            part[0] += pass.powers(*rating);
-        part[0] += part[1];
-        sums.s0 = part[0].e;
-        sums.s1 = part[0].eu;
-        sums.s2 = part[0].eu2;
-        sums.s3 = part[0].eu3;
+        if (rating != last) {
+            const Pass::Powers& a = pass.powers(*rating);
+            for (int power = 0; power < POWERS; ++power)
+                even[power] += a[power];
+        }
+        for (int power = 0; power < POWERS; ++power)
+            sums.s[power] = even[power] + odd[power];
         sums.origin = pass.centre();
         sums.log_winner = pass.beta() * (winner - sums.origin) / 100;
     } else {
@@ -182,14 +190,10 @@ inline RatingLikelihood::RaceSums RatingLikelihood::sums(const Pass& pass, std::
         const auto [low, high] = std::minmax_element(first, last);
         const int reference = pass.beta() >= 0 ? *high : *low;
         for (const int16_t* rating = first; rating != last; ++rating) {
-            const double weight = std::exp(pass.beta() * (*rating - reference) / 100);
             const double difference = *rating - winner;
-            double term = weight * difference;
-            sums.s0 += weight;
-            sums.s1 += term;
-            term *= difference;
-            sums.s2 += term;
-            sums.s3 += term * difference;
+            double term = std::exp(pass.beta() * (*rating - reference) / 100);
+            for (int power = 0; power < POWERS; ++power, term *= difference)
+                sums.s[power] += term;
         }
         sums.origin = winner;
         sums.log_winner = pass.beta() * (winner - reference) / 100;
@@ -226,29 +230,26 @@ double RatingLikelihood::limit_log_loss(std::size_t from, std::size_t to) const 
     return total / static_cast<double>(to - from);
 }
 
-Slope RatingLikelihood::each_race(double beta, std::size_t from, std::size_t to,
-                                  const Visit& visit) const {
+void RatingLikelihood::each_race(double beta, std::size_t from, std::size_t to,
+                                 const Visit& visit) const {
     const Pass pass(beta, lowest_, highest_);
-    Slope total;
     std::vector<double> chances;
     for (std::size_t race = from; race < to; ++race) {
         const RaceSums race_sums = sums(pass, race);
-        total += race_sums.slope_in_points();
         const int16_t* first = ratings_.data() + (race == 0 ? 0 : ends_[race - 1]);
         const int16_t* last = ratings_.data() + ends_[race];
         chances.clear();
         for (const int16_t* rating = first; rating != last; ++rating) {
             if (pass.tabled()) {
-                chances.push_back(pass.powers(*rating).e / race_sums.s0);
+                chances.push_back(pass.powers(*rating)[0] / race_sums.s[0]);
                 continue;
             }
             const double log_weight =
                 race_sums.log_winner + beta * (*rating - winners_[race]) / 100;
-            chances.push_back(std::exp(log_weight) / race_sums.s0);
+            chances.push_back(std::exp(log_weight) / race_sums.s[0]);
         }
         visit(race, chances, race_sums.log_chance_of_winner());
     }
-    return scaled_from_points(total);
 }
 
 namespace {
@@ -317,6 +318,45 @@ SolvedBeta solve_beta(const RatingLikelihood& likelihood, std::size_t from, std:
     return SolvedBeta{beta, beta, slope};
 }
 
+std::optional<double> root_near(double anchor, const Slope& at_anchor, double widest) {
+    const Slope& d = at_anchor;
+    if (!(d.second < 0) || !std::isfinite(widest))
+        return std::nullopt;
+    // The root of the slope's Taylor polynomial, by Newton's method from the anchor.
+    const auto polynomial = [&](double s) {
+        return d.first + s * (d.second + s * (d.third / 2 + s * (d.fourth / 6 + s * d.fifth / 24)));
+    };
+    double s = 0;
+    for (int steps = 0; steps < 50; ++steps) {
+        const double falls = d.second + s * (d.third + s * (d.fourth / 2 + s * d.fifth / 6));
+        if (!(falls < 0))
+            return std::nullopt;
+        const double step = -polynomial(s) / falls;
+        s += step;
+        if (!(std::abs(s) < 1))
+            return std::nullopt;
+        if (std::abs(step) <= std::numeric_limits<double>::epsilon() * std::abs(s))
+            break;
+    }
+    // What the polynomial leaves of the slope there, rounding included, and how far that
+    // can put the true root: the curvature there is at least |second| e^(-D |s|).
+    const double size = std::abs(s);
+    const double rounding =
+        8 * std::numeric_limits<double>::epsilon() *
+        (std::abs(d.first) +
+         size *
+             (std::abs(d.second) +
+              size * (std::abs(d.third) + size * (std::abs(d.fourth) + size * std::abs(d.fifth)))));
+    // Assuming the root within 1e-3 of s, which the test below then confirms.
+    const double growth = std::exp(widest * (size + 1e-3));
+    const double remainder =
+        SIXTH_CUMULANT_BOUND * std::pow(widest, 4) * -d.second * growth * std::pow(size, 5) / 120;
+    const double error = (std::abs(polynomial(s)) + rounding + remainder) * growth / -d.second;
+    if (!(error <= ROOT_TOLERANCE * scale_of(anchor + s) && error <= 1e-3))
+        return std::nullopt;
+    return anchor + s;
+}
+
 RatingFit fit_packed(const RatingLikelihood& likelihood, double start,
                      std::optional<Slope> start_slope) {
     const std::size_t count = likelihood.races();
@@ -336,10 +376,13 @@ RatingFit fit_packed(const RatingLikelihood& likelihood, double start,
         fit.beta = evidence.unbounded_beta();
         fit.log_loss = likelihood.limit_log_loss(0, count);
         break;
-    case FitStatus::Fitted:
-        fit.beta = solve_beta(likelihood, 0, count, start, start_slope).beta;
+    case FitStatus::Fitted: {
+        const std::optional<double> near =
+            start_slope ? root_near(start, *start_slope, likelihood.widest_race()) : std::nullopt;
+        fit.beta = near ? *near : solve_beta(likelihood, 0, count, start, start_slope).beta;
         fit.log_loss = -likelihood.log_likelihood(fit.beta, 0, count) / static_cast<double>(count);
         break;
+    }
     }
     return fit;
 }

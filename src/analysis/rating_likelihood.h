@@ -3,6 +3,11 @@
 // side), so that the many passes of a fit, and of a fit for every month, read little
 // memory and need no exponential per runner: ratings are whole numbers, so one table of
 // exp(beta * rating / 100) over the ratings in use serves every race of a pass.
+//
+// A fit for every month would pass over all earlier months once a month at least. Instead
+// the derivatives of the log-likelihood at one beta (the anchor) are kept for the months
+// behind, and a month's fit is read off them where they pin it down to 12 digits
+// (root_near); only where they do not, all months behind are passed over again.
 #pragma once
 
 #include "analysis/chance_model.h"
@@ -17,15 +22,18 @@
 
 namespace gallopex::chance_detail {
 
-// The first three derivatives of the log-likelihood at one beta, summed over races.
+// The first five derivatives of the log-likelihood at one beta, summed over races. The
+// first is the score, x of the winner less the mean x of the race's runners under beta;
+// the k-th (k from 2) is minus the k-th cumulant of x: minus the variance, minus the third
+// central moment, and so on.
 struct Slope {
-    double first = 0;  // the score: sum of x(winner) - E[x]
-    double second = 0; // minus the sum of Var[x]: below 0 wherever a race tells ratings apart
-    double third = 0;  // minus the sum of the third central moments of x
+    double first = 0;
+    double second = 0; // below 0 wherever a race tells ratings apart
+    double third = 0;
+    double fourth = 0;
+    double fifth = 0;
 
     Slope& operator+=(const Slope& other);
-    // The slope at beta + step, from its derivatives here (exact to the step's cube).
-    Slope moved(double step) const;
 };
 
 // Where the maximum of the likelihood over a run of races lies, from the ratings alone:
@@ -48,6 +56,8 @@ public:
 
     std::size_t races() const { return winners_.size(); }
     RatingEvidence evidence(std::size_t race) const { return evidence_[race]; }
+    // The largest difference of x (rating / 100) between two runners of one race.
+    double widest_race() const { return widest_ / 100.0; }
 
     // The derivatives at beta, summed over races [from, to).
     Slope slope(double beta, std::size_t from, std::size_t to) const;
@@ -59,13 +69,13 @@ public:
     double limit_log_loss(std::size_t from, std::size_t to) const;
 
     // Runs over races [from, to) at beta and calls visit(race, chances, ln p(winner)) for
-    // each, `chances` in the order the race's runners were added; returns the slope over
-    // those races. Scores predictions and gathers their slope in one pass.
+    // each, `chances` in the order the race's runners were added.
     using Visit = std::function<void(std::size_t race, std::span<const double> chances,
                                      double log_chance_of_winner)>;
-    Slope each_race(double beta, std::size_t from, std::size_t to, const Visit& visit) const;
+    void each_race(double beta, std::size_t from, std::size_t to, const Visit& visit) const;
 
 private:
+    static constexpr int POWERS = 6; // weights times u^0 .. u^5
     class Pass;
     struct RaceSums;
     RaceSums sums(const Pass& pass, std::size_t race) const;
@@ -76,12 +86,14 @@ private:
     std::vector<RatingEvidence> evidence_;
     int16_t lowest_ = INT16_MAX;
     int16_t highest_ = INT16_MIN;
+    int widest_ = 0; // in rating points
 };
 
-// The beta where the slope over races [from, to) is 0, by safeguarded Halley steps. The
-// caller has checked that the races have one finite maximum (RatingEvidence::status).
-// `start` is the first guess and, when known, `start_slope` the slope there, which saves a
-// pass. `last` receives the last beta the slope was worked out at, with that slope.
+// The beta where the slope over races [from, to) is 0, by safeguarded Halley steps, to
+// within rounding. The caller has checked that the races have one finite maximum
+// (RatingEvidence::status). `start` is the first guess and, when known, `start_slope` the
+// slope there, which saves a pass. `last_beta` is the last beta the slope was worked out
+// at, `last_slope` that slope: an anchor for root_near.
 struct SolvedBeta {
     double beta = 0;
     double last_beta = 0;
@@ -89,6 +101,17 @@ struct SolvedBeta {
 };
 SolvedBeta solve_beta(const RatingLikelihood& likelihood, std::size_t from, std::size_t to,
                       double start, std::optional<Slope> start_slope);
+
+// Where the slope over some races is 0, read off its derivatives at `anchor` over them,
+// when they pin it down to within 1e-12 (relative to beta); `widest` is the largest
+// difference of x within any of those races (RatingLikelihood::widest_race).
+//
+// The fifth derivative is bounded by the second: for x within a width D, the sixth
+// cumulant is at most 9.125 D^4 times the variance, and the variance changes by at most a
+// factor e^(D |s|) over a step s. So the root of the slope's Taylor polynomial of degree
+// 4 lies within (9.125 D^4 / 120) |s|^5 e^(2 D |s|) of the true root. Absent when that
+// is not small enough (the anchor too far from the root) or the races tell nothing.
+std::optional<double> root_near(double anchor, const Slope& at_anchor, double widest);
 
 // The fit on every race packed, whatever they tell (see FitStatus). A Fitted fit starts at
 // `start`, where the slope over all the races is `start_slope` when known.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace gallopex;
@@ -139,6 +140,37 @@ TEST(WalkForward, TogetherWithTheFitOnEveryRace) {
     EXPECT_EQ(checks.walk_forward.figures.races, walk_forward.figures.races);
     EXPECT_EQ(checks.walk_forward.figures.log_loss, walk_forward.figures.log_loss);
     EXPECT_EQ(checks.walk_forward.undated, 30);
+}
+
+TEST(WalkForward, EachMonthsBetaIsTheFitOnTheMonthsBehindIt) {
+    // Two years of 300 races a month, winners drawn from the model with beta 1.2. From the
+    // second year on each month's fit is read off the derivatives kept from earlier months;
+    // it must be the fit on the races behind it all the same.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> rating(41, 381);
+    std::uniform_int_distribution<int> field(2, 16);
+    std::vector<ChanceRace> races;
+    for (int month = 0; month < 24; ++month) {
+        for (int r = 0; r < 300; ++r) {
+            std::vector<int> ratings(field(random));
+            std::vector<double> weights;
+            for (int& runner : ratings) {
+                runner = rating(random);
+                weights.push_back(std::exp(1.2 * runner / 100));
+            }
+            std::discrete_distribution<int> winner(weights.begin(), weights.end());
+            races.push_back(chance_race(day_of(2024 + month / 12, month % 12 + 1, 1 + r % 28),
+                                        ratings, winner(random)));
+        }
+    }
+    const WalkForward check = walk_forward_ratings(races);
+    ASSERT_EQ(check.months.size(), 24u);
+    for (int month = 1; month < 24; ++month) {
+        const std::span<const ChanceRace> behind(races.data(), 300 * month);
+        const double fitted = fit_ratings(behind).beta;
+        EXPECT_TRUE(check.months[month].predicted);
+        EXPECT_NEAR(check.months[month].beta, fitted, 1e-12 * fitted) << month;
+    }
 }
 
 TEST(WalkForward, AnUnboundedFitPredictsNothing) {

@@ -2,6 +2,7 @@
 // and what the fits say when the races cannot pin the model down.
 #include "analysis/chance_model.h"
 #include "analysis/direction_cone.h"
+#include "analysis/rating_likelihood.h"
 #include "chance_test_races.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,38 @@ TEST(RatingFit, SteepFitsOverWideRatingsStayExact) {
     const RatingFit fit = fit_ratings(races);
     EXPECT_EQ(fit.status, FitStatus::Fitted);
     EXPECT_NEAR(fit.beta, 100 * std::log(3.0), 1e-10);
+}
+
+struct NearCase {
+    double offset; // of the anchor from the fit
+    bool read_off;
+};
+
+TEST(RootNear, ReadsTheFitOffNearbyDerivativesWhereTheyPinItDown) {
+    // The seven races of three runners (beta ln 2 on their own) with four two-runner
+    // races: no closed form, so the full fit is the reference.
+    std::vector<ChanceRace> races = two_runner_races(50, 3, 4);
+    add_races(races, 4, chance_race(JAN, {300, 200, 100}, 0));
+    add_races(races, 2, chance_race(JAN, {300, 200, 100}, 1));
+    add_races(races, 1, chance_race(JAN, {300, 200, 100}, 2));
+    const double fitted = fit_ratings(races).beta;
+    chance_detail::RatingLikelihood likelihood;
+    for (const ChanceRace& race : races)
+        likelihood.add(race);
+    EXPECT_EQ(likelihood.widest_race(), 2.0);
+    // Runners at most 2 apart in x: from 0.001 away the root is certain to within
+    // 9.125 x 2^4 / 120 x 0.001^5 = 1.2e-15; from 0.01 away only to 1.2e-10, not enough.
+    const NearCase cases[] = {
+        {1e-4, true}, {-1e-3, true}, {1e-3, true}, {1e-2, false}, {-0.3, false}};
+    for (const NearCase& c : cases) {
+        const double anchor = fitted + c.offset;
+        const std::optional<double> root = chance_detail::root_near(
+            anchor, likelihood.slope(anchor, 0, likelihood.races()), likelihood.widest_race());
+        EXPECT_EQ(root.has_value(), c.read_off) << c.offset;
+        if (root) {
+            EXPECT_NEAR(*root, fitted, 1e-13) << c.offset;
+        }
+    }
 }
 
 TEST(RatingChances, AddUpToOneAndReachTheLimitForAnInfiniteBeta) {
