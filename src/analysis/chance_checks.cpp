@@ -11,6 +11,7 @@ namespace gallopex {
 
 using chance_detail::MarketBeta;
 using chance_detail::MarketLikelihood;
+using chance_detail::MarketSlope;
 using chance_detail::RatingEvidence;
 using chance_detail::RatingLikelihood;
 using chance_detail::Slope;
@@ -220,7 +221,10 @@ WalkForward walk_forward_market(std::span<const ChanceRace> races, int min_races
     WalkForward check;
     check.undated = static_cast<int>(months.undated.size());
     PredictionTally tally;
-    MarketBeta last; // the latest fit: the next one starts from it
+    // The slope over the months behind at one point: each month's fit starts there, and the
+    // month joins it once predicted.
+    MarketBeta anchor;
+    std::optional<MarketSlope> anchor_slope;
     for (std::size_t m = 0; m < months.checks.size(); ++m) {
         const std::size_t begin = months.starts[m];
         const std::size_t end = months.starts[m + 1];
@@ -231,19 +235,23 @@ WalkForward walk_forward_market(std::span<const ChanceRace> races, int min_races
                            ? FitStatus::NoRaces
                            : chance_detail::market_status(begin, likelihood.cone_after(begin - 1));
         month.predicted = month.races_behind >= min_races && predicts(month.status);
-        if (!month.predicted) {
+        if (month.predicted) {
+            const chance_detail::SolvedMarket solved =
+                chance_detail::solve_market(likelihood, begin, anchor, anchor_slope);
+            month.beta = solved.beta.rating;
+            month.beta_market = solved.beta.market;
+            anchor = solved.last_beta;
+            anchor_slope = solved.last_slope;
+            likelihood.each_race(
+                solved.beta, begin, end,
+                [&](std::size_t race, std::span<const double> chances, double log_chance) {
+                    tally.add(races[months.races[race]], chances, log_chance);
+                });
+        } else {
             check.not_predicted += month.races;
-            check.months.push_back(month);
-            continue;
         }
-        last = chance_detail::solve_market(likelihood, begin, last);
-        month.beta = last.rating;
-        month.beta_market = last.market;
-        likelihood.each_race(
-            last, begin, end,
-            [&](std::size_t race, std::span<const double> chances, double log_chance) {
-                tally.add(races[months.races[race]], chances, log_chance);
-            });
+        if (anchor_slope)
+            *anchor_slope += likelihood.slope(anchor, begin, end);
         check.months.push_back(month);
     }
     check.figures = tally.figures();

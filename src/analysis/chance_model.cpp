@@ -58,7 +58,8 @@ MarketFit fit_with_market(std::span<const ChanceRace> races) {
         fit.beta_rating = fit.beta_market = fit.log_loss = std::numeric_limits<double>::quiet_NaN();
         return fit;
     }
-    const MarketBeta beta = chance_detail::solve_market(likelihood, count, MarketBeta{});
+    const MarketBeta beta =
+        chance_detail::solve_market(likelihood, count, MarketBeta{}, std::nullopt).beta;
     fit.beta_rating = beta.rating;
     fit.beta_market = beta.market;
     fit.log_loss = -likelihood.slope(beta, 0, count).log_likelihood / static_cast<double>(count);

@@ -8,9 +8,10 @@ namespace gallopex::chance_detail {
 
 namespace {
 
-// A Newton step this small (relative to the parameters) leaves them within about the step's
-// square of the best fit.
-constexpr double STEP_TOLERANCE = 1e-9;
+// A full Newton step this small (relative to the parameters) leaves them within about the
+// step's square (times the ratio of the third derivatives to the second, a few units) of
+// the best fit: 12 digits.
+constexpr double STEP_TOLERANCE = 1e-6;
 constexpr int MOST_STEPS = 200;
 // The line search asks for a tenth of a thousandth of the rise the step promises; the
 // log-likelihood's own rounding is allowed for, so that the last tiny steps are not
@@ -129,10 +130,11 @@ FitStatus market_status(std::size_t races, const DirectionCone& cone) {
     }
 }
 
-MarketBeta solve_market(const MarketLikelihood& likelihood, std::size_t races, MarketBeta start) {
+SolvedMarket solve_market(const MarketLikelihood& likelihood, std::size_t races, MarketBeta start,
+                          std::optional<MarketSlope> start_slope) {
     const DirectionCone& cone = likelihood.cone_after(races - 1);
     if (cone.shape() == DirectionCone::Shape::Plane)
-        return MarketBeta{};
+        return SolvedMarket{MarketBeta{}, MarketBeta{}, likelihood.slope(MarketBeta{}, 0, races)};
     // Along a line of equally good fits, seek the best on the line at right angles to it
     // through 0: the fit nearest to 0.
     const bool along_line = cone.shape() == DirectionCone::Shape::Line;
@@ -143,9 +145,11 @@ MarketBeta solve_market(const MarketLikelihood& likelihood, std::size_t races, M
         const double t = (start.rating * sought.x + start.market * sought.y) /
                          (sought.x * sought.x + sought.y * sought.y);
         beta = MarketBeta{t * sought.x, t * sought.y};
+        if (beta.rating != start.rating || beta.market != start.market)
+            start_slope.reset();
     }
 
-    MarketSlope slope = likelihood.slope(beta, 0, races);
+    MarketSlope slope = start_slope ? *start_slope : likelihood.slope(beta, 0, races);
     for (int steps = 0; steps < MOST_STEPS; ++steps) {
         MarketBeta step;
         if (along_line) {
@@ -162,11 +166,13 @@ MarketBeta solve_market(const MarketLikelihood& likelihood, std::size_t races, M
                 (-slope.market * slope.rating_rating + slope.rating * slope.rating_market) / det};
         }
         const double rise = slope.rating * step.rating + slope.market * step.market;
+        // No curvature left to go on: as good as the numbers allow.
         if (!std::isfinite(step.rating) || !std::isfinite(step.market) || !(rise >= 0))
-            return beta; // no curvature left to go on: as good as the numbers allow
+            return SolvedMarket{beta, beta, slope};
         if (std::max(std::abs(step.rating), std::abs(step.market)) <=
             STEP_TOLERANCE * scale_of(beta))
-            return MarketBeta{beta.rating + step.rating, beta.market + step.market};
+            return SolvedMarket{MarketBeta{beta.rating + step.rating, beta.market + step.market},
+                                beta, slope};
 
         double share = 1;
         for (;;) {
@@ -182,10 +188,10 @@ MarketBeta solve_market(const MarketLikelihood& likelihood, std::size_t races, M
             }
             share /= 2;
             if (share < 1e-12)
-                return beta;
+                return SolvedMarket{beta, beta, slope};
         }
     }
-    return beta;
+    return SolvedMarket{beta, beta, slope};
 }
 
 } // namespace gallopex::chance_detail

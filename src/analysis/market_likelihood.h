@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,9 +58,17 @@ private:
 };
 
 // The best fit over the first `races` races, by Newton's method with a line search, from
-// `start`. The caller has checked that the fit is Fitted or NoInformation (market_status);
-// along a line of equally good fits the one nearest to 0 is sought.
-MarketBeta solve_market(const MarketLikelihood& likelihood, std::size_t races, MarketBeta start);
+// `start`, where the slope over those races is `start_slope` when known (a pass saved).
+// The caller has checked that the fit is Fitted or NoInformation (market_status); along a
+// line of equally good fits the one nearest to 0 is sought. `last_beta` is the last point
+// the slope was worked out at, `last_slope` that slope.
+struct SolvedMarket {
+    MarketBeta beta;
+    MarketBeta last_beta;
+    MarketSlope last_slope;
+};
+SolvedMarket solve_market(const MarketLikelihood& likelihood, std::size_t races, MarketBeta start,
+                          std::optional<MarketSlope> start_slope);
 
 // What the cone says of the fit.
 FitStatus market_status(std::size_t races, const DirectionCone& cone);
