@@ -96,10 +96,11 @@ template <class Usable> Months by_month(std::span<const ChanceRace> races, Usabl
     for (std::size_t i = 0; i < races.size(); ++i) {
         if (!usable(races[i]))
             continue;
-        if (!races[i].date)
+        const std::optional<Date>& date = races[i].date;
+        if (!date || date->month < 1 || date->month > 12)
             months.undated.push_back(i);
         else
-            dated.push_back(Dated{races[i].date->year * 12 + races[i].date->month - 1, i});
+            dated.push_back(Dated{date->year * 12 + date->month - 1, i});
     }
     std::stable_sort(dated.begin(), dated.end(),
                      [](const Dated& a, const Dated& b) { return a.month < b.month; });
@@ -117,8 +118,26 @@ template <class Usable> Months by_month(std::span<const ChanceRace> races, Usabl
     return months;
 }
 
-bool predicts(FitStatus status) {
-    return status == FitStatus::Fitted || status == FitStatus::NoInformation;
+// Month m's row before its fit: its races, those behind it, the status of the fit on them
+// and whether the month is predicted.
+MonthCheck month_check(const Months& months, std::size_t m, FitStatus status, int min_races) {
+    MonthCheck month = months.checks[m];
+    month.races = static_cast<int>(months.starts[m + 1] - months.starts[m]);
+    month.races_behind = static_cast<int>(months.starts[m]);
+    month.status = status;
+    month.predicted = month.races_behind >= min_races &&
+                      (status == FitStatus::Fitted || status == FitStatus::NoInformation);
+    return month;
+}
+
+// Scores month m's races as predicted at `beta`.
+template <class Likelihood, class Beta>
+void score_month(const Likelihood& likelihood, Beta beta, std::span<const ChanceRace> races,
+                 const Months& months, std::size_t m, PredictionTally& tally) {
+    likelihood.each_race(beta, months.starts[m], months.starts[m + 1],
+                         [&](std::size_t race, std::span<const double> chances, double log_chance) {
+                             tally.add(races[months.races[race]], chances, log_chance);
+                         });
 }
 
 // The derivatives of the log-likelihood over the first races packed, at `beta`: a fit on
@@ -141,11 +160,7 @@ WalkForward walk_forward_packed(std::span<const ChanceRace> races, const Months&
     for (std::size_t m = 0; m < months.checks.size(); ++m) {
         const std::size_t begin = months.starts[m];
         const std::size_t end = months.starts[m + 1];
-        MonthCheck month = months.checks[m];
-        month.races = static_cast<int>(end - begin);
-        month.races_behind = static_cast<int>(begin);
-        month.status = evidence.status(begin);
-        month.predicted = month.races_behind >= min_races && predicts(month.status);
+        MonthCheck month = month_check(months, m, evidence.status(begin), min_races);
         if (month.predicted && month.status == FitStatus::Fitted) {
             // Read off the anchor where it pins the fit down; otherwise fit over every
             // month behind and anchor there.
@@ -166,16 +181,10 @@ WalkForward walk_forward_packed(std::span<const ChanceRace> races, const Months&
         // The month joins the races behind the next: at the anchor, once there is one.
         if (anchor.slope)
             *anchor.slope += likelihood.slope(anchor.beta, begin, end);
-        if (!month.predicted) {
+        if (month.predicted)
+            score_month(likelihood, month.beta, races, months, m, tally);
+        else
             check.not_predicted += month.races;
-            check.months.push_back(month);
-            continue;
-        }
-        likelihood.each_race(
-            month.beta, begin, end,
-            [&](std::size_t race, std::span<const double> chances, double log_chance) {
-                tally.add(races[months.races[race]], chances, log_chance);
-            });
         check.months.push_back(month);
     }
     check.figures = tally.figures();
@@ -221,20 +230,17 @@ WalkForward walk_forward_market(std::span<const ChanceRace> races, int min_races
     WalkForward check;
     check.undated = static_cast<int>(months.undated.size());
     PredictionTally tally;
-    // The slope over the months behind at one point: each month's fit starts there, and the
-    // month joins it once predicted.
+    // The slope over the months behind at one point: each month's fit starts there, and
+    // each month joins it there.
     MarketBeta anchor;
     std::optional<MarketSlope> anchor_slope;
     for (std::size_t m = 0; m < months.checks.size(); ++m) {
         const std::size_t begin = months.starts[m];
         const std::size_t end = months.starts[m + 1];
-        MonthCheck month = months.checks[m];
-        month.races = static_cast<int>(end - begin);
-        month.races_behind = static_cast<int>(begin);
-        month.status = begin == 0
-                           ? FitStatus::NoRaces
-                           : chance_detail::market_status(begin, likelihood.cone_after(begin - 1));
-        month.predicted = month.races_behind >= min_races && predicts(month.status);
+        const FitStatus status =
+            begin == 0 ? FitStatus::NoRaces
+                       : chance_detail::market_status(begin, likelihood.cone_after(begin - 1));
+        MonthCheck month = month_check(months, m, status, min_races);
         if (month.predicted) {
             const chance_detail::SolvedMarket solved =
                 chance_detail::solve_market(likelihood, begin, anchor, anchor_slope);
@@ -242,11 +248,7 @@ WalkForward walk_forward_market(std::span<const ChanceRace> races, int min_races
             month.beta_market = solved.beta.market;
             anchor = solved.last_beta;
             anchor_slope = solved.last_slope;
-            likelihood.each_race(
-                solved.beta, begin, end,
-                [&](std::size_t race, std::span<const double> chances, double log_chance) {
-                    tally.add(races[months.races[race]], chances, log_chance);
-                });
+            score_month(likelihood, solved.beta, races, months, m, tally);
         } else {
             check.not_predicted += month.races;
         }

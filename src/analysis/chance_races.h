@@ -23,8 +23,9 @@ struct ChanceRunner {
 
 // One race: its date and its rated runners, in any order.
 struct ChanceRace {
-    // The race's date; absent when the evening has none. A race without a date can be
-    // fitted on, but has no month, so the month-by-month checks leave it out.
+    // The race's date; absent when the evening has none. A race without a date (or with a
+    // month outside 1..12) can be fitted on, but has no month, so the month-by-month checks
+    // leave it out.
     std::optional<Date> date;
     std::vector<ChanceRunner> runners;
 };

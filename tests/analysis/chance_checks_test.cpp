@@ -118,8 +118,11 @@ TEST(WalkForward, NoPredictionUntilFiftyUsableRacesAreBehind) {
 
 TEST(WalkForward, UndatedRacesAreNeitherFittedOnNorPredicted) {
     std::vector<ChanceRace> races = three_months();
-    // Undated upsets: were they fitted on, February's beta would change.
-    add_races(races, 30, chance_race(std::nullopt, {200, 100}, 1));
+    // Undated upsets: were they fitted on, February's beta would change. A month 0 or 13
+    // is no month either.
+    add_races(races, 28, chance_race(std::nullopt, {200, 100}, 1));
+    races.push_back(chance_race(day_of(2025, 0), {200, 100}, 1));
+    races.push_back(chance_race(day_of(2024, 13), {200, 100}, 1));
     const WalkForward check = walk_forward_ratings(races);
     EXPECT_EQ(check.undated, 30);
     EXPECT_NEAR(check.months[1].beta, std::log(35.0 / 15), 1e-13);
