@@ -4,8 +4,8 @@
 //
 // a conditional logit: the higher the rating, the larger the share, and beta says how much
 // larger. Beta is the value under which the races already run were most likely (maximum
-// likelihood): Newton's method on the log-likelihood, which is concave in beta, safeguarded
-// by a bracket on its slope.
+// likelihood): Halley's refinement of Newton's method on the slope of the log-likelihood,
+// which is concave in beta, kept inside a bracket of the slope's sign; to within rounding.
 //
 // With the market the model also takes the starting prices:
 //
@@ -13,7 +13,7 @@
 //
 // q_i the market's chance of the runner, 1 / SP normalised over the race's rated runners.
 // Fitted on the races where every rated runner has an SP, by Newton's method in two
-// parameters with a line search (the log-likelihood is concave).
+// parameters with a line search (the log-likelihood is concave), to 12 digits.
 //
 // Both fits say honestly when the races do not pin the parameters down; see FitStatus.
 #pragma once
