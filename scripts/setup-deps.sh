@@ -23,8 +23,9 @@ packages=(
 for group in "$@"; do
   case $group in
     # The real-window walk-through runs under a virtual X server and takes screenshots; the
-    # real-window keyboard test runs there with and without a window manager.
-    --test) packages+=(xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils) ;;
+    # real-window keyboard test runs there with and without a window manager. The chance
+    # model's independent check is a Python script.
+    --test) packages+=(xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils python3) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(dpkg-dev debootstrap) ;;
     --sounds) packages+=(espeak-ng sox) ;;
