@@ -482,7 +482,7 @@ void RaceEditor::edithorse(int16_t slot) {
         set_runner_boxes_accepting(true);
     });
     wizard_->open_for({insertpos_, meeting_heading() + " @ " + racetime_text(), tot_runners_text(),
-                       top_weight_in_fields()},
+                       top_weight_shown()},
                       slot);
     set_runner_boxes_accepting(false);
 }
@@ -551,12 +551,16 @@ std::string RaceEditor::tot_runners_text() const {
     return from_qt(tot_runners_->text());
 }
 
+double RaceEditor::top_weight_shown() const {
+    return weights_->pounds();
+}
+
 double RaceEditor::top_weight_in_fields() const {
     // Untouched fields still mean the weight the race has, even where they show it
     // rounded to whole pounds or tenths of a kilogram.
     if (!weight_edited_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
         return at(model_, insertpos_).details.top_weight;
-    return weights_->pounds();
+    return top_weight_shown();
 }
 
 void RaceEditor::focus_after_runners() {

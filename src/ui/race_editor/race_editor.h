@@ -94,7 +94,11 @@ public:
     std::string meeting_heading() const;
     std::string racetime_text() const;
     std::string tot_runners_text() const;
-    // The top weight in pounds as the fields show it now (an edited value counts).
+    // The top weight in pounds as the fields show it now: stones x 14 + pounds, or
+    // kilograms x 2.2. The horse wizard checks and rates against it.
+    double top_weight_shown() const;
+    // The top weight closing stores: the race's own until the user types in a top-weight
+    // box (a weight that is not whole pounds shows rounded), then the one shown.
     double top_weight_in_fields() const;
 
     // --- Other commands --------------------------------------------------------------------
