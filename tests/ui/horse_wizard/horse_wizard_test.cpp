@@ -401,21 +401,44 @@ void HorseWizardTest::topWeightTick_data() {
     QTest::addColumn<QString>("stones");
     QTest::addColumn<QString>("pounds");
     QTest::addColumn<QString>("kilograms");
+    // What the user typed in the race editor's top-weight boxes before opening the wizard.
+    QTest::addColumn<QStringList>("typed");
+    const QStringList untouched;
     QTest::newRow("150 lb") << 0 << 0 << 150.0 << "10"
                             << "10"
-                            << "";
+                            << "" << untouched;
     QTest::newRow("126 lb") << 0 << 0 << 126.0 << "9"
                             << "0"
-                            << "";
+                            << "" << untouched;
     QTest::newRow("133 lb cut to two characters") << 0 << 0 << 133.0 << "9."
                                                   << "7"
-                                                  << "";
+                                                  << "" << untouched;
     QTest::newRow("pounds only") << 0 << 1 << 150.0 << ""
                                  << "150"
-                                 << "";
+                                 << "" << untouched;
     QTest::newRow("kilograms") << 1 << 0 << 140.0 << ""
                                << ""
-                               << "63.6";
+                               << "63.6" << untouched;
+    // A race entered in kilograms shows its whole pounds in the race editor: the tick
+    // fills what the editor shows, and that passes.
+    QTest::newRow("pounds only, a race entered as 60.5 kg") << 0 << 1 << 60.5 * 2.2 << ""
+                                                            << "133"
+                                                            << "" << untouched;
+    QTest::newRow("stones and pounds, a race entered as 63.6 kg") << 0 << 0 << 63.6 * 2.2 << "10"
+                                                                  << "0"
+                                                                  << "" << untouched;
+    QTest::newRow("kilograms, a race entered as 9 st 7 lb") << 1 << 0 << 133.0 << ""
+                                                            << ""
+                                                            << "60.5" << untouched;
+    // Half pounds typed in the race editor: the tick fills them, and that passes too.
+    QTest::newRow("pounds only, 132.5 lb typed in the race editor")
+        << 0 << 1 << 150.0 << ""
+        << "132.5"
+        << "" << QStringList{"tw_pounds=132.5"};
+    QTest::newRow("stones and pounds, 9 st 7.5 lb typed in the race editor")
+        << 0 << 0 << 150.0 << "9."
+        << "8"
+        << "" << QStringList{"tw_stones=9", "tw_pounds=7.5"};
 }
 
 void HorseWizardTest::topWeightTick() {
@@ -426,6 +449,11 @@ void HorseWizardTest::topWeightTick() {
     h.model->settings.metricset = static_cast<int16_t>(metricset);
     h.model->settings.poundsonly = static_cast<int16_t>(poundsonly);
     h.open(h.ascot(10, top));
+    QFETCH(QStringList, typed);
+    for (const QString& pair : typed) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        h.type(h.field(name.toLatin1().constData()), pair.section(QLatin1Char('='), 1));
+    }
     HorseWizard* wizard = open_wizard(h, 0);
     walk_to(h, 4, metricset, poundsonly);
     auto* tick = h.in_wizard<QCheckBox>("tw_check");
