@@ -391,6 +391,7 @@ void CommandsTest::newHorseOpensTheRaceEditorForANewRunner() {
     QCOMPARE(h.main->opened[0].position, 3);
     QCOMPARE(h.main->opened[0].new_horse, true);
     QCOMPARE(h.main->opened[0].window_level, 1);
+    QCOMPARE(h.model->state.new_horse_mode, 1);
 }
 
 void CommandsTest::createDoesNothingWhileAnotherWindowIsOpen() {

@@ -527,6 +527,7 @@ void RaceEditorTest::newHorseOpensTheEditorAndTheWizard() {
     QCOMPARE(h.wizard_box("horseno")->text(), QString());
     QCOMPARE(h.wizard_box("horsename")->text(), QString());
     QCOMPARE(h.model->state.window_level, 2);
+    QCOMPARE(h.model->state.new_horse_mode, 1);
     QVERIFY(!h.main->entry_commands_on());
     // The main window stays free to scroll but creates nothing.
     h.main->create();
