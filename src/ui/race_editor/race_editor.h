@@ -107,6 +107,9 @@ public:
     // Closes the window without writing anything back (the program is ending); an open
     // horse wizard is cancelled first.
     void abandon();
+    // True when closing would change the race's details in the model: a race time, a
+    // number of runners or a top weight edited and not yet stored.
+    bool holds_unstored_changes() const;
 
     // The open horse wizard, or null.
     HorseWizard* horse_wizard() const;
@@ -137,6 +140,8 @@ private:
     void focus_after_runners();
     // Algorithm of closing: restores, warning, write-back, re-caption, re-sort.
     void store_race();
+    // The race's details as closing writes them back.
+    RaceDetails details_to_store() const;
 
     Model& model_;
     Platform& platform_;
