@@ -39,7 +39,7 @@ bool same_model(const Model& a, const Model& b) {
            s.meetdata == t.meetdata && s.datafilename == t.datafilename &&
            x.next_free == y.next_free && x.top_row == y.top_row &&
            x.window_level == y.window_level && x.db_file_name == y.db_file_name &&
-           x.tutorial_mode == y.tutorial_mode;
+           x.new_horse_mode == y.new_horse_mode && x.tutorial_mode == y.tutorial_mode;
 }
 
 // The database the user has open when trying the damaged file: unlike the damaged one in

@@ -336,8 +336,8 @@ private:
 
     void plan_runners(RaceWork& work, const CardMeeting& meeting) {
         CardRace& race = work.race;
-        // The horse wizard takes the top weight from the race editor, whose untouched
-        // fields give the race's own.
+        // Runners are rated against the race's own top weight, as if the card's weights
+        // were typed in the card's own units.
         const std::string shown_top_weight = num_text(race.top_weight);
         const std::string runners_text = num_text(race.tot_runners);
         std::map<int16_t, int> slot_lines;

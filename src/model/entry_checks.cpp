@@ -89,7 +89,8 @@ WeightEntry check_imperial(WeightKind kind, WeightUnits units, const WeightTexts
         // Without stones the pounds are the whole weight; with them, negative pounds must
         // not take the weight to nothing or below.
         entry.check = refused(words.more_than_0, EntryBox::Pounds, true);
-    } else if (kind == WeightKind::WeightCarried && total > round_half_even(top_weight)) {
+    } else if (kind == WeightKind::WeightCarried && total > top_weight &&
+               total > round_half_even(top_weight)) {
         entry.check =
             refused(CARRIED_ABOVE_TOP, stones_given ? EntryBox::Stones : EntryBox::Pounds, true);
     } else {

@@ -74,8 +74,10 @@ struct WeightEntry {
 // Checks a top weight or a weight carried typed in `units` and converts it to pounds.
 // Stones and pounds: an empty stones box means the pounds are the whole weight; a full
 // stone of pounds carries into the stones. A weight carried may not be above the race's
-// `top_weight` (pounds) as the user sees it: in whole pounds, or in kilograms to one
-// decimal. `top_weight` plays no part in checking a top weight itself.
+// `top_weight` (pounds) as the user sees it: neither as given nor in whole pounds (what
+// stones and pounds show), or in kilograms to one decimal. So the horse wizard's "Top
+// Weight" tick always gives a weight that passes. `top_weight` plays no part in checking
+// a top weight itself.
 WeightEntry check_weight(WeightKind kind, WeightUnits units, const WeightTexts& typed,
                          double top_weight = 0);
 

@@ -119,6 +119,9 @@ struct AppState {
     int16_t window_level = 0;
     std::string db_file_name;
     FileStamp db_file_stamp; // of db_file_name
+    // 1 from the main window's New Horse until a Finish of the horse wizard takes the typed
+    // horse number as the slot to fill; a Cancel leaves it.
+    int16_t new_horse_mode = 0;
     int16_t tutorial_mode = 0;
     int16_t prediction_next = 1;
     int16_t prediction_top = 1;

@@ -112,23 +112,36 @@ void print_runner_block(PageOutput& page, const Position& race, int count, doubl
     page.set_font_size(PAGE_SIZE);
 }
 
+// Where the widest printed rank ends, in bold at the current size. The tab after every
+// rank starts there, so that all the horses start at one tab stop: from the end of "10"
+// a tab would pass the stop that the tab after "9" reaches.
+double ranks_end(PageOutput& page, const PredictionList& ranking, int count) {
+    page.set_x(LEFT);
+    page.set_bold(true);
+    double widest = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (ranking[i].horseno != 0)
+            widest = std::max(widest, page.text_width(num_text(i)));
+    }
+    return LEFT + widest;
+}
+
 void print_ranking(PageOutput& page, const Position& race, const PredictionList& ranking, int count,
                    double width) {
     const double rating_x = width / RATING_DIVISOR;
-    // Each entry: the bold rank, then the horse from wherever the tab after it leads.
+    // Each entry: the bold rank, then the horse from wherever the tab after the ranks leads.
     page.set_font_size(fitting_size(page, [&] {
+        const double horse_x = ranks_end(page, ranking, count);
         for (int i = 1; i <= count; ++i) {
             if (ranking[i].horseno == 0)
                 continue;
-            page.set_x(LEFT);
-            page.set_bold(true);
-            const double after_rank = LEFT + page.text_width(num_text(i));
-            if (!ends_before(page, after_rank, false, "\t" + horse_text(race, ranking[i].horseno),
+            if (!ends_before(page, horse_x, false, "\t" + horse_text(race, ranking[i].horseno),
                              rating_x - GAP))
                 return false;
         }
         return true;
     }));
+    const double horse_x = ranks_end(page, ranking, count);
 
     const SuggestedBet bet = suggested_bet(ranking);
     for (int i = 1; i <= count; ++i) {
@@ -139,6 +152,7 @@ void print_ranking(PageOutput& page, const Position& race, const PredictionList&
         page.set_bold(true);
         page.print(num_text(i), false);
         page.set_bold(false);
+        page.set_x(horse_x);
         page.print("\t" + horse_text(race, item.horseno), false);
         page.set_x(rating_x);
         const std::string rating = signed_num_text(item.rating);

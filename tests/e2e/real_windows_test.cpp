@@ -4,6 +4,8 @@
 //
 // - Opening the meeting-name field's own list (its arrow, Alt+Down) is not leaving the
 //   field: the tutorial keeps pointing at it.
+// - The meeting-name field keeps what is typed: the first letters of a course and Enter
+//   name the meeting by those letters; a course chosen from the list fills the field.
 // - After a message box in the race editor or a wizard, the keyboard is back in the box
 //   that the message is about.
 // - The keys of a window's menus act while a text box has the keyboard (Ctrl+C closes the
@@ -251,6 +253,7 @@ class RealWindowsTest : public QObject {
 
 private slots:
     void theNameFieldsOwnListIsNotLeavingIt();
+    void theNameFieldKeepsWhatIsTyped();
     void afterTheRunnersQuestionTheKeyboardIsBackInTheRunnersBox();
     void afterAWizardErrorTheKeyboardIsBackInTheBox();
     void raceEditorMenuKeysActOverItsBoxes();
@@ -289,6 +292,34 @@ void RealWindowsTest::theNameFieldsOwnListIsNotLeavingIt() {
     QCOMPARE(p.model->list[1].entry.caption, std::string("Ascot"));
     QVERIFY(!p.main->pointer_shown(Pointer::NameField));
     QVERIFY(p.main->pointer_shown(Pointer::NewRace));
+}
+
+void RealWindowsTest::theNameFieldKeepsWhatIsTyped() {
+    Program p;
+    NameField* field = p.main->name_field();
+    QVERIFY(field->findText(QStringLiteral("Newbury")) >= 0);
+
+    // "Newb" and Enter: the meeting is called Newb.
+    click_at(p.part("gobut"), QPoint(20, 10));
+    QTRY_VERIFY(field->isVisible());
+    type(QStringLiteral("Newb"));
+    QCOMPARE(field->currentText(), QStringLiteral("Newb"));
+    keys(QStringLiteral("Return"));
+    QCOMPARE(p.model->list[1].entry.caption, std::string("Newb"));
+    QVERIFY(!field->isVisible());
+
+    // The list opens on Newbury; choosing it fills the field, and Enter names the meeting.
+    click_at(p.part("gobut"), QPoint(20, 10));
+    QTRY_VERIFY(field->isVisible());
+    type(QStringLiteral("Newb"));
+    keys(QStringLiteral("alt+Down"));
+    QTRY_VERIFY(field->view()->isVisible());
+    QCOMPARE(field->view()->currentIndex().data().toString(), QStringLiteral("Newbury"));
+    keys(QStringLiteral("Return"));
+    QTRY_VERIFY(!field->view()->isVisible());
+    QCOMPARE(field->currentText(), QStringLiteral("Newbury"));
+    keys(QStringLiteral("Return"));
+    QCOMPARE(p.model->list[2].entry.caption, std::string("Newbury"));
 }
 
 void RealWindowsTest::afterTheRunnersQuestionTheKeyboardIsBackInTheRunnersBox() {

@@ -353,6 +353,27 @@ const std::vector<WeightCase>& weight_cases() {
          true,
          0,
          {}},
+        // A top weight of half pounds, typed in the race editor, is allowed as given.
+        {"carried: 132.5 lb alone under 132.5 lb",
+         CARRIED,
+         LB,
+         {"", "132.5", ""},
+         132.5,
+         nullptr,
+         {},
+         {},
+         132.5,
+         {"", "132.5", ""}},
+        {"carried: 133 lb alone over 132.5 lb",
+         CARRIED,
+         LB,
+         {"", "133", ""},
+         132.5,
+         ABOVE_TOP,
+         Box::Pounds,
+         true,
+         0,
+         {}},
         {"carried: 100 st under 100 st",
          CARRIED,
          ST,
@@ -456,7 +477,7 @@ TEST(EntryChecks, TheTopWeightTickFillsTheRacesTopWeight) {
     EXPECT_EQ(top_weight_tick_texts(LB, 139.92), (WeightTexts{"", "139.92", ""}));
     EXPECT_EQ(top_weight_tick_texts(KG, 140), (WeightTexts{"", "", "63.6"}));
     // Each passes the check of a weight carried against that top weight.
-    for (const double top : {150.0, 133.0, 139.92, 1400.0}) {
+    for (const double top : {150.0, 133.0, 139.92, 1400.0, 132.5, 133.5}) {
         for (const WeightUnits units : {ST, LB, KG})
             EXPECT_TRUE(check_weight(CARRIED, units, top_weight_tick_texts(units, top), top)
                             .check.accepted())

@@ -190,6 +190,26 @@ TEST_F(PredictionPrintout, FontsAndColumns) {
     EXPECT_EQ(rules, 4);
 }
 
+TEST_F(PredictionPrintout, EveryRanksHorseStartsAtOneColumn) {
+    // The tab after a rank leads to the next tab stop from where it starts. Started after
+    // the rank's own digits, the tab of "10" would pass the stop that those of "1" to "9"
+    // reach: every rank's tab starts where the widest rank (bold "12", 280 twips) ends.
+    set_runners("12", "12");
+    rate({101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112});
+    const Script ranking = ranking_lines();
+    ASSERT_EQ(ranking.size(), 12u);
+    EXPECT_EQ(ranking[0], "1\tHorse 12 (L'Escargot): 112<- 2 Point Win");
+    EXPECT_EQ(ranking[9], "10\tHorse 3 (Cue Card): 103");
+    std::vector<double> starts;
+    for (const auto& op : page.operations) {
+        if (op.kind == RecordingPageOutput::Kind::Text && op.text.rfind("\tHorse", 0) == 0) {
+            EXPECT_FALSE(op.bold) << op.text;
+            starts.push_back(op.x);
+        }
+    }
+    EXPECT_EQ(starts, std::vector<double>(12, 150 + 2 * 140));
+}
+
 TEST_F(PredictionPrintout, LongNamesShrinkTheirSectionToFitBesideTheRatings) {
     // Twenty characters, the most a name can have.
     at(*model, 2).runners[3].name = "Harbour Lights Again";

@@ -93,6 +93,7 @@ void MainWindow::create() {
     set_entry_commands(false);
     state.window_level = 1;
     open_race_editor(s, true);
+    state.new_horse_mode = 1;
 }
 
 void MainWindow::choose_new(int choice) {

@@ -40,19 +40,26 @@ void MainWindow::show_open_result(const OpenResult& result) {
     update_scroll_range(model_, *this);
 }
 
+MessageAnswer MainWindow::ask_about_unsaved_work(std::string_view before, bool window_work) {
+    if (!window_work && !saved_.differs_from(model_))
+        return MessageAnswer::No;
+    return platform_.show_message(unsaved_changes_question(before));
+}
+
+bool MainWindow::save_unsaved_work() {
+    const SaveResult result = save_database(model_, platform_);
+    report(result.message);
+    if (result.written)
+        saved_.remember(model_);
+    return result.written;
+}
+
 bool MainWindow::settle_unsaved_changes(std::string_view before) {
-    if (!saved_.differs_from(model_))
-        return true;
-    switch (platform_.show_message(unsaved_changes_question(before))) {
+    switch (ask_about_unsaved_work(before, false)) {
     case MessageAnswer::No:
         return true;
-    case MessageAnswer::Yes: {
-        const SaveResult result = save_database(model_, platform_);
-        report(result.message);
-        if (result.written)
-            saved_.remember(model_);
-        return result.written;
-    }
+    case MessageAnswer::Yes:
+        return save_unsaved_work();
     default:
         return false;
     }

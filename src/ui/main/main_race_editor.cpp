@@ -17,4 +17,12 @@ void MainWindow::open_race_editor(int16_t race, bool new_horse) {
         editor->edithorse(0);
 }
 
+bool MainWindow::race_editor_holds_changes() const {
+    for (const RaceEditor* editor : findChildren<RaceEditor*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible() && editor->holds_unstored_changes())
+            return true;
+    }
+    return false;
+}
+
 } // namespace gallopex::ui

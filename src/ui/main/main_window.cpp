@@ -288,15 +288,22 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends. Every window opened from here closes first, as its own Close ends
-    // it: the race editor stores its race (an open horse wizard ends as its Cancel does),
-    // the add-race wizard ends as its Cancel does, the graph closes. The main window is
-    // then free again, and unsaved work may be saved, or the closing called off.
+    // The program ends. Unsaved work is offered for saving first, while every window
+    // opened from here stands as it is, so that Cancel leaves them all, typing included.
+    // Then each closes as its own Close ends it: the race editor stores its race (an open
+    // horse wizard ends as its Cancel does), so a Yes saves that too; the add-race wizard
+    // ends as its Cancel does, the graph closes.
+    const MessageAnswer answer =
+        ask_about_unsaved_work("closing Gallopex", race_editor_holds_changes());
+    if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
+        event->ignore();
+        return;
+    }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())
             child->close();
     }
-    if (!settle_unsaved_changes("closing Gallopex")) {
+    if (answer == MessageAnswer::Yes && !save_unsaved_work()) {
         event->ignore();
         return;
     }

@@ -171,9 +171,17 @@ private:
     void reset_for_new_list();
     void show_open_result(const OpenResult& result);
     void report(const std::optional<Message>& message);
-    // Before the database is replaced or the program ends: when there is unsaved work,
-    // offer to save it. False when the user cancelled or the save did not happen.
+    // Before the database is replaced: when there is unsaved work, offer to save it. False
+    // when the user cancelled or the save did not happen.
     bool settle_unsaved_changes(std::string_view before);
+    // Asks whether to save the unsaved work, if there is any or `window_work` (what an
+    // open window stores as it closes): Yes, No (also when there is nothing to ask) or
+    // Cancel.
+    MessageAnswer ask_about_unsaved_work(std::string_view before, bool window_work);
+    // Saves for a Yes to that question: false when the save did not happen.
+    bool save_unsaved_work();
+    // True when an open race editor holds changes that its closing stores.
+    bool race_editor_holds_changes() const;
     void set_choice(int choice, ChoiceState state);
     int chosen_choice() const;
     std::string today_text();

@@ -4,7 +4,6 @@
 #include "ui/common/storable_text.h"
 
 #include <QAbstractItemView>
-#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,8 +19,9 @@ NameField::NameField(QWidget* parent) : QComboBox(parent) {
     // Enter names the meeting; it must not also add the typed text to the course list.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);
-    completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    completer()->setCompletionMode(QCompleter::InlineCompletion);
+    // The meeting takes the name as typed: "Newb" is not Newbury unless the user chooses
+    // it from the list.
+    setCompleter(nullptr);
 }
 
 void NameField::set_courses(const std::vector<std::string>& names) {
@@ -68,12 +68,6 @@ void NameField::showPopup() {
 void NameField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        // Accepting a completion offered while typing takes the course's own spelling.
-        if (lineEdit()->hasSelectedText()) {
-            const int course = findText(currentText(), Qt::MatchFixedString);
-            if (course >= 0)
-                setEditText(itemText(course));
-        }
         emit enter_pressed();
         return;
     }

@@ -484,7 +484,7 @@ void RaceEditor::edithorse(int16_t slot) {
         set_runner_boxes_accepting(true);
     });
     wizard_->open_for({insertpos_, meeting_heading() + " @ " + racetime_text(), tot_runners_text(),
-                       top_weight_in_fields()},
+                       top_weight_shown()},
                       slot);
     set_runner_boxes_accepting(false);
 }
@@ -553,12 +553,16 @@ std::string RaceEditor::tot_runners_text() const {
     return from_qt(tot_runners_->text());
 }
 
+double RaceEditor::top_weight_shown() const {
+    return weights_->pounds();
+}
+
 double RaceEditor::top_weight_in_fields() const {
     // Untouched fields still mean the weight the race has, even where they show it
     // rounded to whole pounds or tenths of a kilogram.
     if (!weight_edited_ && insertpos_ >= 1 && insertpos_ <= MAX_ENTRIES)
         return at(model_, insertpos_).details.top_weight;
-    return weights_->pounds();
+    return top_weight_shown();
 }
 
 void RaceEditor::focus_after_runners() {
@@ -676,13 +680,7 @@ void RaceEditor::store_race() {
 
     Position& position = at(model_, insertpos_);
     RaceDetails& race = position.details;
-    race.meetname = meeting_heading();
-    race.racetime = racetime_text();
-    // The pounds figure passes through its text, which drops floating-point noise
-    // (63.6 kg x 2.2 is 139.92 lb).
-    if (weight_edited_)
-        race.top_weight = value_of(num_text(top_weight_in_fields()));
-    race.tot_runners = to_int16(value_of(tot_runners_text())).value_or(race.tot_runners);
+    race = details_to_store();
 
     menu_replaceitem(model_, entries_, insertpos_, EntryKind::Race, race.meetname,
                      position.entry.datecreate, race.racetime, race.tot_runners, race.top_weight);
@@ -692,6 +690,34 @@ void RaceEditor::store_race() {
     const int16_t m = std::max<int16_t>(meeting_above(model_, insertpos_), 1);
     menu_sortitems(model_, entries_, static_cast<int16_t>(m + 1),
                    static_cast<int16_t>(m + races_of_meeting(model_, m)), 1);
+}
+
+RaceDetails RaceEditor::details_to_store() const {
+    RaceDetails race = at(model_, insertpos_).details;
+    race.meetname = meeting_heading();
+    // What closing restores first: an empty race time, an unaccepted number of runners
+    // and an empty or not positive top weight go back to what the window opened with.
+    const std::string racetime = racetime_text();
+    race.racetime = racetime.empty() ? def_racetime_ : racetime;
+    const std::string runners = value_of(def_tot_runners_) != value_of(tot_runners_text())
+                                    ? def_tot_runners_
+                                    : tot_runners_text();
+    race.tot_runners = to_int16(value_of(runners)).value_or(race.tot_runners);
+    if (weight_edited_) {
+        double pounds = top_weight_shown();
+        if (!(pounds > 0))
+            pounds = weight_in_pounds(weights_->units(), opening_weight_);
+        // The pounds figure passes through its text, which drops floating-point noise
+        // (63.6 kg x 2.2 is 139.92 lb).
+        race.top_weight = value_of(num_text(pounds));
+    }
+    return race;
+}
+
+bool RaceEditor::holds_unstored_changes() const {
+    if (insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
+        return false;
+    return details_to_store() != at(model_, insertpos_).details;
 }
 
 } // namespace gallopex::ui

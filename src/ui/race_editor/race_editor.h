@@ -94,7 +94,11 @@ public:
     std::string meeting_heading() const;
     std::string racetime_text() const;
     std::string tot_runners_text() const;
-    // The top weight in pounds as the fields show it now (an edited value counts).
+    // The top weight in pounds as the fields show it now: stones x 14 + pounds, or
+    // kilograms x 2.2. The horse wizard checks and rates against it.
+    double top_weight_shown() const;
+    // The top weight closing stores: the race's own until the user types in a top-weight
+    // box (a weight that is not whole pounds shows rounded), then the one shown.
     double top_weight_in_fields() const;
 
     // --- Other commands --------------------------------------------------------------------
@@ -103,6 +107,9 @@ public:
     // Closes the window without writing anything back (the program is ending); an open
     // horse wizard is cancelled first.
     void abandon();
+    // True when closing would change the race's details in the model: a race time, a
+    // number of runners or a top weight edited and not yet stored.
+    bool holds_unstored_changes() const;
 
     // The open horse wizard, or null.
     HorseWizard* horse_wizard() const;
@@ -133,6 +140,8 @@ private:
     void focus_after_runners();
     // Algorithm of closing: restores, warning, write-back, re-caption, re-sort.
     void store_race();
+    // The race's details as closing writes them back.
+    RaceDetails details_to_store() const;
 
     Model& model_;
     Platform& platform_;

@@ -271,10 +271,13 @@ void HorseWizard::finish() {
     if (typed < 1 || typed > MAX_RUNNERS || insertpos_ < 1 || insertpos_ > MAX_ENTRIES)
         return; // step 1 accepts only the race's horse numbers
 
-    // Which slot receives the data. A wizard opened for a new runner takes the typed
-    // number as it is; one opened for a runner asks before moving its data to another.
-    if (horsepos_ == 0) {
+    // Which slot receives the data. After New Horse the typed number is taken as it is,
+    // whatever the slot holds; New Horse stands until a Finish uses it, so a Finish after
+    // a cancelled New Horse takes it too. Otherwise moving a runner's data to another
+    // number asks first.
+    if (model_.state.new_horse_mode == 1 || horsepos_ == 0) {
         horsepos_ = typed;
+        model_.state.new_horse_mode = 0;
     } else if (number_in(horseno_) != horsepos_) {
         const MessageAnswer answer = platform_.show_message(
             {MessageIcon::Exclamation, "Overwrite Data",

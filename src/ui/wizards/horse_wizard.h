@@ -40,7 +40,7 @@ struct HorseWizardRace {
     int16_t insertpos = 0;
     std::string meetname;    // the meeting, " @ " and the race time
     std::string tot_runners; // the runners box
-    double top_weight = 0;   // pounds
+    double top_weight = 0;   // pounds, as the weight boxes show it
 };
 
 class HorseWizard : public WizardFrame {

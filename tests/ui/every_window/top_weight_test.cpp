@@ -1,9 +1,8 @@
 // A race's top weight is one weight in every window: the add-race wizard takes it, the race
-// editor shows it, and the horse wizard checks and rates the weight carried against the
-// race's own top weight, in whatever units the user works in.
+// editor shows it, and the horse wizard checks and rates the weight carried against the top
+// weight the race editor shows, in whatever units the user works in.
 #include "race_editor_harness.h"
 
-#include "analysis/rating.h"
 #include "ui/wizards/add_race_wizard.h"
 
 #include <QPointer>
@@ -47,6 +46,7 @@ class TopWeightTest : public QObject {
 private slots:
     void oneHundredStonesIsOneWeightInEveryWindow();
     void aKilogramTopWeightInStonesAndPounds();
+    void aStonesTopWeightInKilogramsRatesAsShown();
 };
 
 void TopWeightTest::oneHundredStonesIsOneWeightInEveryWindow() {
@@ -116,22 +116,58 @@ void TopWeightTest::aKilogramTopWeightInStonesAndPounds() {
     QCOMPARE(h.field("tw_pounds")->text(), QStringLiteral("0"));
 
     wizard_at_weight(h);
-    QCOMPARE(h.wizard()->tw_label_text(), std::string("139.92"));
+    QCOMPARE(h.wizard()->tw_label_text(), std::string("140"));
     QVERIFY(!carried(h, "10", "1"));
     QVERIFY(carried(h, "9", "7"));
     h.set_text("sp", QStringLiteral("2"));
     h.next();
     QTRY_VERIFY(!h.wizard());
     QCOMPARE(h.messages(), std::vector<std::string>{ABOVE_TOP});
-    // Rated against the race's 139.92 lb.
+    // Rated against the 10 st 0 lb the editor shows: 7 lb under it is grade C. Age 5 B,
+    // six results of 1 A x6, second in the betting B, number 1 of 8 C: A 6, B 2, C 2 is
+    // 137 + 70 + 34.
     const Runner& runner = h.model->list[race].runners[1];
     QCOMPARE(runner.weight, 133.0);
-    QCOMPARE(runner.rating,
-             rate_runner(5, FormBoxes{"", "1", "1", "1", "1", "1", "1"}, 1, 139.92, 133, 2, 8, 1));
+    QCOMPARE(runner.rating, 241);
 
+    // Closed untouched, the race keeps its 139.92 lb.
     h.action("file_close_menu")->trigger();
     QTRY_VERIFY(!h.editor());
     QCOMPARE(h.model->list[race].details.top_weight, 63.6 * 2.2);
+}
+
+void TopWeightTest::aStonesTopWeightInKilogramsRatesAsShown() {
+    // A 9 st 7 lb race (133 lb) read in kilograms shows 60.5 kg, which is 133.1 lb: the
+    // runner is rated against that, as the user reads it.
+    EditorHarness h;
+    h.model->settings.metricset = 1;
+    const int16_t race = h.ascot(8, 133);
+    h.enter_runner(race, 2, "Rated", 175);
+    h.open(race);
+    QCOMPARE(h.field("tw_kgs")->text(), QStringLiteral("60.5"));
+
+    wizard_at_weight(h);
+    QCOMPARE(h.wizard()->tw_label_text(), std::string("133.1"));
+    h.set_text("tw_kgs", QStringLiteral("58.9"));
+    h.next();
+    h.set_text("sp", QStringLiteral("1"));
+    h.next();
+    QTRY_VERIFY(!h.wizard());
+    QVERIFY(h.messages().empty());
+    // 58.9 kg is 129.58 lb, 3.52 lb under the top weight: 4 lb, grade D (against the
+    // stored 133 lb it would be 3 lb, grade E, and 269). Age 5 B, six results of 1 A x6,
+    // favourite A, number 1 of 8 C: A 7, B 1, C 1, D 1 is 161 + 45 + 31 + 41.
+    const Runner& runner = h.model->list[race].runners[1];
+    QCOMPARE(runner.rating, 278);
+    // 278 against 175 is a margin of 103: the 4 point win (2 points each at 269).
+    QCOMPARE(h.hresult(1)->text(), QStringLiteral("Horse 1 (278)"));
+    QCOMPARE(h.hresult(1)->toolTip(), QStringLiteral("Suggested Bet: 4 point win on horse 1"));
+
+    // Closed untouched, the race keeps its 133 lb and nobody is warned.
+    h.action("file_close_menu")->trigger();
+    QTRY_VERIFY(!h.editor());
+    QCOMPARE(h.model->list[race].details.top_weight, 133.0);
+    QVERIFY(h.messages().empty());
 }
 
 QTEST_MAIN(TopWeightTest)

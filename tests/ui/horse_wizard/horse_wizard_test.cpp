@@ -92,7 +92,8 @@ private slots:
     void overwriteQuestion_data();
     void overwriteQuestion();
     void newHorseOverwritesWithoutAQuestion();
-    void aCancelledNewHorseLeavesTheQuestionForAmend();
+    void aCancelledNewHorseLeavesItsModeToTheNextFinish_data();
+    void aCancelledNewHorseLeavesItsModeToTheNextFinish();
     void cancelStoresNothing();
 };
 
@@ -402,21 +403,44 @@ void HorseWizardTest::topWeightTick_data() {
     QTest::addColumn<QString>("stones");
     QTest::addColumn<QString>("pounds");
     QTest::addColumn<QString>("kilograms");
+    // What the user typed in the race editor's top-weight boxes before opening the wizard.
+    QTest::addColumn<QStringList>("typed");
+    const QStringList untouched;
     QTest::newRow("150 lb") << 0 << 0 << 150.0 << "10"
                             << "10"
-                            << "";
+                            << "" << untouched;
     QTest::newRow("126 lb") << 0 << 0 << 126.0 << "9"
                             << "0"
-                            << "";
+                            << "" << untouched;
     QTest::newRow("133 lb cut to two characters") << 0 << 0 << 133.0 << "9."
                                                   << "7"
-                                                  << "";
+                                                  << "" << untouched;
     QTest::newRow("pounds only") << 0 << 1 << 150.0 << ""
                                  << "150"
-                                 << "";
+                                 << "" << untouched;
     QTest::newRow("kilograms") << 1 << 0 << 140.0 << ""
                                << ""
-                               << "63.6";
+                               << "63.6" << untouched;
+    // A race entered in kilograms shows its whole pounds in the race editor: the tick
+    // fills what the editor shows, and that passes.
+    QTest::newRow("pounds only, a race entered as 60.5 kg") << 0 << 1 << 60.5 * 2.2 << ""
+                                                            << "133"
+                                                            << "" << untouched;
+    QTest::newRow("stones and pounds, a race entered as 63.6 kg") << 0 << 0 << 63.6 * 2.2 << "10"
+                                                                  << "0"
+                                                                  << "" << untouched;
+    QTest::newRow("kilograms, a race entered as 9 st 7 lb") << 1 << 0 << 133.0 << ""
+                                                            << ""
+                                                            << "60.5" << untouched;
+    // Half pounds typed in the race editor: the tick fills them, and that passes too.
+    QTest::newRow("pounds only, 132.5 lb typed in the race editor")
+        << 0 << 1 << 150.0 << ""
+        << "132.5"
+        << "" << QStringList{"tw_pounds=132.5"};
+    QTest::newRow("stones and pounds, 9 st 7.5 lb typed in the race editor")
+        << 0 << 0 << 150.0 << "9."
+        << "8"
+        << "" << QStringList{"tw_stones=9", "tw_pounds=7.5"};
 }
 
 void HorseWizardTest::topWeightTick() {
@@ -427,6 +451,11 @@ void HorseWizardTest::topWeightTick() {
     h.model->settings.metricset = static_cast<int16_t>(metricset);
     h.model->settings.poundsonly = static_cast<int16_t>(poundsonly);
     h.open(h.ascot(10, top));
+    QFETCH(QStringList, typed);
+    for (const QString& pair : typed) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        h.type(h.field(name.toLatin1().constData()), pair.section(QLatin1Char('='), 1));
+    }
     HorseWizard* wizard = open_wizard(h, 0);
     walk_to(h, 4, metricset, poundsonly);
     auto* tick = h.in_wizard<QCheckBox>("tw_check");
@@ -631,18 +660,28 @@ void HorseWizardTest::newHorseOverwritesWithoutAQuestion() {
     h.main->select_row(race);
     h.main->choose_new(MainWindow::NEW_HORSE);
     h.main->create();
+    QCOMPARE(h.model->state.new_horse_mode, 1);
     h.fill_and_finish("3", "New", {"1", "2"}, "4", "9", "7", "2");
     QTRY_VERIFY(!h.wizard());
     QVERIFY(h.platform.messages.empty());
     QCOMPARE(h.model->list[race].runners[3].name, std::string("New"));
     QCOMPARE(h.model->list[race].runners[3].weight, 133.0);
+    QCOMPARE(h.model->state.new_horse_mode, 0);
     QCOMPARE(h.model->state.window_level, 1);
     QCOMPARE(h.box(3)->picture_name(), RunnerBox::ON);
 }
 
-void HorseWizardTest::aCancelledNewHorseLeavesTheQuestionForAmend() {
-    // A New Horse given up leaves nothing behind: a runner amended afterwards and moved to
-    // another number must still ask before overwriting that runner.
+void HorseWizardTest::aCancelledNewHorseLeavesItsModeToTheNextFinish_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("a runner moved to another number") << 6;
+    QTest::newRow("a runner kept at its number") << 4;
+}
+
+void HorseWizardTest::aCancelledNewHorseLeavesItsModeToTheNextFinish() {
+    // New Horse stands until a Finish uses it: Cancel leaves it, so the next Finish takes
+    // the typed number as New Horse does, asking nothing and clearing nothing. After that
+    // Finish a runner moved to another number asks again.
+    QFETCH(int, number);
     EditorHarness h;
     const int16_t race = h.ascot(10, 150);
     h.enter_runner(race, 4, "Four", 200, 140);
@@ -650,18 +689,34 @@ void HorseWizardTest::aCancelledNewHorseLeavesTheQuestionForAmend() {
     h.main->select_row(race);
     h.main->choose_new(MainWindow::NEW_HORSE);
     h.main->create();
+    QCOMPARE(h.model->state.new_horse_mode, 1);
     QTest::mouseClick(h.button("cancelbut"), Qt::LeftButton);
     QTRY_VERIFY(!h.wizard());
+    QCOMPARE(h.model->state.new_horse_mode, 1);
 
-    h.click_box(4);
-    h.action("edit_ammend_menu")->trigger();
-    h.set_text("horseno", QStringLiteral("6"));
+    h.double_click_box(4);
+    h.set_text("horseno", QString::number(number));
+    h.set_text("horsename", QStringLiteral("Moved"));
+    for (int step = 1; step <= 5; ++step)
+        h.next();
+    QTRY_VERIFY(!h.wizard());
+    QVERIFY(h.platform.messages.empty());
+    const auto& runners = h.model->list[race].runners;
+    QCOMPARE(runners[number].name, std::string("Moved"));
+    QCOMPARE(runners[number].weight, 140.0);
+    QCOMPARE(runners[4].weight, 140.0); // runner 4 is not cleared
+    QCOMPARE(h.box(number)->picture_name(), number == 4 ? RunnerBox::SELECTED : RunnerBox::ON);
+    QCOMPARE(h.model->state.new_horse_mode, 0);
+
+    h.double_click_box(number);
+    h.set_text("horseno", QStringLiteral("8"));
     h.platform.message_answers = {MessageAnswer::No};
     for (int step = 1; step <= 5; ++step)
         h.next();
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.last_message().title, std::string("Overwrite Data"));
-    QCOMPARE(h.model->list[race].runners[6].name, std::string("Six"));
+    QVERIFY(h.wizard());
+    QCOMPARE(runners[8].weight, 0.0);
 }
 
 void HorseWizardTest::cancelStoresNothing() {

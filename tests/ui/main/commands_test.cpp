@@ -2,6 +2,7 @@
 // tutorial pointers, Help and Exit.
 #include "main_window_harness.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 using namespace gallopex;
@@ -35,6 +36,7 @@ private slots:
     void newMeetingOpensTheNameField();
     void namingWithEnter_data();
     void namingWithEnter();
+    void aCourseChosenFromTheListFillsTheField();
     void namingFieldLosingFocusKeepsTheOldName();
     void scrollingHidesTheNameField();
     void editOfAMeetingRenamesOnlyTheMeeting();
@@ -109,8 +111,10 @@ void CommandsTest::namingWithEnter_data() {
 
     QTest::newRow("typed name") << QStringLiteral("Ascot") << QStringLiteral("Ascot");
     QTest::newRow("empty field") << QString() << QStringLiteral("<No Name>");
-    QTest::newRow("completed from the course list")
-        << QStringLiteral("newm") << QStringLiteral("Newmarket");
+    QTest::newRow("the first letters of a course, as typed")
+        << QStringLiteral("newm") << QStringLiteral("newm");
+    QTest::newRow("a course's first letters in its own spelling")
+        << QStringLiteral("Newb") << QStringLiteral("Newb");
     QTest::newRow("pasted with line breaks: one line of the file")
         << QStringLiteral("Down\nRoyal\r") << QStringLiteral("Down Royal ");
     QTest::newRow("name with blanks and a Latin-1 letter")
@@ -141,6 +145,25 @@ void CommandsTest::namingWithEnter() {
     QCOMPARE(h.main->choice_state(2), ChoiceState::Available);
     QCOMPARE(h.main->choice_state(3), ChoiceState::Unavailable);
     QCOMPARE(h.field()->count(), 3); // Enter adds nothing to the course list
+}
+
+void CommandsTest::aCourseChosenFromTheListFillsTheField() {
+    Harness h;
+    h.field()->set_courses({"Newbury", "Newmarket", "Ascot"});
+    h.click_go();
+    type_name(h, QStringLiteral("newm"));
+    QCOMPARE(h.field()->currentText(), QStringLiteral("newm"));
+    // The list opens on the first course that starts with what is typed.
+    h.field()->showPopup();
+    QAbstractItemView* list = h.field()->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Newmarket"));
+    QCOMPARE(h.field()->currentText(), QStringLiteral("newm"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(h.field()->currentText(), QStringLiteral("Newmarket"));
+    QTest::keyClick(h.field(), Qt::Key_Return);
+    QCOMPARE(h.caption_at(1), std::string("Newmarket"));
 }
 
 void CommandsTest::namingFieldLosingFocusKeepsTheOldName() {
@@ -391,6 +414,7 @@ void CommandsTest::newHorseOpensTheRaceEditorForANewRunner() {
     QCOMPARE(h.main->opened[0].position, 3);
     QCOMPARE(h.main->opened[0].new_horse, true);
     QCOMPARE(h.main->opened[0].window_level, 1);
+    QCOMPARE(h.model->state.new_horse_mode, 1);
 }
 
 void CommandsTest::createDoesNothingWhileAnotherWindowIsOpen() {

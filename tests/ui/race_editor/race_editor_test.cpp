@@ -41,7 +41,7 @@ private slots:
     void placeSelectorsOpenForTheRunnersAndRefuseADuplicate();
     void closingWritesTheRaceBackAndResortsTheMeeting();
     void closingTheEditorCancelsItsWizard();
-    void closingTheMainWindowStoresTheOpenRaceThenOffersToSave();
+    void closingTheMainWindowOffersToSaveThenStoresTheOpenRace();
     void newHorseOpensTheEditorAndTheWizard();
     void editAndDoubleClickOfARaceOpenTheEditor();
 };
@@ -487,7 +487,7 @@ void RaceEditorTest::closingTheEditorCancelsItsWizard() {
     QVERIFY(h.main->entry_commands_on());
 }
 
-void RaceEditorTest::closingTheMainWindowStoresTheOpenRaceThenOffersToSave() {
+void RaceEditorTest::closingTheMainWindowOffersToSaveThenStoresTheOpenRace() {
     EditorHarness h;
     const int16_t race = h.ascot(8);
     h.enter_runner(race, 1, "Rated", 200);
@@ -501,15 +501,15 @@ void RaceEditorTest::closingTheMainWindowStoresTheOpenRaceThenOffersToSave() {
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY(!editor);
     QTRY_VERIFY(!wizard);
-    // The editor closed as it does by hand: the race's details reached the model (with
-    // the top-weight warning), the open horse wizard ended as its Cancel does.
+    // The unsaved work was offered for saving first (the fake answers No); then the editor
+    // closed as it does by hand: the race's details reached the model (with the top-weight
+    // warning), the open horse wizard ended as its Cancel does.
+    QCOMPARE(h.platform.messages.size(), size_t(2));
+    QCOMPARE(h.platform.messages[0].title, std::string("Unsaved Changes"));
+    QCOMPARE(h.platform.messages[1].title, std::string("Warning"));
     QCOMPARE(h.model->list[race].details.racetime, std::string("3:45"));
     QCOMPARE(h.model->list[race].details.top_weight, 143.0);
     QCOMPARE(h.model->list[race].runners[2].name, std::string("<No Name>"));
-    // Then the unsaved work was offered for saving (the fake answers No).
-    QCOMPARE(h.platform.messages.size(), size_t(2));
-    QCOMPARE(h.platform.messages[0].title, std::string("Warning"));
-    QCOMPARE(h.platform.messages[1].title, std::string("Unsaved Changes"));
     QCOMPARE(h.platform.help_quits, 1);
 }
 
@@ -527,6 +527,7 @@ void RaceEditorTest::newHorseOpensTheEditorAndTheWizard() {
     QCOMPARE(h.wizard_box("horseno")->text(), QString());
     QCOMPARE(h.wizard_box("horsename")->text(), QString());
     QCOMPARE(h.model->state.window_level, 2);
+    QCOMPARE(h.model->state.new_horse_mode, 1);
     QVERIFY(!h.main->entry_commands_on());
     // The main window stays free to scroll but creates nothing.
     h.main->create();
