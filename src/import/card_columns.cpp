@@ -93,10 +93,17 @@ CardField CardColumns::weight_kind() const {
     return kind;
 }
 
-CardColumns find_columns(const std::vector<std::string>& header) {
+void CardColumns::ignore(std::string_view heading) {
+    if (ignored.size() < IGNORED_NAMED)
+        ignored.emplace_back(heading);
+    else
+        ++ignored_more;
+}
+
+CardColumns find_columns(const CsvValues& header) {
     CardColumns columns;
     for (std::size_t c = 0; c < header.size(); ++c) {
-        const std::string heading = normalised_heading(header[c]);
+        const std::string heading = normalised_heading(header[c].text);
         bool used = false;
         for (int f = 0; f < CARD_FIELDS && !heading.empty(); ++f) {
             const auto& names = field_names()[static_cast<std::size_t>(f)].headings;
@@ -108,14 +115,14 @@ CardColumns find_columns(const std::vector<std::string>& header) {
             }
             break;
         }
-        if (!used && !header[c].empty())
-            columns.ignored.push_back(header[c]);
+        if (!used && !header[c].text.empty())
+            columns.ignore(header[c].text);
     }
     // One weight column is read; another of a different kind is ignored.
     const CardField weight = columns.weight_kind();
     for (const CardField field : {CardField::Weight, CardField::WeightLb, CardField::WeightKg}) {
         if (field != weight && columns.has(field)) {
-            columns.ignored.push_back(header[static_cast<std::size_t>(columns[field])]);
+            columns.ignore(header[static_cast<std::size_t>(columns[field])].text);
             columns.column[static_cast<int>(field)] = -1;
         }
     }

@@ -40,11 +40,18 @@ const std::vector<std::string_view>& field_headings(CardField field);
 // What a field is called in messages ("race time", "horse number").
 std::string_view field_description(CardField field);
 
+// Of the columns used for nothing, this many are named; the others are counted (a card
+// may name hundreds of thousands).
+inline constexpr std::size_t IGNORED_NAMED = 10;
+
 struct CardColumns {
     std::array<int, CARD_FIELDS> column; // index per field, -1 when the card has none
-    std::vector<std::string> ignored;    // headings of the columns used for nothing
+    std::vector<std::string> ignored;    // headings of the first columns used for nothing
+    std::size_t ignored_more = 0;        // how many more columns are used for nothing
 
     CardColumns() { column.fill(-1); }
+    // Counts the column headed `heading` as used for nothing.
+    void ignore(std::string_view heading);
     int operator[](CardField field) const { return column[static_cast<int>(field)]; }
     bool has(CardField field) const { return (*this)[field] >= 0; }
     // The weight column of any kind, and which kind it is.
@@ -54,7 +61,7 @@ struct CardColumns {
 
 // The first column of each field; a second column with a name of the same field is
 // ignored, as are columns with no field's name.
-CardColumns find_columns(const std::vector<std::string>& header);
+CardColumns find_columns(const CsvValues& header);
 
 enum class SheetKind { Card, Results };
 

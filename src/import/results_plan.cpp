@@ -37,6 +37,7 @@ public:
             return;
         }
         plan_.ignored_columns = columns_.ignored;
+        plan_.ignored_more = columns_.ignored_more;
         const std::vector<std::string> missing = missing_columns(columns_, SheetKind::Results);
         if (!missing.empty()) {
             plan_.refusal = joined_lines(missing);
@@ -53,8 +54,8 @@ public:
     }
 
 private:
-    const std::string& text(const CsvRow& row, CardField field) const {
-        return value_at(row, columns_[field]).text;
+    std::string text(const CsvRow& row, CardField field) const {
+        return std::string(value_at(row, columns_[field]).text);
     }
 
     void leave_out(ResultRow& row, const std::string& message) {
