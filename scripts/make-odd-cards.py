@@ -3,7 +3,7 @@
 reading them costs (scripts/robustness.sh cards; docs/performance.md):
 
   ignored-columns.csv   a header naming 400,000 columns that no field takes, then 3 runners
-  empty-columns.csv     runner rows, each followed by tens of thousands of empty
+  empty-columns.csv     races of three runners, each row followed by 40,000 empty
                         values, to just under 4 MiB
   empty-headings.csv    the header's own columns followed by 4 million empty headings
   one-letter-columns.csv   2 million one-letter columns that no field takes
@@ -38,7 +38,11 @@ def main():
     size = len(FIELDS) + 1
     per_row = 40000
     while True:
-        row = RUNNERS[len(rows) % 3] + "," * per_row
+        # Races of three runners, five minutes apart.
+        race, number = divmod(len(rows), 3)
+        row = "Ascot,%d:%02d,%d,Horse %d,1,5,9-0,%d" % (
+            1 + race // 12, race % 12 * 5, number + 1, number + 1, number + 1)
+        row += "," * per_row
         if size + len(row) + 1 > LIMIT:
             break
         rows.append(row)
