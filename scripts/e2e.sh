@@ -133,6 +133,13 @@ wait_gone() { # title pattern
   done
   fail "window '$1' still open after 15 seconds"
 }
+wait_file() { # path: the program writes it after its dialog has gone
+  for _ in $(seq 150); do
+    [ -f "$1" ] && return
+    sleep 0.1
+  done
+  fail "no file '$1' within 15 seconds; the folder holds: $(ls -A "$(dirname "$1")" | tr '\n' ' ')"
+}
 # Without a window manager the keyboard goes to the window given the input focus.
 focus() { # window id
   timeout 5 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
@@ -379,7 +386,7 @@ shoot "save-as"
 keys Return
 wait_gone '^Save Database\.\.\.$'
 saved="$app/Evening at Ascot.gxd"
-[ -f "$saved" ] || fail "no file '$saved'"
+wait_file "$saved"
 geometry "$main"
 import -window "$main" "$work/main-before.png"
 shoot "saved"

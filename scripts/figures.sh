@@ -128,6 +128,8 @@ if os.path.exists(results):
             goal = "all"
         elif label.startswith(("Second writer", "Saves killed")):
             goal = "file whole, nothing left"
+        elif label.startswith(("Odd card", "Import window, ")) and "example" not in label:
+            goal = "a few times the card's size"
         rows.append((label, goal, value, "scripts/robustness.sh"))
 
 for target in ("database", "options", "course_file"):

@@ -19,7 +19,10 @@
 #      course file, with a name that is not UTF-8, and saving under a file-size limit.
 #   5. race cards that are none - 50 MB of a card's rows, 50 MB and 3 MiB of random bytes -
 #      each refused with its message, timed, with the peak memory against that of the
-#      example card, through gallopex-cli import.
+#      example card, through gallopex-cli import; and odd cards within the size a card may
+#      have (scripts/make-odd-cards.py: 400,000 ignored columns, millions of empty values
+#      or headings), each read, timed and measured the same way through gallopex-cli and
+#      (when xvfb-run and xdotool are there) through the program's import window.
 #   scripts/robustness.sh            every check; results in build/robustness/results.txt
 #   scripts/robustness.sh truncation|saves|huge|files|cards    one of them
 # Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
@@ -526,6 +529,52 @@ program_files() {
 }
 
 # --- 5. Race cards that are no race cards -----------------------------------------------------
+# The program on a virtual X server, from a scratch folder: Ctrl+I, CARD chosen in the file
+# dialog, and the seconds until the program has been idle for two seconds with the import
+# window shown (the preview is there); then its peak memory. Prints "SECONDS PEAK_KIB".
+# measure_import_window SCRATCH CARD
+measure_import_window() {
+  local scratch=$1/window card=$2
+  rm -rf "$scratch"
+  mkdir -p "$scratch/home"
+  mkdir -m 700 "$scratch/runtime"
+  cp build/bin/gallopex build/bin/glpx.hlp "$scratch/"
+  # Not the first run: no welcome window in the way.
+  printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$scratch/glpx.ini"
+  HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime \
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+      scratch=$1 card=$2
+      . scripts/lib/wait-for-window.sh
+      nice -n 19 /usr/bin/time -v -o "$scratch/time.txt" "$scratch/gallopex" &
+      timer=$!
+      main=$(wait_for_window "^Gallopex\$" 200)
+      program=$(pgrep -P $timer)
+      [ -n "$main" ] && [ -n "$program" ] || exit 1
+      sleep 1
+      xdotool windowfocus --sync "$main" key ctrl+i
+      dialog=$(wait_for_window "^Import Race Cards\.\.\.\$" 200)
+      [ -n "$dialog" ] || { kill $program; exit 1; }
+      xdotool windowfocus --sync "$dialog" type --delay 2 "$card"
+      start=$(date +%s%N)
+      xdotool key Return
+      cpu() { awk "{print \$14 + \$15}" /proc/$program/stat; }
+      last=$(cpu) still=0 busy_until=$start
+      for _ in $(seq 2400); do
+        sleep 0.25
+        now=$(cpu)
+        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0 busy_until=$(date +%s%N); fi
+        last=$now
+        [ $still -ge 8 ] && xdotool search --onlyvisible --name "^Import Race Cards\$" >/dev/null &&
+          break
+      done
+      kill $program
+      wait $timer
+      ms=$(((busy_until - start) / 1000000))
+      printf "%d.%03d " $((ms / 1000)) $((ms % 1000))
+      awk -F": " "/Maximum resident set size/ {print \$2}" "$scratch/time.txt"' \
+    measure "$scratch" "$card"
+}
+
 cards() {
   need "$bin/gallopex-cli"
   echo "== Race cards: 50 MB and binary =="
@@ -545,9 +594,35 @@ cards() {
     fail "50 MB of random bytes"
   small=$(measure_cli 1 "binary data" import "$dir/binary-small.csv" --dry-run) ||
     fail "3 MiB of random bytes"
+  # Odd cards within the size limit, read and imported as any card.
+  python3 scripts/make-odd-cards.py "$dir"
+  local odd_cards=(ignored-columns empty-columns empty-headings one-letter-columns) name
+  local -A odd=() odd_window=()
+  for name in "${odd_cards[@]}"; do
+    odd[$name]=$(measure_cli 0 "" import "$dir/$name.csv" --dry-run) || fail "odd card $name"
+  done
+  local window_base=""
+  if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    window_base=$(measure_import_window "$dir" "$(pwd)/$card") || fail "window, example card"
+    for name in "${odd_cards[@]}"; do
+      odd_window[$name]=$(measure_import_window "$dir" "$dir/$name.csv") ||
+        fail "window, odd card $name"
+    done
+  fi
   rm -rf "$dir"
   result "Example card, 161 runners (gallopex-cli import --dry-run)" \
     "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$base")"
+  for name in "${odd_cards[@]}"; do
+    result "Odd card: $name.csv (gallopex-cli)" "$(describe "${odd[$name]}" "$base" "the example card")"
+  done
+  if [ -n "$window_base" ]; then
+    result "Import window, example card, to its preview" \
+      "$(awk '{printf "%s s, peak RSS %.1f MiB", $1, $2 / 1024}' <<<"$window_base")"
+    for name in "${odd_cards[@]}"; do
+      result "Import window, $name.csv, to its preview" \
+        "$(describe "${odd_window[$name]}" "$window_base" "the example card")"
+    done
+  fi
   result "50 MB card (\"File too large\")" "$(describe "$huge" "$base" "the example card")"
   result "50 MB random bytes (\"File too large\")" "$(describe "$binary" "$base" "the example card")"
   result "3 MiB random bytes (\"binary data\")" "$(describe "$small" "$base" "the example card")"

@@ -212,7 +212,12 @@ Figures show_import_preview(MainWindow& main, Platform& platform, int times) {
         auto* window = new ImportWindow(empty, platform, ImportKind::Cards, &main);
         window->show();
         window->load(card, QStringLiteral("full-card.csv"));
-        if (!until_painted([window] { return window; }, 0) ||
+        // The card is read beside the window: the figure runs until its preview is painted.
+        const Clock::time_point start = Clock::now();
+        while (window->reading() && Clock::now() - start < std::chrono::seconds(5))
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (window->reading() ||
+            !until_painted([window] { return window; }, counter->paints(window)) ||
             window->preview().rows.size() != 3420) {
             std::fprintf(stderr, "the import preview was not painted\n");
             std::exit(1);

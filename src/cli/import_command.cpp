@@ -48,6 +48,9 @@ bool read_sheet(const std::string& path, CsvTable& table) {
 void print_problems(const std::string& path, const ImportPreview& preview) {
     for (const std::string& heading : preview.ignored_columns)
         print_text(stderr, path + ": the column \"" + heading + "\" is ignored\n");
+    if (preview.ignored_more > 0)
+        print_text(stderr, path + ": ... and " + grouped_count(preview.ignored_more) +
+                               " more columns are ignored\n");
     for (const ImportProblem& problem : preview.problems)
         print_text(stderr, path + ": " + problem_line(problem) + "\n");
     if (preview.refusal)

@@ -114,7 +114,7 @@ std::string suggestion(const CardColumns& columns, std::initializer_list<CardFie
     }
     const std::string* closest = nullptr;
     std::size_t closest_score = 0;
-    for (const std::string& heading : columns.ignored) {
+    for (const std::string& heading : columns.considered) {
         const std::optional<std::size_t> score = likeness(normalised_heading(heading), names);
         if (score && (!closest || *score < closest_score)) {
             closest = &heading;
@@ -182,10 +182,19 @@ CardField CardColumns::weight_kind() const {
     return kind;
 }
 
-CardColumns find_columns(const std::vector<std::string>& header, SheetKind kind) {
+void CardColumns::ignore(std::string_view heading) {
+    if (ignored.size() < IGNORED_NAMED)
+        ignored.emplace_back(heading);
+    else
+        ++ignored_more;
+    if (considered.size() < IGNORED_CONSIDERED)
+        considered.emplace_back(heading);
+}
+
+CardColumns find_columns(const CsvValues& header, SheetKind kind) {
     CardColumns columns;
     for (std::size_t c = 0; c < header.size(); ++c) {
-        const std::string heading = normalised_heading(header[c]);
+        const std::string heading = normalised_heading(header[c].text);
         bool used = false;
         for (int f = 0; f < CARD_FIELDS && !heading.empty(); ++f) {
             const auto& names = field_names()[static_cast<std::size_t>(f)].headings;
@@ -197,14 +206,14 @@ CardColumns find_columns(const std::vector<std::string>& header, SheetKind kind)
             }
             break;
         }
-        if (!used && !header[c].empty())
-            columns.ignored.push_back(header[c]);
+        if (!used && !header[c].text.empty())
+            columns.ignore(header[c].text);
     }
     // One weight column is read; another of a different kind is ignored.
     const CardField weight = columns.weight_kind();
     for (const CardField field : {CardField::Weight, CardField::WeightLb, CardField::WeightKg}) {
         if (field != weight && columns.has(field)) {
-            columns.ignored.push_back(header[static_cast<std::size_t>(columns[field])]);
+            columns.ignore(header[static_cast<std::size_t>(columns[field])].text);
             columns.column[static_cast<int>(field)] = -1;
         }
     }

@@ -45,11 +45,22 @@ enum class SheetKind { Card, Results };
 // Whether a sheet of the kind reads the field (a results sheet reads no weights or prices).
 bool reads_field(SheetKind kind, CardField field);
 
+// Of the columns used for nothing, this many are named; the others are counted (a card
+// may name hundreds of thousands).
+inline constexpr std::size_t IGNORED_NAMED = 10;
+// Of the columns used for nothing, this many are weighed when a missing column's closest
+// heading is suggested.
+inline constexpr std::size_t IGNORED_CONSIDERED = 256;
+
 struct CardColumns {
     std::array<int, CARD_FIELDS> column; // index per field, -1 when the card has none
-    std::vector<std::string> ignored;    // headings of the columns used for nothing
+    std::vector<std::string> ignored;    // headings of the first columns used for nothing
+    std::size_t ignored_more = 0;        // how many more columns are used for nothing
+    std::vector<std::string> considered; // the first IGNORED_CONSIDERED of those headings
 
     CardColumns() { column.fill(-1); }
+    // Counts the column headed `heading` as used for nothing.
+    void ignore(std::string_view heading);
     int operator[](CardField field) const { return column[static_cast<int>(field)]; }
     bool has(CardField field) const { return (*this)[field] >= 0; }
     // The weight column of any kind, and which kind it is.
@@ -60,7 +71,7 @@ struct CardColumns {
 // The first column of each field the sheet reads; a second column with a name of the same
 // field is ignored, as are the columns of fields the sheet does not read and those with
 // no field's name.
-CardColumns find_columns(const std::vector<std::string>& header, SheetKind kind);
+CardColumns find_columns(const CsvValues& header, SheetKind kind);
 
 // One line per required column the header lacks, naming the names it may have, and the
 // ignored column most like one of them: "The card has no race time column (time, ...).

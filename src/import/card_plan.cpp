@@ -52,6 +52,7 @@ public:
             return;
         }
         plan_.ignored_columns = columns_.ignored;
+        plan_.ignored_more = columns_.ignored_more;
         const std::vector<std::string> missing = missing_columns(columns_, SheetKind::Card);
         if (!missing.empty()) {
             plan_.refusal = utf8_text(joined_lines(missing));
@@ -85,11 +86,11 @@ public:
     }
 
 private:
-    const CsvValue& value(const Work& work, CardField field) const {
+    CsvValue value(const Work& work, CardField field) const {
         return value_at(*work.csv, columns_[field]);
     }
-    const std::string& text(const Work& work, CardField field) const {
-        return value(work, field).text;
+    std::string text(const Work& work, CardField field) const {
+        return std::string(value(work, field).text);
     }
     CardRow& row(const Work& work) { return plan_.rows[work.index]; }
 

@@ -85,6 +85,7 @@ struct CardPlan {
     std::vector<CardRow> rows;         // every row of the card, in file order
     std::vector<ImportProblem> problems;
     std::vector<std::string> ignored_columns; // headings of columns read for nothing
+    std::size_t ignored_more = 0;             // columns read for nothing beyond those named
     // Set when the card cannot be imported at all (not a card, a column missing, the
     // list too full for it), in UTF-8; the rows are planned all the same, for the preview.
     std::optional<std::string> refusal;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace gallopex {
 
@@ -120,16 +121,39 @@ std::string refused_characters(const std::vector<char32_t>& codes) {
            " the database cannot store";
 }
 
+// The characters of UTF-8 text that Latin-1 lacks, in the order met, each once.
+std::vector<char32_t> characters_beyond_latin1(std::string_view utf8) {
+    std::vector<char32_t> codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t code = 0;
+        const std::size_t length = utf8_sequence(utf8, i, code);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        if (code > 0xFF && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+        i += length;
+    }
+    return codes;
+}
+
+// A value as the database's Latin-1 text, and what keeps it from being stored as it is.
+struct DecodedValue {
+    std::string text;
+    std::optional<Unstorable> unstorable;
+};
+
 // A value's bytes as the database's Latin-1 text.
-CsvValue decode(std::string_view raw, CardEncoding encoding) {
-    CsvValue value;
+DecodedValue decode(std::string_view raw, CardEncoding encoding) {
+    DecodedValue value;
     if (encoding == CardEncoding::Latin1) {
         value.text = trimmed(raw);
         return value;
     }
     std::string text;
     bool not_utf8 = false;
-    std::vector<char32_t> refused; // in the order met, each once
+    bool beyond_latin1 = false;
     for (std::size_t i = 0; i < raw.size();) {
         char32_t code = 0;
         const std::size_t length = utf8_sequence(raw, i, code);
@@ -140,8 +164,7 @@ CsvValue decode(std::string_view raw, CardEncoding encoding) {
             continue;
         }
         if (code > 0xFF) {
-            if (std::find(refused.begin(), refused.end(), code) == refused.end())
-                refused.push_back(code);
+            beyond_latin1 = true;
             text.push_back('?');
         } else {
             text.push_back(static_cast<char>(code));
@@ -149,36 +172,29 @@ CsvValue decode(std::string_view raw, CardEncoding encoding) {
         i += length;
     }
     value.text = trimmed(text);
-    if (not_utf8)
-        value.problem = "holds bytes that are not UTF-8 text";
-    else if (!refused.empty())
-        value.problem = refused_characters(refused);
-    if (!value.problem.empty())
-        value.written = shown_as_utf8(trimmed(raw));
+    if (not_utf8 || beyond_latin1)
+        value.unstorable = Unstorable{not_utf8, shown_as_utf8(trimmed(raw))};
     return value;
 }
 
-// One record of the text, split into its values (still undecoded).
-struct RawRecord {
-    int line = 0;
-    std::vector<std::string> values;
-    bool unclosed = false; // a quoted value ran to the end of the text
-};
-
+// The records of the text, one after another, each split into its values and decoded as
+// it is read: a record's values go straight into the compact form a row keeps.
 class RecordScanner {
 public:
-    RecordScanner(std::string_view text, char delimiter) : s_(text), delimiter_(delimiter) {}
+    RecordScanner(std::string_view text, char delimiter, CardEncoding encoding)
+        : s_(text), delimiter_(delimiter), encoding_(encoding) {}
 
     std::size_t position() const { return i_; }
 
-    // The next record, or false at the end of the text.
-    bool next(RawRecord& record) {
+    // The next record into `values` (emptied first), or false at the end of the text.
+    bool next(CsvValues& values) {
         if (i_ >= s_.size())
             return false;
-        record.line = line_;
-        record.values.clear();
-        record.unclosed = false;
-        std::string value;
+        line_of_record_ = line_;
+        values.clear();
+        unclosed_ = false;
+        holds_something_ = false;
+        value_.clear();
         bool quoted = false;
         bool at_start = true; // only blanks so far in this value
         while (i_ < s_.size()) {
@@ -186,7 +202,7 @@ public:
             if (quoted) {
                 if (c == '"') {
                     if (i_ + 1 < s_.size() && s_[i_ + 1] == '"') {
-                        value.push_back('"');
+                        value_.push_back('"');
                         i_ += 2;
                     } else {
                         quoted = false;
@@ -194,27 +210,26 @@ public:
                     }
                 } else if (c == '\r' || c == '\n') {
                     end_line();
-                    value.push_back('\n');
+                    value_.push_back('\n');
                 } else {
-                    value.push_back(c);
+                    value_.push_back(c);
                     ++i_;
                 }
                 continue;
             }
             if (c == delimiter_) {
-                record.values.push_back(std::move(value));
-                value.clear();
+                end_value(values);
                 at_start = true;
                 ++i_;
                 continue;
             }
             if (c == '\r' || c == '\n') {
                 end_line();
-                record.values.push_back(std::move(value));
+                end_value(values);
                 return true;
             }
             if (c == '"' && at_start) {
-                value.clear(); // blanks before an opening quote are not part of the value
+                value_.clear(); // blanks before an opening quote are not part of the value
                 quoted = true;
                 at_start = false;
                 ++i_;
@@ -222,15 +237,28 @@ public:
             }
             if (!is_blank(c))
                 at_start = false;
-            value.push_back(c);
+            value_.push_back(c);
             ++i_;
         }
-        record.unclosed = quoted;
-        record.values.push_back(std::move(value));
+        unclosed_ = quoted;
+        end_value(values);
         return true;
     }
 
+    // Of the record last read: the line it begins on, whether a quoted value ran to the
+    // end of the text, whether any of its values holds something.
+    int line() const { return line_of_record_; }
+    bool unclosed() const { return unclosed_; }
+    bool holds_something() const { return holds_something_; }
+
 private:
+    void end_value(CsvValues& values) {
+        const DecodedValue decoded = decode(value_, encoding_);
+        holds_something_ = holds_something_ || !decoded.text.empty();
+        values.push_back(decoded.text, decoded.unstorable);
+        value_.clear();
+    }
+
     // Steps over one line end: CR LF, LF or CR.
     void end_line() {
         if (s_[i_] == '\r' && i_ + 1 < s_.size() && s_[i_ + 1] == '\n')
@@ -241,8 +269,13 @@ private:
 
     std::string_view s_;
     char delimiter_;
+    CardEncoding encoding_;
     std::size_t i_ = 0;
     int line_ = 1;
+    int line_of_record_ = 1;
+    bool unclosed_ = false;
+    bool holds_something_ = false;
+    std::string value_; // the value being read, undecoded
 };
 
 // The delimiter the header line (the first line with something on it) uses most: tab,
@@ -279,20 +312,61 @@ char header_delimiter(std::string_view text) {
     return ',';
 }
 
-bool holds_something(const RawRecord& record) {
-    for (const std::string& value : record.values) {
-        if (!trimmed(value).empty())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-const CsvValue& value_at(const CsvRow& row, int column) {
-    static const CsvValue none;
+CsvValue CsvValues::operator[](std::size_t index) const {
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    CsvValue value{std::string_view(text_).substr(begin, ends_[index] - begin), {}, {}};
+    const auto found =
+        std::lower_bound(unstorable_.begin(), unstorable_.end(), index,
+                         [](const UnstorableAt& u, std::size_t i) { return u.index < i; });
+    if (found == unstorable_.end() || found->index != index)
+        return value;
+    const std::size_t written_begin =
+        found == unstorable_.begin() ? 0 : (std::prev(found)->written_end & ~NOT_UTF8);
+    const std::size_t written_end = found->written_end & ~NOT_UTF8;
+    value.written = written_.substr(written_begin, written_end - written_begin);
+    value.problem = (found->written_end & NOT_UTF8) != 0
+                        ? "holds bytes that are not UTF-8 text"
+                        : refused_characters(characters_beyond_latin1(value.written));
+    return value;
+}
+
+CsvValue CsvValues::at(std::size_t index) const {
+    if (index >= size())
+        throw std::out_of_range("CsvValues::at");
+    return (*this)[index];
+}
+
+void CsvValues::push_back(std::string_view text, std::optional<Unstorable> unstorable) {
+    const auto index = static_cast<std::uint32_t>(ends_.size());
+    text_.append(text);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    if (unstorable) {
+        written_.append(unstorable->written);
+        unstorable_.push_back({index, static_cast<std::uint32_t>(written_.size()) |
+                                          (unstorable->not_utf8 ? NOT_UTF8 : 0u)});
+    }
+}
+
+void CsvValues::clear() {
+    text_.clear();
+    ends_.clear();
+    unstorable_.clear();
+    written_.clear();
+}
+
+std::vector<std::string> CsvValues::texts() const {
+    std::vector<std::string> texts;
+    texts.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        texts.emplace_back((*this)[i].text);
+    return texts;
+}
+
+CsvValue value_at(const CsvRow& row, int column) {
     if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
-        return none;
+        return {};
     return row.values[static_cast<std::size_t>(column)];
 }
 
@@ -325,8 +399,10 @@ CsvTable read_csv(std::string_view bytes, const ReadProgress& progress) {
     // About a row a line: room for them at once rather than growing the table row by row.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     table.rows.reserve(std::min(lines + 1, CARD_MAX_ROWS));
-    RecordScanner scanner(text, table.delimiter);
-    RawRecord record;
+    RecordScanner scanner(text, table.delimiter, table.encoding);
+    // Each record is read into one scratch row whose room is used again; a row that is
+    // kept is copied out at its own size.
+    CsvValues record;
     bool have_header = false;
     std::size_t next_report = PROGRESS_STEP;
     while (scanner.next(record)) {
@@ -338,13 +414,14 @@ CsvTable read_csv(std::string_view bytes, const ReadProgress& progress) {
                 return table;
             }
         }
-        if (!holds_something(record))
+        if (!scanner.holds_something())
             continue;
         if (!have_header) {
             have_header = true;
-            table.header_line = record.line;
-            for (const std::string& heading : record.values)
-                table.header.push_back(decode(heading, table.encoding).text);
+            table.header_line = scanner.line();
+            // The header may be the longest record of all: it takes the scratch row's room.
+            table.header = std::move(record);
+            record = CsvValues();
             continue;
         }
         if (table.rows.size() == CARD_MAX_ROWS) {
@@ -353,15 +430,12 @@ CsvTable read_csv(std::string_view bytes, const ReadProgress& progress) {
                             " rows; a whole database holds at most 3600 runners.";
             return table;
         }
-        CsvRow row;
-        row.line = record.line;
-        row.values.reserve(record.values.size());
-        for (const std::string& raw : record.values)
-            row.values.push_back(decode(raw, table.encoding));
-        if (record.unclosed)
+        CsvRow& row = table.rows.emplace_back();
+        row.line = scanner.line();
+        row.values = record;
+        if (scanner.unclosed())
             row.problem = "A quoted value that begins on this line is never closed; the rest "
                           "of the card is part of it.";
-        table.rows.push_back(std::move(row));
     }
     if (progress)
         progress(text.size(), text.size());

@@ -127,6 +127,7 @@ ImportPreview card_preview(const CardPlan& plan, const Settings& settings) {
     }
     preview.problems = plan.problems;
     preview.ignored_columns = shown_headings(plan.ignored_columns);
+    preview.ignored_more = plan.ignored_more;
     preview.totals = card_totals(plan);
     preview.refusal = plan.refusal;
     preview.can_import = plan.can_import();
@@ -154,6 +155,7 @@ ImportPreview results_preview(const ResultsPlan& plan) {
     }
     preview.problems = plan.problems;
     preview.ignored_columns = shown_headings(plan.ignored_columns);
+    preview.ignored_more = plan.ignored_more;
     preview.totals = results_totals(plan);
     preview.refusal = plan.refusal;
     preview.can_import = plan.can_import();
@@ -201,6 +203,22 @@ std::string preview_text(const ImportPreview& preview) {
         text += *preview.refusal + "\n";
     else
         text += preview.totals + "\n";
+    return text;
+}
+
+std::string grouped_count(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string ignored_columns_text(const ImportPreview& preview) {
+    std::string text;
+    for (const std::string& heading : preview.ignored_columns)
+        text += (text.empty() ? "\"" : ", \"") + heading + "\"";
+    if (preview.ignored_more > 0)
+        text += " ... and " + grouped_count(preview.ignored_more) + " more";
     return text;
 }
 

@@ -31,7 +31,8 @@ struct ImportPreview {
     std::vector<PreviewRow> rows;
     int problem_column = -1; // the column holding each row's problem
     std::vector<ImportProblem> problems;
-    std::vector<std::string> ignored_columns;
+    std::vector<std::string> ignored_columns; // the first of them; see ignored_more
+    std::size_t ignored_more = 0;             // columns ignored beyond those named
     std::string totals;
     std::optional<std::string> refusal;
     bool can_import = false;
@@ -48,6 +49,13 @@ ImportPreview results_preview(const ResultsPlan& plan);
 // The preview as plain text for a terminal: the table in aligned columns (without the
 // problems, which go out one a line with `problem_line`), then the totals.
 std::string preview_text(const ImportPreview& preview);
+
+// The ignored columns for a line of text: "\"Trainer\", \"Jockey\"", and when more were
+// ignored than are named, "... and 399,990 more" after them.
+std::string ignored_columns_text(const ImportPreview& preview);
+
+// "399,990": a count with its thousands grouped.
+std::string grouped_count(std::size_t count);
 
 // "line 14: The minimum Horse Age is 2 years old." ("card: ..." for line 0).
 std::string problem_line(const ImportProblem& problem);

@@ -45,6 +45,7 @@ public:
             return;
         }
         plan_.ignored_columns = columns_.ignored;
+        plan_.ignored_more = columns_.ignored_more;
         const std::vector<std::string> missing = missing_columns(columns_, SheetKind::Results);
         if (!missing.empty()) {
             plan_.refusal = utf8_text(joined_lines(missing));
@@ -61,8 +62,8 @@ public:
     }
 
 private:
-    const std::string& text(const CsvRow& row, CardField field) const {
-        return value_at(row, columns_[field]).text;
+    std::string text(const CsvRow& row, CardField field) const {
+        return std::string(value_at(row, columns_[field]).text);
     }
 
     // Messages are put together from the sheet's and the database's Latin-1 texts; the

@@ -46,6 +46,7 @@ struct ResultsPlan {
     std::vector<ResultRow> rows; // every row, in file order
     std::vector<ImportProblem> problems;
     std::vector<std::string> ignored_columns;
+    std::size_t ignored_more = 0;       // columns read for nothing beyond those named
     std::optional<std::string> refusal; // the sheet cannot be read as results at all (UTF-8)
     std::vector<ResultChange> changes;  // what Import stores
 

@@ -148,7 +148,7 @@ OpenResult open_database(Model& model, Platform& platform) {
     return open_database_file(model, chosen.path);
 }
 
-SaveResult save_database(Model& model, Platform& platform) {
+SaveResult save_database(Model& model, Platform& platform, const std::string& folder) {
     if (model.state.window_level > 0)
         return {};
     // Another program (another copy of Gallopex) wrote the file since: its work is not
@@ -159,15 +159,15 @@ SaveResult save_database(Model& model, Platform& platform) {
         return {};
     SaveResult result = save_database_file(model);
     if (result.needs_name)
-        return save_database_as(model, platform);
+        return save_database_as(model, platform, folder);
     return result;
 }
 
-SaveResult save_database_as(Model& model, Platform& platform) {
+SaveResult save_database_as(Model& model, Platform& platform, const std::string& folder) {
     if (model.state.window_level > 0)
         return {};
-    const FileDialogResult chosen = platform.save_file_dialog(
-        save_database_request(platform.program_folder(), platform.today()));
+    const FileDialogResult chosen = platform.save_file_dialog(save_database_request(
+        folder.empty() ? platform.program_folder() : folder, platform.today()));
     if (chosen.outcome != DialogOutcome::Accepted)
         return {};
     return save_database_as_file(model, chosen.path);

@@ -79,8 +79,9 @@ SaveResult save_database_as_file(Model& model, const std::string& chosen_path);
 OpenResult open_database(Model& model, Platform& platform);
 // Falls back to Save As. When another program has written the file since this one opened
 // or last saved it, asks before overwriting it; No writes nothing (and shows nothing).
-SaveResult save_database(Model& model, Platform& platform);
-SaveResult save_database_as(Model& model, Platform& platform);
+// Save As opens in `folder`, or in the program's folder when it is empty.
+SaveResult save_database(Model& model, Platform& platform, const std::string& folder = {});
+SaveResult save_database_as(Model& model, Platform& platform, const std::string& folder = {});
 
 // --- Pieces ------------------------------------------------------------------------------
 

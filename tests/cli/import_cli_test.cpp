@@ -145,6 +145,22 @@ TEST(CliImport, ADryRunPrintsThePreviewAndWritesNothing) {
     EXPECT_EQ(dir.listing(), "");
 }
 
+TEST(CliImport, ManyIgnoredColumnsAreNamedTenAndCounted) {
+    TempDir dir;
+    std::string header = "Meeting,Time,No,Horse,Form,Age,Weight,Betting";
+    for (int i = 1; i <= 400000; ++i)
+        header += ",c" + std::to_string(i);
+    write_bytes(dir / "card.csv",
+                header + "\nAscot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
+    const CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(run.status, 0);
+    std::string expected;
+    for (int i = 1; i <= 10; ++i)
+        expected += (dir / "card.csv") + ": the column \"c" + std::to_string(i) + "\" is ignored\n";
+    expected += (dir / "card.csv") + ": ... and 399,990 more columns are ignored\n";
+    EXPECT_EQ(run.err, expected);
+}
+
 TEST(CliImport, FileErrorsExitTwo) {
     TempDir dir;
     make_fifo(dir / "pipe.csv");

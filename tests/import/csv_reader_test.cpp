@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,8 @@ std::vector<std::vector<std::string>> rows_of(const CsvTable& table) {
     std::vector<std::vector<std::string>> rows;
     for (const CsvRow& row : table.rows) {
         std::vector<std::string> values{std::to_string(row.line)};
-        for (const CsvValue& value : row.values)
-            values.push_back(value.text);
+        for (const std::string& text : row.values.texts())
+            values.push_back(text);
         rows.push_back(values);
     }
     return rows;
@@ -40,7 +43,7 @@ TEST_P(CsvShape, ReadsDelimitersQuotesAndLineEnds) {
     const CsvTable table = read_csv(c.text);
     ASSERT_FALSE(table.refusal) << *table.refusal;
     EXPECT_EQ(table.delimiter, c.delimiter);
-    EXPECT_EQ(table.header, c.header);
+    EXPECT_EQ(table.header.texts(), c.header);
     EXPECT_EQ(rows_of(table), c.rows);
 }
 
@@ -85,7 +88,7 @@ TEST(CsvEncoding, Utf8WithAndWithoutByteOrderMarkIsUtf8) {
     for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
         const CsvTable table = read_csv(bom + "name\nCaf\xC3\xA9 Royal\n");
         EXPECT_EQ(table.encoding, CardEncoding::Utf8);
-        ASSERT_EQ(table.header, std::vector<std::string>{"name"});
+        ASSERT_EQ(table.header.texts(), std::vector<std::string>{"name"});
         EXPECT_EQ(table.rows.at(0).values.at(0).text, "Caf\xE9 Royal"); // Latin-1 in the model
         EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
     }
@@ -107,7 +110,7 @@ TEST(CsvEncoding, ACharacterBeyondLatin1IsAProblemOfItsValue) {
     };
     for (const Case& c : {
              Case{"Star \u2713", "Star ?",
-                  "holds \u2713 (U+2713), a character the database cannot store"},
+                  "holds \xE2\x9C\x93 (U+2713), a character the database cannot store"},
              Case{"Zo\u00eb\u2019s Fancy", "Zo\xeb?s Fancy",
                   "holds \u2019 (U+2019), a character the database cannot store"},
              Case{"\u201cZoe\u2019s\u201d \u2019", "?Zoe?s? ?",
@@ -120,7 +123,7 @@ TEST(CsvEncoding, ACharacterBeyondLatin1IsAProblemOfItsValue) {
                   "holds \U0001F40E (U+1F40E), a character the database cannot store"},
          }) {
         const CsvTable table = read_csv("name,age\n " + c.written + " ,5\n");
-        const CsvValue& name = table.rows.at(0).values.at(0);
+        const CsvValue name = table.rows.at(0).values.at(0);
         EXPECT_EQ(name.text, c.text);
         EXPECT_EQ(name.problem, c.problem);
         EXPECT_EQ(name.written, c.written);
@@ -201,5 +204,91 @@ TEST(CsvProgress, ReportsAndCanBeCancelled) {
     EXPECT_EQ(*cancelled.refusal, CARD_READING_CANCELLED);
     EXPECT_TRUE(cancelled.rows.empty());
 }
+
+TEST(CsvRows, ManyValuesKeepTheirTextsAndProblems) {
+    // Values beyond Latin-1 between plain and empty ones, in a row far longer than a card's.
+    std::string line = "Ascot";
+    for (int i = 1; i <= 30000; ++i)
+        line += i % 1000 == 0 ? ",\xE2\x9C\x93" : i % 7 == 0 ? ",x" + std::to_string(i) : ",";
+    const CsvTable table = read_csv("a\n" + line + "\n");
+    ASSERT_EQ(table.rows.size(), 1u);
+    const CsvValues& values = table.rows[0].values;
+    ASSERT_EQ(values.size(), 30001u);
+    EXPECT_EQ(values[0].text, "Ascot");
+    EXPECT_EQ(values[7].text, "x7");
+    EXPECT_EQ(values[8].text, "");
+    EXPECT_EQ(values[1000].text, "?");
+    EXPECT_EQ(values[1000].problem,
+              "holds \xE2\x9C\x93 (U+2713), a character the database cannot store");
+    EXPECT_EQ(values[1000].written, "\xE2\x9C\x93");
+    EXPECT_EQ(values[999].problem, "");
+    EXPECT_EQ(values[30000].problem, values[1000].problem);
+    EXPECT_THROW(values.at(30001), std::out_of_range);
+    EXPECT_EQ(value_at(table.rows[0], 30001).text, "");
+}
+
+// The room the heap holds, in bytes (glibc's count over all arenas, mapped blocks included).
+std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Cards that are odd but within the size a card may have: what they take once read stays
+// within a few times their own size, however many values they hold.
+struct OddCard {
+    const char* what;
+    std::string (*make)();
+};
+
+void PrintTo(const OddCard& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// The header row of a card, then as many more as fill `bytes`.
+std::string filled(const std::string& head, const std::string& filling, std::size_t bytes) {
+    std::string text = head;
+    while (text.size() + filling.size() < bytes)
+        text += filling;
+    return text;
+}
+
+class CsvMemory : public testing::TestWithParam<OddCard> {};
+
+TEST_P(CsvMemory, AnOddCardTakesAFewTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
+#endif
+    const std::string card = GetParam().make();
+    ASSERT_LE(card.size(), CARD_MAX_BYTES);
+    ASSERT_GT(card.size(), CARD_MAX_BYTES / 10 * 9);
+    const std::size_t before = heap_in_use();
+    const CsvTable table = read_csv(card);
+    const std::size_t held = heap_in_use() - before;
+    EXPECT_FALSE(table.refusal);
+    EXPECT_LT(held, 5 * card.size())
+        << held / 1024 << " KiB for a card of " << card.size() / 1024 << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvMemory,
+    testing::Values(
+        OddCard{"rows_of_empty_values",
+                [] {
+                    return filled("Meeting,Time,No\n",
+                                  "Ascot,2:30,1" + std::string(40000, ',') + "\n", CARD_MAX_BYTES);
+                }},
+        OddCard{
+            "a_row_of_4_million_empty_values",
+            [] { return "Meeting,Time,No\nAscot" + std::string(CARD_MAX_BYTES - 30, ',') + "\n"; }},
+        OddCard{"4_million_empty_headings",
+                [] { return "Meeting" + std::string(CARD_MAX_BYTES - 30, ',') + "\nAscot\n"; }},
+        OddCard{"2_million_one_letter_headings",
+                [] { return filled("Meeting", ",a", CARD_MAX_BYTES - 16) + "\nAscot\n"; }},
+        OddCard{"a_million_characters_the_database_cannot_store",
+                [] {
+                    return filled("Meeting\nAscot", ",\xF0\x9F\x90\x8E", CARD_MAX_BYTES - 16) +
+                           "\n";
+                }}),
+    [](const testing::TestParamInfo<OddCard>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "import/card_columns.h"
 #include "import/card_plan.h"
 #include "import/import_preview.h"
+#include "import/results_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,42 @@ TEST(ImportPreview, ARefusalTakesThePlaceOfTheTotals) {
     const ImportPreview preview = card_preview(plan("Horse\nA\n"), Settings{});
     EXPECT_FALSE(preview.can_import);
     EXPECT_EQ(preview_text(preview).substr(0, 30), "The card has no meeting column");
+}
+
+TEST(ImportPreview, ManyIgnoredColumnsAreNamedTenAndCounted) {
+    std::string header = "Meeting,Time,No,Form,Age,Weight,Betting";
+    for (int i = 1; i <= 400000; ++i)
+        header += ",c" + std::to_string(i);
+    const CardPlan card = plan(header + "\nAscot,2.30,1,1,5,9-0,1\nAscot,2.30,2,1,5,9-0,2\n");
+    EXPECT_EQ(card.runners(), 2);
+    const ImportPreview preview = card_preview(card, Settings{});
+    EXPECT_EQ(preview.ignored_columns.size(), IGNORED_NAMED);
+    EXPECT_EQ(preview.ignored_more, 399990u);
+    EXPECT_EQ(ignored_columns_text(preview),
+              "\"c1\", \"c2\", \"c3\", \"c4\", \"c5\", \"c6\", \"c7\", \"c8\", \"c9\", \"c10\" "
+              "... and 399,990 more");
+
+    Model empty;
+    reset_model(empty);
+    // A results sheet has no use for Form, Age, Weight and Betting either.
+    const ImportPreview results = results_preview(plan_results(read_csv(header + "\n"), empty));
+    EXPECT_EQ(results.ignored_more, 399994u);
+}
+
+TEST(ImportPreview, IgnoredColumnsAsOneLine) {
+    ImportPreview preview;
+    EXPECT_EQ(ignored_columns_text(preview), "");
+    preview.ignored_columns = {"Trainer", "Jockey"};
+    EXPECT_EQ(ignored_columns_text(preview), "\"Trainer\", \"Jockey\"");
+    preview.ignored_more = 1;
+    EXPECT_EQ(ignored_columns_text(preview), "\"Trainer\", \"Jockey\" ... and 1 more");
+}
+
+TEST(ImportPreview, CountsGroupTheirThousands) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {399990, "399,990"}, {1234567, "1,234,567"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(grouped_count(count), text);
 }
 
 } // namespace

@@ -100,6 +100,7 @@ private slots:
     void page_starts_new_pages();
     void folder_dialog_starts_at_folder_and_cancel_is_distinct();
     void settings_are_kept_beside_the_options_file();
+    void a_settings_file_that_is_no_file_is_passed_over();
 
 private:
     QtPlatform platform_;
@@ -523,6 +524,26 @@ void QtPlatformTest::settings_are_kept_beside_the_options_file() {
     QVERIFY(QFileInfo::exists(QDir(folder.path()).filePath("season.ini")));
     PlatformInFolder again(folder.path());
     QCOMPARE(again.setting("season/folder").value_or(""), path);
+}
+
+void QtPlatformTest::a_settings_file_that_is_no_file_is_passed_over() {
+    // A pipe would hold the reading for ever; a folder cannot be written. Either reads as
+    // no settings, takes none, and stays as it was.
+    QTemporaryDir folder;
+    const QString settings = QDir(folder.path()).filePath("season.ini");
+    QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
+    {
+        PlatformInFolder platform(folder.path());
+        QVERIFY(!platform.setting("import/folder"));
+        platform.store_setting("import/folder", "/tmp");
+    }
+    QVERIFY(QFileInfo(settings).exists() && !QFileInfo(settings).isFile());
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir(folder.path()).mkdir("season.ini"));
+    PlatformInFolder platform(folder.path());
+    platform.store_setting("import/folder", "/tmp");
+    QVERIFY(!platform.setting("import/folder"));
+    QVERIFY(QFileInfo(settings).isDir());
 }
 
 QTEST_MAIN(QtPlatformTest)

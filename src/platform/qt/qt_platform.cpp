@@ -239,10 +239,20 @@ QString settings_file(const std::string& options_file) {
     return QFileInfo(path_to_qt(options_file)).dir().filePath(QStringLiteral("season.ini"));
 }
 
+// A settings file that is there but is no regular file (a pipe would hold the reading for
+// ever, a folder cannot be written) is passed over: no settings are read or kept.
+bool usable(const QString& file) {
+    const QFileInfo info(file);
+    return !info.exists() || info.isFile();
+}
+
 } // namespace
 
 std::optional<std::string> QtPlatform::setting(const std::string& key) {
-    const QSettings settings(settings_file(options_file_path()), QSettings::IniFormat);
+    const QString file = settings_file(options_file_path());
+    if (!usable(file))
+        return std::nullopt;
+    const QSettings settings(file, QSettings::IniFormat);
     const QVariant value = settings.value(to_qt(key));
     if (!value.isValid())
         return std::nullopt;
@@ -251,7 +261,10 @@ std::optional<std::string> QtPlatform::setting(const std::string& key) {
 }
 
 void QtPlatform::store_setting(const std::string& key, const std::string& value) {
-    QSettings settings(settings_file(options_file_path()), QSettings::IniFormat);
+    const QString file = settings_file(options_file_path());
+    if (!usable(file))
+        return;
+    QSettings settings(file, QSettings::IniFormat);
     settings.setValue(to_qt(key), to_qt(value));
 }
 

@@ -3,20 +3,28 @@
 #include "import/card_import.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
+#include "storage/file_commands.h"
+#include "storage/regular_file.h"
 #include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
 
-#include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 namespace gallopex::ui {
 
@@ -26,6 +34,8 @@ constexpr int CELL_PADDING = 12;
 constexpr int CARDS_HELP_TOPIC = 17;
 constexpr int RESULTS_HELP_TOPIC = 18;
 constexpr int WIDEST_COLUMN = 220;
+constexpr int PROGRESS_POLL_MS = 50;
+constexpr int PROGRESS_STEPS = 1000;
 
 QLabel* wrapped_label(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -35,24 +45,76 @@ QLabel* wrapped_label(QWidget* parent) {
     return label;
 }
 
-// Reads the text, with a progress dialog (which can cancel) when it is large.
-CsvTable read_with_progress(std::string_view bytes, QWidget* parent, const QString& what) {
-    if (bytes.size() < ImportWindow::LARGE_TEXT)
-        return read_csv(bytes);
-    QProgressDialog progress(QStringLiteral("Reading %1...").arg(what), QStringLiteral("Cancel"), 0,
-                             100, parent);
-    progress.setWindowTitle(QStringLiteral("Gallopex"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    return read_csv(bytes, [&progress](std::size_t done, std::size_t total) {
-        progress.setValue(static_cast<int>(done * 100 / std::max<std::size_t>(total, 1)));
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    });
+FileDialogRequest import_request(ImportKind kind, const std::string& folder) {
+    FileDialogRequest request;
+    request.title = kind == ImportKind::Cards ? "Import Race Cards..." : "Import Results...";
+    request.filter = "Race Cards and Results (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*";
+    request.default_extension = ".csv";
+    request.initial_name = folder + "/*.csv";
+    request.hide_read_only = true;
+    return request;
+}
+
+// The folder part of a path ("/a/b/card.csv" is "/a/b"; "/card.csv" is "/").
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 } // namespace
+
+// One reading of a card: what it reads, how far it got, and what it found. The thread
+// writes the findings; the window reads them only after the thread has finished.
+struct ImportWindow::Reading {
+    ImportKind kind = ImportKind::Cards;
+    std::string path;  // the file to read; empty when `bytes` are the card
+    std::string bytes; // the clipboard's text
+    QString source;    // what the window calls the card: the file's name, or the clipboard
+    CardOptions card_options;
+    std::unique_ptr<Model> database; // results: the database as it is now, to match against
+    Settings settings;
+
+    std::atomic<bool> stop = false;
+    std::atomic<std::size_t> done = 0;
+    std::atomic<std::size_t> total = 0;
+    std::atomic<bool> checking = false; // read; the rows are being checked
+
+    std::optional<FileError> error;
+    std::optional<CardPlan> card;
+    std::optional<ResultsPlan> results;
+    ImportPreview preview;
+
+    // On the reading's own thread: nothing but the core's work on the card's bytes.
+    void run() {
+        std::string text = std::move(bytes);
+        if (!path.empty()) {
+            if (const std::optional<FileError> failed =
+                    read_regular_file(path, CARD_MAX_BYTES, text)) {
+                error = failed;
+                return;
+            }
+        }
+        total = text.size();
+        const CsvTable table = read_csv(text, [this](std::size_t so_far, std::size_t of) {
+            done = so_far;
+            total = of;
+            return !stop;
+        });
+        std::string().swap(text); // the table holds what is needed
+        if (stop)
+            return;
+        checking = true;
+        if (kind == ImportKind::Cards) {
+            card = plan_card(table, card_options);
+            preview = card_preview(*card, settings);
+        } else {
+            results = plan_results(table, *database);
+            preview = results_preview(*results);
+        }
+    }
+};
 
 ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QWidget* parent)
     : QDialog(parent), model_(model), platform_(platform), kind_(kind) {
@@ -62,14 +124,22 @@ ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QW
     setWindowTitle(kind == ImportKind::Cards ? QStringLiteral("Import Race Cards")
                                              : QStringLiteral("Import Results"));
     setSizeGripEnabled(true);
+    poll_ = new QTimer(this);
+    poll_->setInterval(PROGRESS_POLL_MS);
+    connect(poll_, &QTimer::timeout, this, &ImportWindow::poll_progress);
     build();
     resize(1180, 660);
 }
 
-ImportWindow::~ImportWindow() = default;
+ImportWindow::~ImportWindow() {
+    if (reading_)
+        reading_->stop = true;
+    join_thread();
+}
 
 void ImportWindow::build() {
     auto* layout = new QVBoxLayout(this);
+    const bool cards = kind_ == ImportKind::Cards;
 
     source_ = wrapped_label(this);
     source_->setObjectName(QStringLiteral("source"));
@@ -77,6 +147,17 @@ void ImportWindow::build() {
     bold.setBold(true);
     source_->setFont(bold);
     layout->addWidget(source_);
+
+    hint_ = wrapped_label(this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setText(
+        cards ? QStringLiteral("Choose the file of the race cards with Choose File... (Ctrl+O), "
+                               "or copy the rows of a spreadsheet with their header row and "
+                               "press Paste from the Clipboard (Ctrl+V).")
+              : QStringLiteral("Choose the file of the results with Choose File... (Ctrl+O), or "
+                               "copy the rows of a spreadsheet with their header row and press "
+                               "Paste from the Clipboard (Ctrl+V)."));
+    layout->addWidget(hint_);
 
     refusal_ = wrapped_label(this);
     refusal_->setObjectName(QStringLiteral("refusal"));
@@ -95,9 +176,8 @@ void ImportWindow::build() {
     auto* upper = new QWidget(splitter);
     auto* upper_layout = new QVBoxLayout(upper);
     upper_layout->setContentsMargins(0, 0, 0, 0);
-    auto* rows_label = new QLabel(kind_ == ImportKind::Cards ? QStringLiteral("&Runners:")
-                                                             : QStringLiteral("&Results:"),
-                                  upper);
+    auto* rows_label =
+        new QLabel(cards ? QStringLiteral("&Runners:") : QStringLiteral("&Results:"), upper);
     rows_ = new PreviewTableModel(this);
     sorted_ = new PreviewSortModel(this);
     sorted_->setSourceModel(rows_);
@@ -138,22 +218,47 @@ void ImportWindow::build() {
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    totals_ = wrapped_label(this);
+    // The totals, or while a card is read, how far it got: one line either way, so the
+    // window does not jump.
+    status_ = new QStackedWidget(this);
+    totals_ = wrapped_label(status_);
     totals_->setObjectName(QStringLiteral("totals"));
-    layout->addWidget(totals_);
+    status_->addWidget(totals_);
+    auto* progress_page = new QWidget(status_);
+    auto* progress_row = new QHBoxLayout(progress_page);
+    progress_row->setContentsMargins(0, 0, 0, 0);
+    progress_label_ = new QLabel(progress_page);
+    progress_label_->setObjectName(QStringLiteral("progress_label"));
+    progress_ = new QProgressBar(progress_page);
+    progress_->setObjectName(QStringLiteral("progress"));
+    stop_ = new QPushButton(QStringLiteral("&Stop Reading"), progress_page);
+    stop_->setObjectName(QStringLiteral("stop_reading"));
+    stop_->setAutoDefault(false);
+    progress_row->addWidget(progress_label_);
+    progress_row->addWidget(progress_, 1);
+    progress_row->addWidget(stop_);
+    status_->addWidget(progress_page);
+    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(status_);
+    connect(stop_, &QPushButton::clicked, this, &ImportWindow::stop_reading);
 
     auto* buttons = new QHBoxLayout;
+    choose_ = new QPushButton(QStringLiteral("Choose &File..."), this);
+    choose_->setObjectName(QStringLiteral("choose_file"));
+    choose_->setAutoDefault(false);
+    choose_->setToolTip(QStringLiteral("Preview a CSV file as the card (Ctrl+O)"));
     paste_ = new QPushButton(QStringLiteral("&Paste from the Clipboard"), this);
     paste_->setObjectName(QStringLiteral("paste"));
     paste_->setAutoDefault(false);
     paste_->setToolTip(QStringLiteral("Preview the clipboard's text as the card: copy the rows "
-                                      "of a spreadsheet with their header row"));
+                                      "of a spreadsheet with their header row (Ctrl+V)"));
     import_ = new QPushButton(QStringLiteral("&Import"), this);
     import_->setObjectName(QStringLiteral("import"));
     import_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
     cancel_->setAutoDefault(false);
+    buttons->addWidget(choose_);
     buttons->addWidget(paste_);
     buttons->addStretch(1);
     buttons->addWidget(import_);
@@ -163,48 +268,176 @@ void ImportWindow::build() {
         0, make_help_button(*this, platform_,
                             kind_ == ImportKind::Cards ? CARDS_HELP_TOPIC : RESULTS_HELP_TOPIC));
     layout->addLayout(buttons);
+    connect(choose_, &QPushButton::clicked, this, &ImportWindow::choose_file);
     connect(paste_, &QPushButton::clicked, this, &ImportWindow::paste);
     connect(import_, &QPushButton::clicked, this, &ImportWindow::import_now);
     connect(cancel_, &QPushButton::clicked, this, &ImportWindow::reject);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] {
+        if (choose_->isEnabled())
+            choose_file();
+    });
+    auto* paste_key = new QShortcut(QKeySequence::Paste, this);
+    connect(paste_key, &QShortcut::activated, this, [this] {
+        if (paste_->isEnabled())
+            paste();
+    });
 
     setTabOrder(table_, problems_);
-    setTabOrder(problems_, paste_);
+    setTabOrder(problems_, stop_);
+    setTabOrder(stop_, choose_);
+    setTabOrder(choose_, paste_);
     setTabOrder(paste_, import_);
     setTabOrder(import_, cancel_);
+    set_reading(false);
     show_preview();
 }
 
-void ImportWindow::load(std::string_view bytes, const QString& source, const QString& source_tip) {
-    const bool cards = kind_ == ImportKind::Cards;
-    source_->setText(source);
-    source_->setToolTip(source_tip);
-    const CsvTable table = read_with_progress(
-        bytes, this, cards ? QStringLiteral("the race card") : QStringLiteral("the results"));
-    card_.reset();
-    results_.reset();
-    if (cards) {
-        card_ = plan_card(table, {platform_.today(), free_entries(model_)});
-        preview_ = card_preview(*card_, model_.settings);
-    } else {
-        results_ = plan_results(table, model_);
-        preview_ = results_preview(*results_);
+// --- Reading --------------------------------------------------------------------------
+
+void ImportWindow::choose_file() {
+    if (reading())
+        return;
+    std::string folder = platform_.setting(FOLDER_SETTING).value_or(std::string());
+    if (folder.empty())
+        folder = platform_.program_folder();
+    const FileDialogResult chosen = platform_.open_file_dialog(import_request(kind_, folder));
+    if (chosen.outcome != DialogOutcome::Accepted)
+        return;
+    platform_.store_setting(FOLDER_SETTING, folder_of(chosen.path));
+    load_file(chosen.path);
+}
+
+void ImportWindow::load_file(const std::string& path) {
+    auto reading = std::make_shared<Reading>();
+    reading->path = path;
+    reading->source = path_to_qt(path);
+    start_reading(std::move(reading));
+}
+
+void ImportWindow::load(std::string bytes, const QString& source) {
+    auto reading = std::make_shared<Reading>();
+    reading->bytes = std::move(bytes);
+    reading->source = source;
+    start_reading(std::move(reading));
+}
+
+void ImportWindow::paste() {
+    load(platform_.clipboard_text(), QStringLiteral("From the clipboard"));
+}
+
+void ImportWindow::start_reading(std::shared_ptr<Reading> reading) {
+    if (reading_)
+        return;
+    reading->kind = kind_;
+    reading->card_options = {platform_.today(), free_entries(model_)};
+    reading->settings = model_.settings;
+    if (kind_ == ImportKind::Results)
+        reading->database = std::make_unique<Model>(model_);
+    reading_ = std::move(reading);
+    // The thread holds the reading; the window waits for the thread before it goes.
+    thread_ = QThread::create([reading = reading_] { reading->run(); });
+    connect(thread_, &QThread::finished, this, &ImportWindow::finish_reading);
+    set_reading(true);
+    thread_->start();
+    poll_->start();
+}
+
+void ImportWindow::poll_progress() {
+    if (!reading_ || reading_->stop)
+        return;
+    const QString name = reading_->path.empty() ? QStringLiteral("the clipboard")
+                                                : QFileInfo(reading_->source).fileName();
+    if (reading_->checking) {
+        progress_->setRange(0, 0);
+        progress_label_->setText(QStringLiteral("Checking the rows of %1...").arg(name));
+        return;
     }
+    const std::size_t total = reading_->total;
+    progress_->setRange(0, PROGRESS_STEPS);
+    if (total > 0)
+        progress_->setValue(static_cast<int>(reading_->done * PROGRESS_STEPS / total));
+    progress_label_->setText(QStringLiteral("Reading %1...").arg(name));
+}
+
+void ImportWindow::stop_reading() {
+    if (!reading_)
+        return;
+    reading_->stop = true;
+    progress_label_->setText(QStringLiteral("Stopping..."));
+}
+
+void ImportWindow::join_thread() {
+    if (!thread_)
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+}
+
+void ImportWindow::finish_reading() {
+    if (!thread_)
+        return; // stopped and waited for as the window closed
+    join_thread();
+    poll_->stop();
+    const std::shared_ptr<Reading> reading = std::move(reading_);
+    set_reading(false);
+    // Stopped is stopped, even when the thread had just finished: the preview stays.
+    if (!reading->stop) {
+        if (reading->error)
+            platform_.show_message(
+                file_error_message(*reading->error, WHILE_OPENING, reading->path));
+        else
+            show_reading(*reading);
+    }
+    // The keyboard goes on to the rows read, or back to choosing a card.
+    if (preview_.rows.empty())
+        choose_->setFocus(Qt::OtherFocusReason);
+    else
+        table_->setFocus(Qt::OtherFocusReason);
+}
+
+void ImportWindow::show_reading(Reading& reading) {
+    card_ = std::move(reading.card);
+    results_ = std::move(reading.results);
+    preview_ = std::move(reading.preview);
+    card_file_ = reading.path;
+    source_->setText(reading.path.empty() ? reading.source : QFileInfo(reading.source).fileName());
+    source_->setToolTip(reading.path.empty() ? QString() : reading.source);
     show_preview();
 }
+
+void ImportWindow::set_reading(bool on) {
+    status_->setCurrentIndex(on ? 1 : 0);
+    if (on) {
+        progress_->setRange(0, PROGRESS_STEPS);
+        progress_->setValue(0);
+        progress_label_->setText(QStringLiteral("Reading..."));
+    }
+    choose_->setEnabled(!on);
+    paste_->setEnabled(!on);
+    import_->setEnabled(!on && preview_.can_import);
+    if (on)
+        stop_->setFocus(Qt::OtherFocusReason);
+}
+
+// --- The preview ----------------------------------------------------------------------
 
 void ImportWindow::show_preview() {
     rows_->set_preview(preview_);
     fit_columns();
 
+    source_->setVisible(!source_->text().isEmpty());
+    hint_->setVisible(source_->text().isEmpty());
     refusal_->setVisible(preview_.refusal.has_value());
     if (preview_.refusal)
         refusal_->setText(QStringLiteral("Nothing can be imported: ") +
                           utf8_to_qt(*preview_.refusal));
-    QStringList ignored;
-    for (const std::string& heading : preview_.ignored_columns)
-        ignored << QStringLiteral("\"%1\"").arg(utf8_to_qt(heading));
-    ignored_->setVisible(!ignored.isEmpty());
-    ignored_->setText(QStringLiteral("Columns ignored: ") + ignored.join(QStringLiteral(", ")));
+    const bool ignored = !preview_.ignored_columns.empty();
+    ignored_->setVisible(ignored);
+    ignored_->setText(ignored ? QStringLiteral("Columns ignored: ") +
+                                    utf8_to_qt(ignored_columns_text(preview_))
+                              : QString());
 
     problems_->clear();
     for (const ImportProblem& problem : preview_.problems) {
@@ -217,7 +450,7 @@ void ImportWindow::show_preview() {
         none->setFlags(Qt::NoItemFlags);
     }
     totals_->setText(source_->text().isEmpty() ? QString() : utf8_to_qt(preview_.totals));
-    import_->setEnabled(preview_.can_import);
+    import_->setEnabled(!reading() && preview_.can_import);
 }
 
 bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -268,12 +501,10 @@ void ImportWindow::go_to_problem(QListWidgetItem* item) {
     }
 }
 
-void ImportWindow::paste() {
-    load(platform_.clipboard_text(), QStringLiteral("From the clipboard"));
-}
+// --- Import and closing -----------------------------------------------------------------
 
 void ImportWindow::import_now() {
-    if (!preview_.can_import)
+    if (reading() || !preview_.can_import)
         return;
     int16_t first = 0;
     if (card_) {
@@ -284,11 +515,25 @@ void ImportWindow::import_now() {
         import_results(model_, *results_);
     }
     if (on_imported)
-        on_imported(first);
+        on_imported(first, card_ && !card_file_.empty() ? folder_of(card_file_) : std::string());
     accept();
 }
 
+void ImportWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape stops a reading first; the next one closes the window.
+    if (event->key() == Qt::Key_Escape && reading()) {
+        stop_reading();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void ImportWindow::done(int result) {
+    if (reading_)
+        reading_->stop = true;
+    join_thread();
+    reading_.reset();
+    poll_->stop();
     QDialog::done(result);
     if (closed_)
         return;

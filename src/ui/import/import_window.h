@@ -1,8 +1,14 @@
 // The import window: what a race card (or a results sheet) will add to the database,
 // shown before anything changes. A table of its rows (sortable by any column; the rows
 // left out and the runners that come in unrated tinted, each with its problem), the
-// problems by line number, the totals, and Import, Cancel and "Paste from the Clipboard"
-// (a selection copied from a spreadsheet arrives as tab-separated text).
+// problems by line number, the totals, and Import, Cancel, "Choose File..." and "Paste
+// from the Clipboard" (a selection copied from a spreadsheet arrives as tab-separated
+// text). It opens with the file dialog over it; without a file it waits, empty, for one
+// or for the clipboard.
+//
+// A card is read on a thread of its own, with a progress bar and Stop Reading (or
+// Escape): the window stays responsive however odd the card. The database is only read
+// there (a copy of it, for results) and changed here, by Import.
 //
 // It runs beside the main window, which stays locked (`window_level` 1) until it closes.
 #pragma once
@@ -17,14 +23,19 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
+class QThread;
+class QTimer;
 
 namespace gallopex::ui {
 
@@ -34,25 +45,35 @@ class PreviewTableModel;
 class ImportWindow : public QDialog {
     Q_OBJECT
 public:
-    // Texts longer than this are read with a progress dialog that can cancel the reading.
-    static constexpr std::size_t LARGE_TEXT = 256 * 1024;
+    // The settings key of the folder the file dialog opens in: that of the last file
+    // chosen for an import, cards or results.
+    static constexpr const char* FOLDER_SETTING = "import/folder";
 
     ImportWindow(Model& model, Platform& platform, ImportKind kind, QWidget* parent);
     ~ImportWindow() override;
 
-    // Reads `bytes` (a file's content, or the clipboard's text as UTF-8) as the card or
-    // sheet to preview; `source` says where it came from (a file's name, its whole path in
-    // `source_tip`).
-    void load(std::string_view bytes, const QString& source, const QString& source_tip = {});
+    // "Choose File...": the file dialog, in the folder of the last import; the file chosen
+    // is read as the card to preview. Cancel there leaves the window as it was.
+    void choose_file();
+    // Reads the file at `path` as the card (or sheet) to preview, in the background. A
+    // file that cannot be read is a File Error; the preview stays as it was.
+    void load_file(const std::string& path);
+    // Reads `bytes` (the clipboard's text as UTF-8) the same way; `source` says where they
+    // came from.
+    void load(std::string bytes, const QString& source);
+    // "Paste from the Clipboard": the clipboard's text becomes the card to preview.
+    void paste();
+    // Stops a reading: the preview stays as it was before it.
+    void stop_reading();
+    bool reading() const { return thread_ != nullptr; }
 
     // Import: puts what the preview shows into the database and closes the window.
     void import_now();
-    // "Paste from the Clipboard": the clipboard's text becomes the card to preview.
-    void paste();
 
     // Called after Import has changed the database, with the position of the card's
-    // first new meeting (0 for results).
-    std::function<void(int16_t first_meeting)> on_imported;
+    // first new meeting (0 for results) and the folder of the card's file (empty for
+    // results and for the clipboard).
+    std::function<void(int16_t first_meeting, const std::string& card_folder)> on_imported;
     // Called once when the window closes, imported or not.
     std::function<void()> on_closed;
 
@@ -68,9 +89,20 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape while a card is read stops the reading; otherwise it closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Reading;
+
     void build();
+    void start_reading(std::shared_ptr<Reading> reading);
+    void poll_progress();
+    void finish_reading();
+    // The preview of a reading that has finished takes the place of the one shown.
+    void show_reading(Reading& reading);
+    void join_thread();
+    void set_reading(bool on);
     void show_preview();
     void fit_columns();
     void go_to_problem(QListWidgetItem* item);
@@ -81,13 +113,24 @@ private:
     std::optional<CardPlan> card_;
     std::optional<ResultsPlan> results_;
     ImportPreview preview_;
+    std::string card_file_; // the file the preview came from; empty for the clipboard
+
+    std::shared_ptr<Reading> reading_;
+    QThread* thread_ = nullptr;
+    QTimer* poll_ = nullptr;
 
     QLabel* source_ = nullptr;
+    QLabel* hint_ = nullptr;
     QLabel* refusal_ = nullptr;
     QLabel* ignored_ = nullptr;
     QTableView* table_ = nullptr;
     QListWidget* problems_ = nullptr;
+    QStackedWidget* status_ = nullptr;
     QLabel* totals_ = nullptr;
+    QLabel* progress_label_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* choose_ = nullptr;
     QPushButton* paste_ = nullptr;
     QPushButton* import_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -35,6 +35,7 @@ void MainWindow::show_open_result(const OpenResult& result) {
     if (!result.loaded)
         return;
     saved_.remember(model_);
+    save_folder_.clear();
     reset_for_new_list();
     menu_redraw();
     update_scroll_range(model_, *this);
@@ -47,7 +48,7 @@ MessageAnswer MainWindow::ask_about_unsaved_work(std::string_view before, bool w
 }
 
 bool MainWindow::save_unsaved_work() {
-    const SaveResult result = save_database(model_, platform_);
+    const SaveResult result = save_database(model_, platform_, save_folder_);
     report(result.message);
     if (result.written)
         saved_.remember(model_);
@@ -72,6 +73,7 @@ void MainWindow::file_new() {
         return;
     new_database(model_);
     saved_.remember(model_);
+    save_folder_.clear();
     reset_for_new_list();
 }
 
@@ -84,14 +86,14 @@ void MainWindow::file_open() {
 }
 
 void MainWindow::file_save() {
-    const SaveResult result = save_database(model_, platform_);
+    const SaveResult result = save_database(model_, platform_, save_folder_);
     report(result.message);
     if (result.written)
         saved_.remember(model_);
 }
 
 void MainWindow::file_save_as() {
-    const SaveResult result = save_database_as(model_, platform_);
+    const SaveResult result = save_database_as(model_, platform_, save_folder_);
     report(result.message);
     if (result.written)
         saved_.remember(model_);

@@ -499,6 +499,13 @@ void MainWindow::make_new_horse_available() {
         set_pointer(Pointer::NewHorse, true);
 }
 
+void MainWindow::end_tutorial() {
+    model_.state.tutorial_mode = 0;
+    for (const Pointer pointer :
+         {Pointer::StartHere, Pointer::NameField, Pointer::NewRace, Pointer::Go, Pointer::NewHorse})
+        set_pointer(pointer, false);
+}
+
 void MainWindow::child_window_closed() {
     model_.state.window_level = 0;
     set_entry_commands(true);

@@ -111,12 +111,14 @@ public:
     // Opens the database named on the command line (cleaned of quotes and outer blanks);
     // nothing when it names nothing.
     void open_command_line(const std::string& command_line);
-    // "&Import Race Cards..." and "Import &Results...": a file dialog, then the import
-    // window. Only while no other window is open and the tutorial is not running.
+    // "&Import Race Cards..." and "Import &Results...": the import window, with its file
+    // dialog over it. Only while no other window is open; in the tutorial, the tutorial
+    // ends first.
     void import_race_cards();
     void import_results();
     // An import has changed the list: it shows the card's first new meeting, selected.
-    void show_imported(int16_t first_meeting);
+    // Save As then offers `card_folder`, the card file's (empty: the card was pasted).
+    void show_imported(int16_t first_meeting, const std::string& card_folder);
 
     // --- State, for the windows that follow this one and for tests ----------------------
     ChoiceState choice_state(int choice) const;
@@ -139,9 +141,8 @@ protected:
     virtual void open_graph(int16_t meeting, int16_t races);
     // `entry_commands`: whether they were on, to be given back by season_figures_closed.
     virtual void open_season_figures(bool entry_commands);
-    // `bytes` is the chosen file's content, `source` its path.
-    virtual void open_import_window(ImportKind kind, const std::string& bytes,
-                                    const std::string& source);
+    // The import window, which opens its file dialog; it says when it has closed.
+    virtual void open_import_window(ImportKind kind);
 
     // The modal windows; each returns when the window is closed.
     virtual void exec_options_window();
@@ -156,6 +157,11 @@ private:
     void start_import(ImportKind kind);
     bool import_allowed() const;
     void update_import_commands();
+    // The import window has closed: the main window is free again, its entry commands as
+    // they were before it opened, or on when an import selected its first meeting.
+    void import_window_closed();
+    // The tutorial stops where it is: its pointers go, Open Database is allowed.
+    void end_tutorial();
     void build_create_panel(QWidget* central);
     void build_entries(QWidget* central);
     QLabel* make_pointer(const QString& name, QWidget* parent, QPoint position);
@@ -209,6 +215,10 @@ private:
     QAction* file_import_menu_ = nullptr;
     QAction* file_import_results_menu_ = nullptr;
     bool centred_ = false;
+    bool entry_commands_after_import_ = false;
+    // Where Save As opens: the folder of the card last imported into this database; the
+    // program's folder when empty.
+    std::string save_folder_;
 };
 
 } // namespace gallopex::ui

@@ -8,11 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <fstream>
 
@@ -28,24 +27,50 @@ const std::string CARD = "Meeting,Date,Time,No,Horse,Form,Age,Weight,Odds,Place\
                          "Ascot,16/12/2026,2.30,2,Red Rum,3F1,1,10-0,3/1,\n"
                          "Ascot,16/12/2026,2.30,3,Arkle,,7,9-0,8/1,\n";
 
-struct ImportHarness : Harness {
-    QTemporaryDir dir;
+// Whether the window is still reading its card.
+bool reading(ImportWindow* window) {
+    return window->reading();
+}
 
+// The button of the window named `name`; a test without it stops there.
+QPushButton* button(ImportWindow* window, const char* name) {
+    auto* found = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the import window has no button %s", name);
+    return found;
+}
+
+struct ImportHarness : ScratchHarness {
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        const std::string file = path(name);
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
     }
-    // Chooses `path` in the next file dialog and triggers the menu item.
-    ImportWindow* import(const char* action, const std::string& path) {
-        platform.open_results.push_back({DialogOutcome::Accepted, path, {}});
-        this->action(action)->trigger();
-        // A window closed before may wait to be deleted.
+    // The import window on screen (a window closed before may wait to be deleted).
+    ImportWindow* open_window() const {
         for (ImportWindow* open : main->findChildren<ImportWindow*>()) {
             if (open->isVisible())
                 return open;
         }
         return nullptr;
+    }
+    // Waits until `window` has read its card (or given up); false when it takes too long.
+    static bool read(ImportWindow* window) {
+        return QTest::qWaitFor([window] { return !reading(window); }, 30000);
+    }
+    // Chooses `path` in the file dialog the menu item opens, and waits for the window to
+    // read it.
+    ImportWindow* import(const char* action, const std::string& path) {
+        ImportWindow* window = start_import(action, path);
+        if (window && !read(window))
+            qWarning("the card was still being read");
+        return window;
+    }
+    // The same, without waiting: the window is reading the file.
+    ImportWindow* start_import(const char* action, const std::string& path) {
+        platform.open_results.push_back({DialogOutcome::Accepted, path, {}});
+        this->action(action)->trigger();
+        return open_window();
     }
     ImportWindow* import_card(const std::string& bytes = CARD) {
         return import("file_import_menu", write("card.csv", bytes));
@@ -57,6 +82,31 @@ struct ImportHarness : Harness {
         return action(name)->isEnabled();
     }
 };
+
+// A card of three runners whose header names `ignored` columns that no field takes.
+std::string card_with_ignored_columns(int ignored) {
+    std::string card = "Meeting,Time,No,Horse,Form,Age,Weight,Betting";
+    for (int i = 1; i <= ignored; ++i)
+        card += ",c" + std::to_string(i);
+    card += "\n";
+    for (int n = 1; n <= 3; ++n)
+        card += "Ascot,2.30," + std::to_string(n) + ",H" + std::to_string(n) + ",1,5,9-0," +
+                std::to_string(n) + "\n";
+    return card;
+}
+
+// A card of 1800 runners with a long note each: some megabytes to read.
+std::string large_card() {
+    std::string card = "Meeting,Time,No,Horse,Form,Age,Weight,Betting,Notes\n";
+    const std::string notes(1000, 'x');
+    for (int race = 0; race < 90; ++race) {
+        for (int n = 1; n <= 20; ++n)
+            card += "Ascot," + std::to_string(race / 60 + 1) + ":" +
+                    std::to_string(10 + race % 60) + "," + std::to_string(n) + ",H,1,5,9-0," +
+                    std::to_string(n) + "," + notes + "\n";
+    }
+    return card;
+}
 
 QStringList column(QTableView* table, int c) {
     QStringList texts;
@@ -72,17 +122,24 @@ class ImportWindowTest : public QObject {
 
 private slots:
     void theItemsFollowDownloadRaceCard();
-    void theItemsWaitForOtherWindowsAndTheTutorial();
+    void theItemsWaitForOtherWindows();
     void theFileDialogAsksForACsvFile();
     void thePreviewShowsEveryRowAndProblem();
     void theTableSortsByAnyColumn();
     void aProblemLeadsToItsRow();
     void cancelChangesNothing();
+    void closingGivesBackTheEntryCommandsAsTheyWere();
     void importShowsTheNewEntriesAndOffersToSave();
     void aFullListCannotImport();
     void pasteReadsTheClipboardAsACard();
+    void pasteNeedsNoFile();
     void aFileThatCannotBeReadIsAFileError();
-    void aLargeCardShowsProgress();
+    void importingOnTheFirstStartEndsTheTutorial();
+    void theDialogsOpenInTheFolderOfTheLastImport();
+    void saveAsAfterAnImportOffersTheCardsFolder();
+    void manyIgnoredColumnsAreNamedTenAndCounted();
+    void aLargeCardIsReadBesideTheWindow();
+    void stoppingTheReadingKeepsThePreview();
     void resultsFillThePlacesOfTheOpenDatabase();
     void resultsByNameWithTheirStartingPrices();
     void closingTheMainWindowClosesTheImport();
@@ -103,7 +160,7 @@ void ImportWindowTest::theItemsFollowDownloadRaceCard() {
     QVERIFY(!h.action("file_download_menu")->isEnabled());
 }
 
-void ImportWindowTest::theItemsWaitForOtherWindowsAndTheTutorial() {
+void ImportWindowTest::theItemsWaitForOtherWindows() {
     ImportHarness h;
     QVERIFY(h.enabled("file_import_menu"));
     QVERIFY(h.enabled("file_import_results_menu"));
@@ -113,28 +170,24 @@ void ImportWindowTest::theItemsWaitForOtherWindowsAndTheTutorial() {
     QVERIFY(!h.enabled("file_import_results_menu"));
     h.action("file_import_menu")->trigger(); // the shortcut, say, before the menu was seen
     QVERIFY(h.platform.open_requests.empty());
+    QVERIFY(h.open_window() == nullptr);
     h.main->child_window_closed();
     QVERIFY(h.action("file_import_menu")->isEnabled());
-
-    h.model->state.tutorial_mode = 1;
-    QVERIFY(!h.enabled("file_import_menu"));
-    h.platform.open_results.push_back({DialogOutcome::Accepted, "/nowhere.csv", {}});
-    h.main->import_race_cards();
-    QVERIFY(h.platform.open_requests.empty());
 }
 
 void ImportWindowTest::theFileDialogAsksForACsvFile() {
     ImportHarness h;
     h.action("file_import_menu")->trigger(); // cancelled
+    QVERIFY(h.open_window()->close());
     h.action("file_import_results_menu")->trigger();
+    QVERIFY(h.open_window()->close());
     QCOMPARE(h.platform.open_requests.size(), size_t(2));
     const FileDialogRequest& request = h.platform.open_requests[0];
     QCOMPARE(request.title, std::string("Import Race Cards..."));
     QCOMPARE(request.filter,
              std::string("Race Cards and Results (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"));
-    QCOMPARE(request.initial_name, std::string("/tmp/gallopex-test/*.csv"));
+    QCOMPARE(request.initial_name, h.path("*.csv"));
     QCOMPARE(h.platform.open_requests[1].title, std::string("Import Results..."));
-    QVERIFY(h.main->findChild<ImportWindow*>() == nullptr);
     QCOMPARE(h.model->state.window_level, int16_t(0));
     QVERIFY(h.platform.messages.empty());
 }
@@ -218,7 +271,68 @@ void ImportWindowTest::cancelChangesNothing() {
     QVERIFY(h.main->findChild<ImportWindow*>() == nullptr);
     QVERIFY(h.model->list == before);
     QCOMPARE(h.model->state.window_level, int16_t(0));
-    QVERIFY(h.main->entry_commands_on());
+}
+
+void ImportWindowTest::closingGivesBackTheEntryCommandsAsTheyWere() {
+    struct Case {
+        const char* what;
+        const char* item;
+        bool selected;       // a meeting selected before the import
+        bool import;         // Import, or Cancel
+        bool entry_commands; // Edit, Delete and Analyse after the window
+    };
+    const Case cases[] = {
+        {.what = "card cancelled",
+         .item = "file_import_menu",
+         .selected = false,
+         .import = false,
+         .entry_commands = false},
+        {.what = "results cancelled",
+         .item = "file_import_results_menu",
+         .selected = false,
+         .import = false,
+         .entry_commands = false},
+        {.what = "card cancelled with a meeting selected",
+         .item = "file_import_menu",
+         .selected = true,
+         .import = false,
+         .entry_commands = true},
+        {.what = "results imported",
+         .item = "file_import_results_menu",
+         .selected = false,
+         .import = true,
+         .entry_commands = false},
+        {.what = "card imported: its first meeting selected",
+         .item = "file_import_menu",
+         .selected = false,
+         .import = true,
+         .entry_commands = true},
+    };
+    for (const Case& c : cases) {
+        ImportHarness h;
+        h.ascot();
+        const std::string sheet =
+            h.write("sheet.csv", std::string(c.item) == "file_import_menu"
+                                     ? CARD
+                                     : "Meeting,Time,No,Place\nAscot,2.30,1,1\n");
+        if (c.selected)
+            h.click_row(1);
+        QCOMPARE(h.main->entry_commands_on(), c.selected);
+        ImportWindow* import = h.import(c.item, sheet);
+        QVERIFY2(import, c.what);
+        if (c.import)
+            import->import_now();
+        else
+            QTest::mouseClick(import->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        h.settle();
+        QVERIFY2(h.open_window() == nullptr, c.what);
+        QVERIFY2(h.main->entry_commands_on() == c.entry_commands, c.what);
+        QVERIFY2(h.edit()->isEnabled() == c.entry_commands, c.what);
+        QVERIFY2(h.del()->isEnabled() == c.entry_commands, c.what);
+        // Ctrl+R: the graph of the selected meeting, and of nothing when none is.
+        h.action("graph_actual_menu")->trigger();
+        QVERIFY2(h.main->opened.size() == (c.entry_commands ? 1u : 0u), c.what);
+    }
 }
 
 void ImportWindowTest::importShowsTheNewEntriesAndOffersToSave() {
@@ -273,6 +387,8 @@ void ImportWindowTest::pasteReadsTheClipboardAsACard() {
                            "York\t1.15\t2\tStar \xE2\x9C\x93\t12\t4\t9-0\t3/1\n"
                            "York\t1.15\t3\tPluto\t21\t4\t9-0\t4/1\n";
     QTest::mouseClick(import->paste_button(), Qt::LeftButton);
+    QVERIFY(h.read(import));
+    QCOMPARE(import->findChild<QLabel*>("source")->text(), QStringLiteral("From the clipboard"));
     QCOMPARE(import->table()->model()->rowCount(), 3);
     QCOMPARE(column(import->table(), 5).first(), QStringLiteral("Caf\u00e9"));
     QCOMPARE(import->problems()->count(), 1);
@@ -291,44 +407,207 @@ void ImportWindowTest::pasteReadsTheClipboardAsACard() {
     QCOMPARE(h.model->list[2].runners[2].name, std::string(NO_NAME));
 }
 
+void ImportWindowTest::pasteNeedsNoFile() {
+    ImportHarness h;
+    // The file dialog cancelled: the window waits, empty, saying what it takes.
+    h.action("file_import_menu")->trigger();
+    QCOMPARE(h.platform.open_requests.size(), size_t(1));
+    ImportWindow* import = h.open_window();
+    QVERIFY(import);
+    QCOMPARE(h.model->state.window_level, int16_t(1));
+    QCOMPARE(import->table()->model()->rowCount(), 0);
+    QVERIFY(!import->import_button()->isEnabled());
+    QVERIFY(import->findChild<QLabel*>("hint")->isVisible());
+    QVERIFY(import->findChild<QLabel*>("hint")->text().contains("Paste from the Clipboard"));
+    QVERIFY(import->paste_button()->isEnabled());
+
+    h.platform.clipboard = "Course\tOff\tNo\tHorse\tForm\tAge\tWgt\tSP\n"
+                           "York\t1.15\t1\tPluto\t11\t4\t9-0\t2/1\n"
+                           "York\t1.15\t2\tMars\t12\t4\t9-0\t3/1\n";
+    h.activate(import);
+    QTest::keySequence(import, QKeySequence::Paste);
+    QVERIFY(h.read(import));
+    QCOMPARE(import->table()->model()->rowCount(), 2);
+    QVERIFY(!import->findChild<QLabel*>("hint")->isVisible());
+    QCOMPARE(import->totals()->text(),
+             QStringLiteral("1 meeting, 1 race, 2 runners, 0 rows left out"));
+    QTest::mouseClick(import->import_button(), Qt::LeftButton);
+    QCOMPARE(h.caption_at(1), std::string("York"));
+
+    // Choose File... (Ctrl+O) in the window opens the dialog again.
+    h.action("file_import_menu")->trigger();
+    import = h.open_window();
+    QCOMPARE(h.platform.open_requests.size(), size_t(2));
+    h.activate(import);
+    QTest::keySequence(import, QKeySequence::Open);
+    QCOMPARE(h.platform.open_requests.size(), size_t(3));
+    import->reject();
+}
+
 void ImportWindowTest::aFileThatCannotBeReadIsAFileError() {
     ImportHarness h;
-    const std::string missing = h.dir.filePath("missing.csv").toStdString();
-    QVERIFY(h.import("file_import_menu", missing) == nullptr);
+    ImportWindow* import = h.import_card();
+    const std::string missing = h.path("missing.csv");
+    h.platform.open_results.push_back({DialogOutcome::Accepted, missing, {}});
+    QTest::mouseClick(button(import, "choose_file"), Qt::LeftButton);
+    QVERIFY(h.read(import));
     QCOMPARE(h.platform.messages.size(), size_t(1));
     QCOMPARE(h.platform.messages[0].title, std::string("File Error"));
     QCOMPARE(h.platform.messages[0].text,
              "Gallopex incurred a File Error (53)\nwhile opening the file \"" + missing +
                  "\".\n\nFile not found");
-    QCOMPARE(h.model->state.window_level, int16_t(0));
+    // The card read before stays, ready to import.
+    QCOMPARE(import->findChild<QLabel*>("source")->text(), QStringLiteral("card.csv"));
+    QCOMPARE(import->table()->model()->rowCount(), 5);
+    QVERIFY(import->import_button()->isEnabled());
+    QCOMPARE(h.model->state.window_level, int16_t(1));
+    import->reject();
 }
 
-void ImportWindowTest::aLargeCardShowsProgress() {
+void ImportWindowTest::importingOnTheFirstStartEndsTheTutorial() {
     ImportHarness h;
-    std::string card = "Meeting,Time,No,Horse,Form,Age,Weight,Betting,Notes\n";
-    const std::string notes(200, 'x');
-    for (int race = 0; race < 90; ++race) {
-        for (int n = 1; n <= 20; ++n)
-            card += "Ascot," + std::to_string(race / 60 + 1) + ":" +
-                    std::to_string(10 + race % 60) + "," + std::to_string(n) + ",H,1,5,9-0," +
-                    std::to_string(n) + "," + notes + "\n";
-    }
-    QVERIFY(card.size() > ImportWindow::LARGE_TEXT);
-    bool progress_seen = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            progress_seen = progress_seen || qobject_cast<QProgressDialog*>(widget) != nullptr;
-    });
-    watch.start(0);
-    ImportWindow* import = h.import_card(card);
-    watch.stop();
-    QVERIFY(progress_seen);
+    h.main->start_up("");
+    QCOMPARE(h.model->state.tutorial_mode, int16_t(1));
+    h.click_go(); // the tutorial's first step: a new meeting, its name being typed
+    QVERIFY(h.main->pointer_shown(Pointer::NameField));
+    QVERIFY(h.enabled("file_import_menu"));
+
+    ImportWindow* import = h.import_card();
+    QVERIFY(import);
+    QCOMPARE(h.model->state.tutorial_mode, int16_t(0));
+    for (const Pointer pointer :
+         {Pointer::StartHere, Pointer::NameField, Pointer::NewRace, Pointer::Go, Pointer::NewHorse})
+        QVERIFY(!h.main->pointer_shown(pointer));
+    QVERIFY(h.field()->isHidden());
+    import->import_now();
+    QCOMPARE(h.caption_at(2), std::string("Ascot"));
+    QVERIFY(h.main->entry_commands_on());
+    // Nothing of the tutorial comes back; Open Database works again.
+    h.choose(MainWindow::NEW_RACE);
+    QVERIFY(!h.main->pointer_shown(Pointer::Go));
+    h.action("file_open_database")->trigger();
+    QCOMPARE(h.platform.open_requests.size(), size_t(2));
+}
+
+void ImportWindowTest::theDialogsOpenInTheFolderOfTheLastImport() {
+    ImportHarness h;
+    QTemporaryDir cards;
+    const std::string card = cards.filePath("card.csv").toStdString();
+    std::ofstream(card, std::ios::binary) << CARD;
+    h.import("file_import_menu", card)->import_now();
+    QCOMPARE(h.platform.open_requests.back().initial_name, h.path("*.csv"));
+    QCOMPARE(h.platform.settings.at("import/folder"), cards.path().toStdString());
+
+    const std::string in_cards = cards.path().toStdString() + "/*.csv";
+    // The results dialog opens there.
+    h.action("file_import_results_menu")->trigger();
+    QCOMPARE(h.platform.open_requests.back().initial_name, in_cards);
+    h.open_window()->reject();
+    // In a later run too: the folder is kept in the settings; a pasted card leaves it.
+    ImportHarness later;
+    later.platform.settings = h.platform.settings;
+    later.action("file_import_menu")->trigger();
+    QCOMPARE(later.platform.open_requests.back().initial_name, in_cards);
+    later.platform.clipboard = CARD;
+    later.open_window()->paste();
+    QVERIFY(later.read(later.open_window()));
+    later.open_window()->import_now();
+    QCOMPARE(later.platform.settings, h.platform.settings);
+    later.action("file_import_menu")->trigger();
+    QCOMPARE(later.platform.open_requests.back().initial_name, in_cards);
+    later.open_window()->reject();
+}
+
+void ImportWindowTest::saveAsAfterAnImportOffersTheCardsFolder() {
+    ImportHarness h;
+    QTemporaryDir cards;
+    const std::string card = cards.filePath("card.csv").toStdString();
+    std::ofstream(card, std::ios::binary) << CARD;
+    const std::string offered = cards.path().toStdString() + "/Races - 16 Dec 2026.gxd";
+    const std::string program_folder = h.path("Races - 16 Dec 2026.gxd");
+
+    h.action("file_saveas_menu")->trigger(); // before: the program's folder
+    h.import("file_import_menu", card)->import_now();
+    h.action("file_saveas_menu")->trigger();
+    h.action("file_save_menu")->trigger(); // no name yet: Save As
+    // New Database: save the work first? Yes, but its Save As is cancelled; then No.
+    h.platform.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
+    h.action("file_new_menu")->trigger();
+    QCOMPARE(h.caption_at(1), std::string("Ascot"));
+    h.action("file_new_menu")->trigger();
+    QCOMPARE(h.next_free(), int16_t(1));
+    h.action("file_saveas_menu")->trigger(); // a new database: the program's folder again
+    std::vector<std::string> initial;
+    for (const FileDialogRequest& request : h.platform.save_requests)
+        initial.push_back(request.initial_name);
+    QCOMPARE(initial,
+             (std::vector<std::string>{program_folder, offered, offered, offered, program_folder}));
+}
+
+void ImportWindowTest::manyIgnoredColumnsAreNamedTenAndCounted() {
+    ImportHarness h;
+    ImportWindow* import = h.import_card(card_with_ignored_columns(400000));
+    QCOMPARE(import->table()->model()->rowCount(), 3);
+    QCOMPARE(import->findChild<QLabel*>("ignored")->text(),
+             QStringLiteral("Columns ignored: \"c1\", \"c2\", \"c3\", \"c4\", \"c5\", \"c6\", "
+                            "\"c7\", \"c8\", \"c9\", \"c10\" ... and 399,990 more"));
+    QVERIFY(import->import_button()->isEnabled());
+    import->reject();
+}
+
+void ImportWindowTest::aLargeCardIsReadBesideTheWindow() {
+    ImportHarness h;
+    const std::string card = large_card();
+    QVERIFY(card.size() > 1000000);
+    ImportWindow* import = h.start_import("file_import_menu", h.write("large.csv", card));
+    // The menu item came back while the card is read: the window shows how far it got
+    // and takes nothing else meanwhile.
+    QVERIFY(reading(import));
+    QVERIFY(import->findChild<QProgressBar*>("progress")->isVisible());
+    QVERIFY(button(import, "stop_reading")->isVisible());
+    QVERIFY(!import->totals()->isVisible());
+    QVERIFY(!import->import_button()->isEnabled());
+    QVERIFY(!import->paste_button()->isEnabled());
+    QVERIFY(!button(import, "choose_file")->isEnabled());
+    QVERIFY(h.read(import));
+    QVERIFY(!import->findChild<QProgressBar*>("progress")->isVisible());
     QCOMPARE(import->table()->model()->rowCount(), 1800);
     QCOMPARE(import->totals()->text(),
              QStringLiteral("1 meeting, 90 races, 1800 runners, 0 rows left out"));
     QVERIFY(import->import_button()->isEnabled());
     import->reject();
+}
+
+void ImportWindowTest::stoppingTheReadingKeepsThePreview() {
+    ImportHarness h;
+    ImportWindow* import = h.import_card();
+    const std::string large = h.write("large.csv", large_card());
+    // Stop Reading, then Escape: each leaves the card read before, and the window open.
+    for (const bool by_escape : {false, true}) {
+        h.platform.open_results.push_back({DialogOutcome::Accepted, large, {}});
+        button(import, "choose_file")->click();
+        QVERIFY(reading(import));
+        if (by_escape)
+            QTest::keyClick(import, Qt::Key_Escape);
+        else
+            button(import, "stop_reading")->click();
+        QVERIFY(h.read(import));
+        QVERIFY(import->isVisible());
+        QCOMPARE(import->findChild<QLabel*>("source")->text(), QStringLiteral("card.csv"));
+        QCOMPARE(import->table()->model()->rowCount(), 5);
+        QVERIFY(import->import_button()->isEnabled());
+        QVERIFY(h.platform.messages.empty());
+    }
+    // Closing the window while it reads ends the reading with it.
+    h.platform.open_results.push_back({DialogOutcome::Accepted, large, {}});
+    button(import, "choose_file")->click();
+    QVERIFY(reading(import));
+    QPointer<ImportWindow> closing = import;
+    QVERIFY(import->close());
+    h.settle();
+    QVERIFY(closing.isNull());
+    QCOMPARE(h.model->state.window_level, int16_t(0));
+    QCOMPARE(h.next_free(), int16_t(1));
 }
 
 void ImportWindowTest::resultsFillThePlacesOfTheOpenDatabase() {
@@ -388,13 +667,18 @@ void ImportWindowTest::resultsByNameWithTheirStartingPrices() {
 }
 
 void ImportWindowTest::closingTheMainWindowClosesTheImport() {
-    ImportHarness h;
-    QPointer<ImportWindow> import = h.import_card();
-    h.main->close();
-    QTest::qWait(0);
-    QVERIFY(import.isNull() || !import->isVisible());
-    QCOMPARE(h.model->state.window_level, int16_t(0));
-    QCOMPARE(h.next_free(), int16_t(1));
+    for (const bool while_reading : {false, true}) {
+        ImportHarness h;
+        QPointer<ImportWindow> import =
+            while_reading ? h.start_import("file_import_menu", h.write("large.csv", large_card()))
+                          : h.import_card();
+        QCOMPARE(reading(import), while_reading);
+        h.main->close();
+        QTest::qWait(0);
+        QVERIFY(import.isNull() || !import->isVisible());
+        QCOMPARE(h.model->state.window_level, int16_t(0));
+        QCOMPARE(h.next_free(), int16_t(1));
+    }
 }
 
 void ImportWindowTest::helpButtonAndF1OpenTheWindowsPage_data() {
