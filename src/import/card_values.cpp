@@ -268,10 +268,14 @@ std::string card_form_figures(std::string_view text) {
 }
 
 std::string quoted_value(std::string_view text) {
+    return "\"" + shortened(text) + "\"";
+}
+
+std::string shortened(std::string_view text) {
     constexpr std::size_t LONGEST = 24;
     if (text.size() > LONGEST)
-        return "\"" + std::string(text.substr(0, LONGEST)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+        return std::string(text.substr(0, LONGEST)) + "...";
+    return std::string(text);
 }
 
 } // namespace gallopex

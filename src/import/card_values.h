@@ -63,5 +63,7 @@ std::string card_form_figures(std::string_view text);
 
 // A value quoted in a message, cut short when it is long: "9-7x", "ABCDEFGHIJKLMNOPQRST...".
 std::string quoted_value(std::string_view text);
+// The same without the quotes: "ABCDEFGHIJKLMNOPQRST...".
+std::string shortened(std::string_view text);
 
 } // namespace gallopex

@@ -175,3 +175,40 @@ TEST(CliImport, UsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dry-run"), std::string::npos);
 }
+
+// A card whose race time is longer than a database file can hold in a record used to come
+// in, and the file saved afterwards never opened again. Every text and weight is held to
+// what the wizards' boxes take: such a race is left out with its rows, the file opens, and
+// a database saved over itself stays a database.
+TEST(CliImport, NothingTheFileCannotHoldComesIn) {
+    TempDir dir;
+    const std::string endless(66000, '1');
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n" +
+                                      "Ascot," + endless + ",1,C,1,5,9-0,1\nAscot," + endless +
+                                      ",2,D,1,5,9-0,2\nAscot,3.05,1,E,1,5,999999lb,1\n" +
+                                      "Ascot,3.05,2,F,1,5,4000kg,2\nAscot,3.05,3,G,1,5,9-0,3\n");
+    CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "db.gxd")});
+    EXPECT_EQ(run.status, 3);
+    const std::string card = dir / "card.csv";
+    EXPECT_EQ(run.err, card +
+                           ": line 4: The race Ascot 111111111111111111111111... is left out "
+                           "with its 2 rows: the race time is 66000 characters long; the "
+                           "race-time box takes 32767.\n" +
+                           card +
+                           ": line 6: The weight \"999999lb\" is heavier than the weight boxes "
+                           "show: at most 99st 13lb, as the stones box takes two figures.\n" +
+                           card +
+                           ": line 7: The weight \"4000kg\" is heavier than the weight boxes "
+                           "show: at most 99st 13lb, as the stones box takes two figures.\n");
+    EXPECT_EQ(cli({"check", q(dir / "db.gxd")}).status, 0);
+
+    // Into the database itself: nothing to add, the file as it was.
+    write_bytes(dir / "more.csv", HEADER + "York," + endless + ",1,A,1,5,9-0,1\nYork," + endless +
+                                      ",2,B,1,5,9-0,2\n");
+    const std::string before = read_bytes(dir / "db.gxd");
+    run =
+        cli({"import", q(dir / "more.csv"), "--into", q(dir / "db.gxd"), "-o", q(dir / "db.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_bytes(dir / "db.gxd"), before);
+    EXPECT_EQ(cli({"check", q(dir / "db.gxd")}).status, 0);
+}
