@@ -102,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     results_preview(results);
     import_results(model, results);
     check_model(model);
-    check_file(model);
+    // The file of a database that took nothing in holds nothing of the card.
+    if (first != 0 || results.can_import())
+        check_file(model);
     return 0;
 }
