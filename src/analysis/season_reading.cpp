@@ -24,6 +24,12 @@ std::string file_error_reason(const FileError& error) {
     return "File Error (" + std::to_string(error.number) + "): " + error.description;
 }
 
+// `other` as seen from `path`: its file name when both lie in one folder.
+std::string name_beside(const std::string& other, const std::string& path) {
+    const fs::path named(other);
+    return named.parent_path() == fs::path(path).parent_path() ? named.filename().string() : other;
+}
+
 } // namespace
 
 bool has_database_extension(const std::string& name) {
@@ -133,7 +139,8 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
             const auto [first, added] = first_named.try_emplace(*identity, path);
             if (!added) {
                 result.skipped.push_back(SkippedFile{path, "named twice: the same file as " +
-                                                               first->second + ", counted once"});
+                                                               name_beside(first->second, path) +
+                                                               ", counted once"});
                 if (progress)
                     progress(done + 1, total);
                 continue;

@@ -135,9 +135,10 @@ TEST(CliSeason, AFileNamedTwiceCountsOnce) {
         const char* databases;
         std::string twice, same_as;
     };
+    const std::string name = "Races - 5 Jan 2025.gxd"; // beside the other name
     const Case cases[] = {
-        {"the same name twice", {q(first), q(first)}, "1", first, first},
-        {"a file and its folder", {q(first), q(season.dir.path())}, "3", first, first},
+        {"the same name twice", {q(first), q(first)}, "1", first, name},
+        {"a file and its folder", {q(first), q(season.dir.path())}, "3", first, name},
         {"a link and the folder",
          {q(elsewhere / "link.gxd"), q(season.dir.path())},
          "3",

@@ -252,7 +252,7 @@ void SeasonWindowTest::aFileUnderTwoNamesCountsOnce() {
     for (int row = 0; row < season->skipped()->count(); ++row)
         skipped << season->skipped()->item(row)->text();
     const QString twice =
-        QString::fromStdString(": named twice: the same file as " + jan + ", counted once");
+        QStringLiteral(": named twice: the same file as Races - 5 Jan 2025.gxd, counted once");
     QCOMPARE(skipped, (QStringList{"copy of 5 Jan.gxd" + twice, "link to 5 Jan.gxd" + twice,
                                    "notes.gxd: not a Gallopex database"}));
     QVERIFY(season->status()->text().contains("3 files skipped (see Skipped Files)"));
