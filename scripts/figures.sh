@@ -132,7 +132,7 @@ if os.path.exists(results):
             goal = "a few times the card's size"
         rows.append((label, goal, value, "scripts/robustness.sh"))
 
-for target in ("database", "options", "course_file"):
+for target in ("database", "options", "course_file", "card"):
     log = "build-fuzz/fuzz_%s.log" % target
     if not os.path.exists(log):
         rows.append(("Fuzz %s reader (ASan+UBSan)" % target, "no finding", "not run",

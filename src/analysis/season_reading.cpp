@@ -1,10 +1,12 @@
 #include "analysis/season_reading.h"
 
 #include "storage/database_file.h"
+#include "storage/regular_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -20,6 +22,12 @@ const char* const NOT_A_REGULAR_FILE = "not a regular file";
 
 std::string file_error_reason(const FileError& error) {
     return "File Error (" + std::to_string(error.number) + "): " + error.description;
+}
+
+// `other` as seen from `path`: its file name when both lie in one folder.
+std::string name_beside(const std::string& other, const std::string& path) {
+    const fs::path named(other);
+    return named.parent_path() == fs::path(path).parent_path() ? named.filename().string() : other;
 }
 
 } // namespace
@@ -76,14 +84,13 @@ void add_path(SeasonFiles& files, const std::string& path) {
 }
 
 bool remove_same_file(std::vector<std::string>& files, const std::string& path) {
-    for (auto file = files.begin(); file != files.end(); ++file) {
+    const auto same = std::remove_if(files.begin(), files.end(), [&](const std::string& file) {
         std::error_code error;
-        if (fs::equivalent(fs::path(*file), fs::path(path), error) && !error) {
-            files.erase(file);
-            return true;
-        }
-    }
-    return false;
+        return fs::equivalent(fs::path(file), fs::path(path), error) && !error;
+    });
+    const bool found = same != files.end();
+    files.erase(same, files.end());
+    return found;
 }
 
 SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
@@ -116,6 +123,8 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
     auto image = std::make_unique<DatabaseImage>();
     auto model = std::make_unique<Model>();
     reset_model(*model);
+    // Each file counts once, however often and by whatever names it is given.
+    std::map<FileIdentity, std::string> first_named;
     const int total = static_cast<int>(files.size());
     for (int done = 0; done < total; ++done) {
         if (cancel && cancel->load()) {
@@ -123,7 +132,22 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
             break;
         }
         const std::string& path = files[static_cast<size_t>(done)];
-        const DatabaseRead read = read_database_file(path, *image);
+        DatabaseRead read;
+        const FileHandle file = open_regular_file(path, read.error);
+        const std::optional<FileIdentity> identity = file_identity(file.get());
+        if (identity) {
+            const auto [first, added] = first_named.try_emplace(*identity, path);
+            if (!added) {
+                result.skipped.push_back(SkippedFile{path, "named twice: the same file as " +
+                                                               name_beside(first->second, path) +
+                                                               ", counted once"});
+                if (progress)
+                    progress(done + 1, total);
+                continue;
+            }
+        }
+        if (file)
+            read = read_database(file.get(), *image);
         switch (read.outcome) {
         case ReadOutcome::Loaded:
             std::swap(model->list, image->list);

@@ -43,14 +43,15 @@ struct SeasonRead {
 };
 
 // Reads each file as Open Database does and adds it to `tally` under its path; a file that
-// does not load is skipped and listed. `progress` (when given) hears the number of files
+// does not load is skipped and listed, and so is a file given again (by the same name or
+// another, a link): it counts once. `progress` (when given) hears the number of files
 // done and the total after each file; `cancel` (when given) is checked before each file.
 // Safe to run on a thread of its own: it touches nothing but its arguments.
 SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
                        const std::function<void(int done, int total)>& progress = {},
                        const std::atomic<bool>* cancel = nullptr);
 
-// Takes out of `files` the one that is the same file as `path` (whatever the spelling of
+// Takes out of `files` every name of the same file as `path` (whatever the spelling of
 // either name). True when there was one.
 bool remove_same_file(std::vector<std::string>& files, const std::string& path);
 

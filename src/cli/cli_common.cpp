@@ -21,15 +21,19 @@ std::string path_argument(const QString& argument) {
 
 namespace {
 
-int output_error = 0; // the errno of the first failed write to standard output
+int output_error = 0;             // the errno of the first failed write to standard output
+bool error_output_failed = false; // a message that did not reach standard error
 
 } // namespace
 
 void write_out(std::FILE* stream, std::string_view bytes) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
-        output_error == 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size())
+        return;
+    if (stream == stdout && output_error == 0)
         output_error = errno != 0 ? errno : EIO;
+    else if (stream == stderr)
+        error_output_failed = true;
 }
 
 void write_out(std::FILE* stream, const QByteArray& bytes) {
@@ -49,8 +53,9 @@ int finish_output(int status) {
     errno = 0;
     if (std::fclose(stdout) != 0 && output_error == 0)
         output_error = errno != 0 ? errno : EIO;
+    // A problem or a notice that no one could read is no success either.
     if (output_error == 0)
-        return status;
+        return error_output_failed ? EXIT_FILE_ERROR : status;
     FileError error = file_error_from_errno(output_error);
     if (output_error == EBADF)
         error.description += " (the output is closed)";

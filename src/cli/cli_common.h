@@ -32,7 +32,7 @@ QStringList arguments_of(int argc, char* argv[]);
 std::string path_argument(const QString& argument);
 
 // Writes `bytes` unchanged to `stream`. Every output of the commands goes through here: a
-// failed write to standard output is remembered for finish_output.
+// failed write to standard output or standard error is remembered for finish_output.
 void write_out(std::FILE* stream, std::string_view bytes);
 void write_out(std::FILE* stream, const QByteArray& bytes);
 
@@ -41,7 +41,8 @@ void print_message(std::FILE* stream, const Message& message);
 
 // Ends the run: flushes and closes standard output. When any write to it failed (a full
 // disk, a file-size limit, a closed output), prints the File Error on stderr and returns
-// EXIT_FILE_ERROR; otherwise returns `status`.
+// EXIT_FILE_ERROR. A message that could not be written to standard error (a problem, a
+// skipped file) returns EXIT_FILE_ERROR too; otherwise `status`.
 int finish_output(int status);
 
 // The parser's help with the usage line naming the subcommand ("gallopex-cli check ...").

@@ -5,8 +5,9 @@
 // weight units of the database written (stones and pounds unless --into gives others);
 // --dry-run prints the preview and writes nothing. Problems go to stderr, one a line with
 // the file's line number.
-// Exit status: 0 everything imported, 3 rows left out, 1 nothing could be imported,
-// 2 a file error; 64 bad arguments.
+// Exit status: 0 everything imported, 3 rows left out (or one of the two sheets refused
+// as a whole), 1 nothing could be imported, 2 a file error (a problem that could not be
+// written to stderr among them); 64 bad arguments.
 #include "cli_common.h"
 #include "commands.h"
 
@@ -28,10 +29,9 @@ namespace {
 constexpr int EXIT_ROWS_LEFT_OUT = 3;
 constexpr int EXIT_NOTHING_IMPORTED = 1;
 
-// The import's text for people (UTF-8) in the terminal's encoding.
+// The import's text for people (UTF-8) in the terminal's encoding; a failed write counts.
 void print_text(std::FILE* stream, const std::string& text) {
-    const QByteArray bytes = utf8_to_qt(text).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    write_out(stream, utf8_to_qt(text).toLocal8Bit());
 }
 
 // A CSV file as the windows read it; false (with the File Error printed) when it cannot be.
@@ -84,8 +84,8 @@ int run_import(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Imports a race card (CSV, a row per runner) into a database, every runner checked\n"
         "and rated as the wizards do, and the actual results from a CSV sheet.\n"
-        "Exit status: 0 everything imported, 3 rows left out, 1 nothing could be imported,\n"
-        "2 a file error.");
+        "Exit status: 0 everything imported, 3 rows left out (or one of the two sheets\n"
+        "refused as a whole), 1 nothing could be imported, 2 a file error.");
     parser.addPositionalArgument("CARD", "The race card (.csv); may be left out with --results.",
                                  "[CARD]");
     const QCommandLineOption output({"o", "output"}, "The database file to write.", "OUT");
@@ -144,7 +144,7 @@ int run_import(const QStringList& arguments) {
         use_units(model->settings, *chosen_units);
 
     bool imported = false;
-    bool left_out = false;
+    bool left_out = false; // rows, or a whole sheet
     if (!positional.isEmpty()) {
         const std::string path = path_argument(positional.first());
         CsvTable table;
@@ -155,7 +155,7 @@ int run_import(const QStringList& arguments) {
         if (parser.isSet(dry_run))
             print_text(stdout, preview_text(preview));
         print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0;
+        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
         if (plan.can_import()) {
             import_card(*model, plan);
             imported = true;
@@ -171,7 +171,7 @@ int run_import(const QStringList& arguments) {
         if (parser.isSet(dry_run))
             print_text(stdout, preview_text(preview));
         print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0;
+        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
         if (plan.can_import()) {
             import_results(*model, plan);
             imported = true;

@@ -16,8 +16,9 @@ namespace gallopex {
 
 namespace {
 
-// The wizards' number boxes hold two characters.
+// The wizards' number boxes hold two characters, and so does the stones box.
 constexpr std::size_t NUMBER_BOX_LENGTH = 2;
+constexpr int HEAVIEST_STONES = 99;
 
 // A row on its way through the rules.
 struct Work {
@@ -195,7 +196,7 @@ private:
     bool plan_race(const CardMeeting& meeting, RaceWork& work) {
         CardRace& race = work.race;
         const std::string name =
-            meeting.name + (race.racetime.empty() ? " (no time)" : " " + race.racetime);
+            meeting.name + (race.racetime.empty() ? " (no time)" : " " + shortened(race.racetime));
         const auto refuse = [&](const std::string& message) {
             add_problem(race.line, ProblemKind::LeftOut,
                         "The race " + name + " is left out with its " +
@@ -210,6 +211,10 @@ private:
             return false;
         };
 
+        if (race.racetime.size() > RACE_TIME_LENGTH)
+            return refuse("the race time is " + std::to_string(race.racetime.size()) +
+                          " characters long; the race-time box takes " +
+                          std::to_string(RACE_TIME_LENGTH) + ".");
         if (const EntryCheck time = check_race_time(race.racetime); !time.accepted())
             return refuse(*time.message);
 
@@ -283,6 +288,10 @@ private:
                 refuse("the top weight " + quoted_value(t) + " is not a weight: " + WEIGHT_FORMS);
                 return std::nullopt;
             }
+            if (const auto problem = weight_box_problem(*weight, "top weight", t)) {
+                refuse(*problem);
+                return std::nullopt;
+            }
             const WeightEntry entry =
                 check_weight(WeightKind::TopWeight, weight->units, weight->texts);
             if (!entry.check.accepted()) {
@@ -300,7 +309,9 @@ private:
             return given;
         double heaviest = 0;
         for (Work* w : work.rows) {
-            if (w->left_out || !w->weight)
+            // A weight the boxes would not take leaves its row out at the weight step.
+            if (w->left_out || !w->weight ||
+                weight_box_problem(*w->weight, "weight", text(*w, columns_.weight_kind())))
                 continue;
             const WeightEntry entry =
                 check_weight(WeightKind::TopWeight, w->weight->units, w->weight->texts);
@@ -324,6 +335,24 @@ private:
             return std::nullopt;
         return "The " + std::string(what) + " " + quoted_value(typed) +
                " does not fit the wizard's box of two characters.";
+    }
+
+    // The weight boxes take what their stones box of two characters can show: a stones
+    // text that says more than its first two, or a weight over 99st 13lb in any unit
+    // ("999999lb", "4000kg"), is not what the wizards would have taken.
+    static std::optional<std::string> weight_box_problem(const CardWeight& weight, const char* what,
+                                                         const std::string& written) {
+        const std::string& stones = weight.texts.stones;
+        if (weight.units == WeightUnits::StonesPounds && stones.size() > NUMBER_BOX_LENGTH &&
+            value_of(stones) != value_of(stones.substr(0, NUMBER_BOX_LENGTH)))
+            return "The " + std::string(what) + " " + quoted_value(written) +
+                   " does not fit the wizard's stones box of two characters.";
+        const double pounds = weight_in_pounds(weight.units, weight.texts);
+        if (stones_and_pounds(pounds).stones <= HEAVIEST_STONES)
+            return std::nullopt;
+        return "The " + std::string(what) + " " + quoted_value(written) +
+               " is heavier than the weight boxes show: at most " +
+               std::to_string(HEAVIEST_STONES) + "st 13lb, as the stones box takes two figures.";
     }
 
     // Refused entries leave the row out; false then.
@@ -452,6 +481,10 @@ private:
                 return std::nullopt;
             }
             weight = *work.weight;
+            if (const auto problem = weight_box_problem(weight, "weight", written)) {
+                leave_out(work, *problem);
+                return std::nullopt;
+            }
         } else if (kind == CardField::WeightKg) {
             weight.units = WeightUnits::Kilograms;
         }

@@ -283,6 +283,12 @@ std::string quoted_value(std::string_view text) {
     return quoted(text, QUOTED_LONGEST);
 }
 
+std::string shortened(std::string_view text) {
+    if (text.size() > QUOTED_LONGEST)
+        return std::string(text.substr(0, QUOTED_LONGEST)) + "...";
+    return std::string(text);
+}
+
 std::string quoted_written(std::string_view utf8) {
     std::size_t characters = 0;
     std::size_t cut = 0;

@@ -63,6 +63,8 @@ std::string card_form_figures(std::string_view text);
 
 // A value quoted in a message, cut short when it is long: "9-7x", "ABCDEFGHIJKLMNOPQRST...".
 std::string quoted_value(std::string_view text);
+// The same without the quotes: "ABCDEFGHIJKLMNOPQRST...".
+std::string shortened(std::string_view text);
 
 // As quoted_value, for a value in UTF-8: cut between characters.
 std::string quoted_written(std::string_view utf8);

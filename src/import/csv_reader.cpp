@@ -377,6 +377,13 @@ CsvTable read_csv(std::string_view bytes, const ReadProgress& progress) {
                         "than 4 MiB.";
         return table;
     }
+    // UTF-32's byte-order marks first: the little-endian one begins as UTF-16's does.
+    if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+        bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+        table.refusal = "The card is saved as UTF-32 text. Save it as CSV in UTF-8 (or as "
+                        "plain text) and import it again.";
+        return table;
+    }
     if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                               (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
         table.refusal = "The card is saved as UTF-16 text. Save it as CSV in UTF-8 (or as "

@@ -11,6 +11,7 @@
 
 #include "model/model.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ struct EntryCheck {
 
 // A newspaper's 2.30 is the program's 2:30: every "." becomes ":", as the user types.
 std::string race_time_typed(std::string text);
+
+// The race-time boxes (the add-race wizard's and the race editor's) take at most this many
+// characters, a text box's usual limit; a race card is held to the same.
+inline constexpr std::size_t RACE_TIME_LENGTH = 32767;
 
 // Digits and ":" only, not starting or ending with ":". Nothing else about the form of the
 // time is checked: 230, 2:3 and 1:2:3 pass.

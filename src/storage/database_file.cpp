@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace gallopex {
 
@@ -352,7 +353,40 @@ void write_database(std::FILE* file, int16_t metricset, const EntryList& list) {
     }
 }
 
+std::optional<FileError> unreadable_database_error(const EntryList& list) {
+    const auto too_long = [](std::string_view text, const std::string& what) {
+        FileError error = file_error(file_errors::OVERFLOW_ERROR);
+        error.description += ": " + what + " is " + std::to_string(text.size()) +
+                             " characters long; a database file holds at most " +
+                             std::to_string(MAX_RECORD_LENGTH) +
+                             " in one text. The file has not been changed.";
+        return error;
+    };
+    for (int p = 1; p <= MAX_ENTRIES; ++p) {
+        const Position& position = list[p];
+        const std::string entry = " of entry " + std::to_string(p);
+        const std::pair<const std::string*, const char*> texts[] = {
+            {&position.entry.caption, "the caption"},
+            {&position.entry.datecreate, "the creation date"},
+            {&position.details.meetname, "the meeting name"},
+            {&position.details.racetime, "the race time"}};
+        for (const auto& [text, what] : texts) {
+            if (text->size() > MAX_RECORD_LENGTH)
+                return too_long(*text, what + entry);
+        }
+        for (int slot = 1; slot <= MAX_RUNNERS; ++slot) {
+            const std::string& name = position.runners[slot].name;
+            if (name.size() > MAX_RECORD_LENGTH)
+                return too_long(name, "the name of horse " + std::to_string(slot) + entry);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<FileError> write_database_file(const std::string& path, const Model& model) {
+    // The reader refuses what it cannot take; a file it would refuse is a database lost.
+    if (std::optional<FileError> error = unreadable_database_error(model.list))
+        return error;
     return write_file_atomically(
         path, [&](std::FILE* file) { write_database(file, model.settings.metricset, model.list); });
 }

@@ -59,7 +59,14 @@ DatabaseRead read_database_file(const std::string& path, DatabaseImage& image);
 
 // Writes the whole image of the model (stream errors are left on the stream).
 void write_database(std::FILE* file, int16_t metricset, const EntryList& list);
+
+// Why a file of `list` could not be read back: a text longer than a record may be
+// (MAX_RECORD_LENGTH). 6 "Overflow", its description naming the text; nothing when the
+// file would read back.
+std::optional<FileError> unreadable_database_error(const EntryList& list);
+
 // Replaces `path` with the model's database, atomically: on error the earlier file stays.
+// A model that could not be read back is refused before anything is written.
 std::optional<FileError> write_database_file(const std::string& path, const Model& model);
 
 } // namespace gallopex

@@ -81,6 +81,13 @@ FileHandle open_regular_file(const std::string& path, FileError& error) {
     return file;
 }
 
+std::optional<FileIdentity> file_identity(std::FILE* file) {
+    struct stat info {};
+    if (file == nullptr || ::fstat(::fileno(file), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 std::optional<FileError> read_regular_file(const std::string& path, std::size_t max_bytes,
                                            std::string& content) {
     FileError error;

@@ -6,7 +6,9 @@
 
 #include "storage/file_error.h"
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +34,16 @@ std::optional<FileError> not_regular_file_error(mode_t mode);
 // Opens `path` for reading when it is a regular file; otherwise returns nothing and sets
 // `error` (an empty path is 53 "File not found"). Never waits on a pipe or a device.
 FileHandle open_regular_file(const std::string& path, FileError& error);
+
+// Which file an open stream reads, whatever name led to it: a file named twice, or
+// through a link, has one identity (its device and inode).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    auto operator<=>(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> file_identity(std::FILE* file);
 
 // Reads the whole of `path` into `content` when it is a regular file of at most
 // `max_bytes` bytes; opens without blocking and refuses FIFOs, devices, sockets and

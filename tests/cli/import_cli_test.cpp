@@ -31,6 +31,18 @@ std::string evening_database(const std::string& date) {
 
 const std::string HEADER = "Meeting,Time,No,Horse,Form,Age,Weight,Betting\n";
 
+// The example database with every free position taken by a copy of its meeting.
+void write_full_database(const std::string& path) {
+    write_bytes(path, fixture("example.gxd"));
+    DatabaseImage image;
+    ASSERT_EQ(read_database_file(path, image).outcome, ReadOutcome::Loaded);
+    for (int p = 3; p <= MAX_ENTRIES; ++p)
+        image.list[p] = image.list[1];
+    Model model;
+    model.list = image.list;
+    ASSERT_FALSE(write_database_file(path, model));
+}
+
 } // namespace
 
 TEST(CliImport, TheEveningCardGivesTheDatabaseTheWizardsGive) {
@@ -83,14 +95,7 @@ TEST(CliImport, NothingImportedExitsOneAndWritesNothing) {
 
 TEST(CliImport, AFullDatabaseRefusesTheCard) {
     TempDir dir;
-    write_bytes(dir / "full.gxd", fixture("example.gxd"));
-    DatabaseImage image;
-    ASSERT_EQ(read_database_file(dir / "full.gxd", image).outcome, ReadOutcome::Loaded);
-    for (int p = 3; p <= MAX_ENTRIES; ++p)
-        image.list[p] = image.list[1];
-    Model model;
-    model.list = image.list;
-    ASSERT_FALSE(write_database_file(dir / "full.gxd", model));
+    write_full_database(dir / "full.gxd");
     write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
     const CliRun run = cli(
         {"import", q(dir / "card.csv"), "--into", q(dir / "full.gxd"), "-o", q(dir / "out.gxd")});
@@ -357,4 +362,125 @@ TEST(CliImport, IntoADatabaseKeepsItsUnitsUnlessAskedOtherwise) {
         ASSERT_EQ(read_database_file(dir / "out.gxd", image).outcome, ReadOutcome::Loaded);
         EXPECT_EQ(image.metricset, metricset);
     }
+}
+
+// A card whose race time is longer than a database file can hold in a record used to come
+// in, and the file saved afterwards never opened again. Every text and weight is held to
+// what the wizards' boxes take: such a race is left out with its rows, the file opens, and
+// a database saved over itself stays a database.
+TEST(CliImport, NothingTheFileCannotHoldComesIn) {
+    TempDir dir;
+    const std::string endless(66000, '1');
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n" +
+                                      "Ascot," + endless + ",1,C,1,5,9-0,1\nAscot," + endless +
+                                      ",2,D,1,5,9-0,2\nAscot,3.05,1,E,1,5,999999lb,1\n" +
+                                      "Ascot,3.05,2,F,1,5,4000kg,2\nAscot,3.05,3,G,1,5,9-0,3\n");
+    CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "db.gxd")});
+    EXPECT_EQ(run.status, 3);
+    const std::string card = dir / "card.csv";
+    EXPECT_EQ(run.err, card +
+                           ": line 4: The race Ascot 111111111111111111111111... is left out "
+                           "with its 2 rows: the race time is 66000 characters long; the "
+                           "race-time box takes 32767.\n" +
+                           card +
+                           ": line 6: The weight \"999999lb\" is heavier than the weight boxes "
+                           "show: at most 99st 13lb, as the stones box takes two figures.\n" +
+                           card +
+                           ": line 7: The weight \"4000kg\" is heavier than the weight boxes "
+                           "show: at most 99st 13lb, as the stones box takes two figures.\n");
+    EXPECT_EQ(cli({"check", q(dir / "db.gxd")}).status, 0);
+
+    // Into the database itself: nothing to add, the file as it was.
+    write_bytes(dir / "more.csv", HEADER + "York," + endless + ",1,A,1,5,9-0,1\nYork," + endless +
+                                      ",2,B,1,5,9-0,2\n");
+    const std::string before = read_bytes(dir / "db.gxd");
+    run =
+        cli({"import", q(dir / "more.csv"), "--into", q(dir / "db.gxd"), "-o", q(dir / "db.gxd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_bytes(dir / "db.gxd"), before);
+    EXPECT_EQ(cli({"check", q(dir / "db.gxd")}).status, 0);
+}
+
+// With a card and a results sheet the exit status counts both: a sheet refused as a whole
+// is never success, whatever the other sheet did.
+TEST(CliImport, TheExitStatusCountsEverySheet) {
+    TempDir dir;
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
+    write_bytes(dir / "results.csv", "Course,Time,No,Place\nAscot,2.30,2,1\n");
+    ASSERT_EQ(cli({"import", q(dir / "card.csv"), "-o", q(dir / "db.gxd")}).status, 0);
+    write_bytes(dir / "header-only.csv", HEADER);
+    write_bytes(dir / "utf16.csv", std::string("\xFF\xFEM\0e\0", 6));
+    write_bytes(dir / "utf32.csv", std::string("\xFF\xFE\0\0M\0\0\0", 8));
+    write_bytes(dir / "no-columns.csv", "Course,Time\nAscot,2.30\n");
+    write_full_database(dir / "full.gxd");
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a card of a header only",
+         {q(dir / "header-only.csv"), "--into", q(dir / "db.gxd")},
+         3,
+         "The card has its header row but no runners."},
+        {"a card in UTF-16",
+         {q(dir / "utf16.csv"), "--into", q(dir / "db.gxd")},
+         3,
+         "The card is saved as UTF-16 text."},
+        {"a card in UTF-32",
+         {q(dir / "utf32.csv"), "--into", q(dir / "db.gxd")},
+         3,
+         "The card is saved as UTF-32 text."},
+        {"a card too big for the list",
+         {q(dir / "card.csv"), "--into", q(dir / "full.gxd")},
+         3,
+         "The card needs 2 entries in the list"},
+        {"a results sheet without its columns",
+         {q(dir / "card.csv"), "--results", q(dir / "no-columns.csv")},
+         3,
+         "The results sheet has no horse number column"},
+        {"both refused",
+         {q(dir / "utf16.csv"), "--into", q(dir / "db.gxd"), "--results",
+          q(dir / "no-columns.csv")},
+         1,
+         "The results sheet has no horse number column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList arguments = QStringList{"import"} + c.arguments;
+        if (!arguments.contains("--results"))
+            arguments << "--results" << q(dir / "results.csv");
+        const CliRun run = cli(arguments + QStringList{"-o", q(dir / "out.gxd")});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// Problems that reach no one are a failure, and a full disk under the preview says so.
+TEST(CliImport, OutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    std::string rows = HEADER;
+    for (int m = 0; m < 80; ++m)
+        for (int n = 1; n <= 20; ++n)
+            rows += "Course " + std::to_string(m) + ",2.30," + std::to_string(n) + ",Horse " +
+                    std::to_string(n) + ",1,5,9-0," + std::to_string(n) + "\n";
+    write_bytes(dir / "big.csv", rows);
+    write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,1,9-0,2\n");
+    const auto in_shell = [](const QString& redirect, const QStringList& arguments) {
+        return run_process("/bin/sh",
+                           QStringList{"-c", "exec \"$0\" \"$@\" " + redirect, GALLOPEX_CLI} +
+                               arguments);
+    };
+    const CliRun preview = in_shell("> /dev/full", {"import", q(dir / "big.csv"), "--dry-run"});
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_EQ(preview.err, "Gallopex incurred a File Error (61)\nwhile writing the standard "
+                           "output.\n\nDisk full\n");
+    // A row left out, its problem lost on a full stderr: not the 3 of a problem reported.
+    const CliRun problems =
+        in_shell("2> /dev/full", {"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(problems.status, 2);
+    const CliRun clean =
+        in_shell("2> /dev/full", {"import", q(dir / "big.csv"), "-o", q(dir / "out.gxd")});
+    EXPECT_EQ(clean.status, 0);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ TEST(CliSeason, PrintsTheTablesOfEveryDatabaseInAFolder) {
 
 TEST(CliSeason, JsonForScripts) {
     SeasonFolder season;
-    // Files and folders may be mixed; a file named twice counts twice.
+    // Files may be named one by one.
     const CliRun run = cli({"season", "--format", "json", q(season.dir / "Races - 5 Jan 2025.gxd"),
                             q(season.dir / "Races - 1 Mar 2025.gxd")});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -118,6 +119,53 @@ TEST(CliSeason, CsvForSpreadsheets) {
         EXPECT_NE(run.out.find("\r\n" + row + "\r\n"), std::string::npos) << row << "\n" << run.out;
     EXPECT_EQ(run.err, "gallopex-cli season: skipped " + season.dir / "notes.gxd" +
                            ": not a Gallopex database\n");
+}
+
+// A file counts once however it is named: twice, as a file and in its folder, or through
+// a link; the second name is listed as named twice.
+TEST(CliSeason, AFileNamedTwiceCountsOnce) {
+    SeasonFolder season;
+    const std::string first = season.dir / "Races - 5 Jan 2025.gxd";
+    TempDir elsewhere;
+    std::filesystem::create_symlink(first, elsewhere / "link.gxd");
+    std::filesystem::create_hard_link(first, elsewhere / "hard.gxd");
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* databases;
+        std::string twice, same_as;
+    };
+    const std::string name = "Races - 5 Jan 2025.gxd"; // beside the other name
+    const Case cases[] = {
+        {"the same name twice", {q(first), q(first)}, "1", first, name},
+        {"a file and its folder", {q(first), q(season.dir.path())}, "3", first, name},
+        {"a link and the folder",
+         {q(elsewhere / "link.gxd"), q(season.dir.path())},
+         "3",
+         first,
+         elsewhere / "link.gxd"},
+        {"a hard link and the file",
+         {q(first), q(elsewhere / "hard.gxd")},
+         "1",
+         elsewhere / "hard.gxd",
+         first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = cli(QStringList{"season"} + c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(has_line(run.out, "Databases read:                           " +
+                                          std::string(c.databases)))
+            << run.out;
+        EXPECT_NE(run.err.find("gallopex-cli season: skipped " + c.twice +
+                               ": named twice: the same file as " + c.same_as + ", counted once\n"),
+                  std::string::npos)
+            << run.err;
+    }
+    // 5 Jan alone, as once.
+    const CliRun once = cli({"season", q(first)});
+    const CliRun twice = cli({"season", q(first), q(first)});
+    EXPECT_EQ(twice.out.substr(0, twice.out.find("\nFiles skipped")), once.out);
 }
 
 TEST(CliSeason, NoDatabaseReadIsAFailure) {

@@ -388,6 +388,60 @@ TEST(RaceRules, TimesAreCheckedAsTheAddRaceWizardChecksThem) {
     EXPECT_EQ(p.meetings[0].races[0].racetime, "17:30"); // hours kept as written
 }
 
+// Every text and weight is held to what the wizards' boxes take, so that the database
+// stays one its file can hold: a race time of up to 32767 characters (a race-time box's
+// length), weights up to 99st 13lb (the stones box takes two figures), in any unit.
+TEST(RaceRules, TextsAndWeightsAreHeldToTheWizardsBoxes) {
+    const std::string longest(32767, '1');
+    const std::string longer(32768, '2');
+    CardPlan p = plan(HEADER + race_rows("Ascot", longest.c_str(), 2) +
+                      race_rows("Ascot", longer.c_str(), 2));
+    EXPECT_EQ(messages(p), std::vector<std::string>{
+                               "4: The race Ascot 222222222222222222222222... is left out with "
+                               "its 2 rows: the race time is 32768 characters long; the "
+                               "race-time box takes 32767."});
+    ASSERT_EQ(p.races(), 1);
+    EXPECT_EQ(p.meetings[0].races[0].racetime, longest);
+
+    struct WeightCase {
+        const char* written;
+        const char* problem; // empty: taken in
+    };
+    const char* const HEAVIER = " is heavier than the weight boxes show: at most 99st 13lb, "
+                                "as the stones box takes two figures.";
+    for (const WeightCase& c : {
+             WeightCase{"99-13", ""},
+             WeightCase{"1399lb", ""},
+             WeightCase{"636kg", ""},      // 1399.2 lb: 99st 13lb
+             WeightCase{"99-14", HEAVIER}, // carries into a hundredth stone
+             WeightCase{"1400lb", HEAVIER},
+             WeightCase{"636.4kg", HEAVIER},
+             WeightCase{"999999lb", HEAVIER},
+             WeightCase{"4000kg", HEAVIER},
+             WeightCase{"100-0", " does not fit the wizard's stones box of two characters."},
+         }) {
+        SCOPED_TRACE(c.written);
+        const std::string problem =
+            *c.problem ? "\"" + std::string(c.written) + "\"" + c.problem : "";
+        // As a runner's weight without a top-weight column: a weight the boxes would not
+        // take leaves its row out and is not the race's top weight.
+        p = plan(HEADER + "Ascot,,2.30,,,1,A,1,5," + c.written +
+                 ",,1,\nAscot,,2.30,,,2,B,1,5,9-0,,2,\n");
+        ASSERT_EQ(p.races(), 1);
+        EXPECT_EQ(p.rows[0].problem, *c.problem ? "The weight " + problem : "");
+        EXPECT_EQ(p.rows[0].outcome, *c.problem ? RowOutcome::LeftOut : RowOutcome::Imported);
+        EXPECT_EQ(p.meetings[0].races[0].top_weight, *c.problem ? 126 : p.rows[0].runner.weight);
+        // As the top-weight column: the race is left out.
+        p = plan(HEADER + "Ascot,,2.30,,\"" + c.written +
+                 "\",1,A,1,5,9-0,,1,\nAscot,,2.30,,,2,B,1,5,9-0,,2,\n");
+        EXPECT_EQ(messages(p), *c.problem ? std::vector<std::string>{"2: The race Ascot 2:30 is "
+                                                                     "left out with its 2 rows: "
+                                                                     "The top weight " +
+                                                                     problem}
+                                          : std::vector<std::string>{});
+    }
+}
+
 TEST(RaceRules, ADuplicateHorseNumberLeavesTheLaterRowOut) {
     const CardPlan p =
         plan(HEADER + "Ascot,,2.30,,,3,A,1,5,9-0,,1,\nAscot,,2.30,,,3,B,1,5,9-0,,2,\n");

@@ -704,3 +704,48 @@ TEST(DatabaseWriter, FullDiskLeavesTheEarlierFileIntact) {
     EXPECT_EQ(read_bytes(path), "earlier file\r");
     EXPECT_EQ(dir.listing(), "db.gxd\n");
 }
+
+// The reader refuses a record over MAX_RECORD_LENGTH, so a database holding a longer text
+// would save into a file that never opens again. The
+// writer refuses it before anything changes, naming the field; one byte less is saved and
+// reads back.
+TEST(DatabaseWriter, AModelTheReaderCouldNotTakeBackIsRefusedAndTheFileKept) {
+    const std::size_t longest = MAX_RECORD_LENGTH;
+    struct Case {
+        const char* what;
+        void (*change)(Model&, std::size_t length);
+        const char* description;
+    };
+    const Case cases[] = {
+        {"race time", [](Model& m, std::size_t n) { m.list[2].details.racetime.assign(n, '1'); },
+         "Overflow: the race time of entry 2 is 65537 characters long; a database file holds "
+         "at most 65536 in one text. The file has not been changed."},
+        {"caption", [](Model& m, std::size_t n) { m.list[1].entry.caption.assign(n, 'A'); },
+         "Overflow: the caption of entry 1 is 65537 characters long; a database file holds at "
+         "most 65536 in one text. The file has not been changed."},
+        {"horse name", [](Model& m, std::size_t n) { m.list[2].runners[7].name.assign(n, 'x'); },
+         "Overflow: the name of horse 7 of entry 2 is 65537 characters long; a database file "
+         "holds at most 65536 in one text. The file has not been changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir / "db.gxd";
+        write_bytes(path, fixture("example.gxd"));
+        auto model = example_model();
+        c.change(*model, longest + 1);
+        const std::optional<FileError> error = write_database_file(path, *model);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->number, 6);
+        EXPECT_EQ(error->description, c.description);
+        EXPECT_EQ(read_bytes(path), fixture("example.gxd"));
+        EXPECT_EQ(dir.listing(), "db.gxd\n");
+
+        c.change(*model, longest);
+        ASSERT_EQ(write_database_file(path, *model), std::nullopt);
+        auto image = std::make_unique<DatabaseImage>();
+        ASSERT_EQ(read_database_file(path, *image).outcome, ReadOutcome::Loaded);
+        EXPECT_EQ(image->list[2].details.racetime, model->list[2].details.racetime);
+        EXPECT_EQ(image->list[2].runners[7].name, model->list[2].runners[7].name);
+    }
+}

@@ -212,6 +212,7 @@ void RaceEditor::build_details(QWidget* central) {
 
     add_row_label(QStringLiteral("Race Time:"), 0);
     racetime_ = make_box("racetime", frame, QRect(box_x, row_y[0], 62, 22));
+    racetime_->setMaxLength(static_cast<int>(RACE_TIME_LENGTH));
     QLabel* runners_label = add_row_label(QStringLiteral("N&o of Runners:"), 1);
     tot_runners_ = make_box("tot_runners", frame, QRect(box_x, row_y[1], 32, 22));
     tot_runners_->setMaxLength(2);

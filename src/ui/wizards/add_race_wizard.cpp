@@ -1,5 +1,6 @@
 #include "ui/wizards/add_race_wizard.h"
 
+#include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
@@ -35,7 +36,8 @@ AddRaceWizard::AddRaceWizard(Model& model, Platform& platform, EntriesView& entr
     QWidget* step1 = add_step(
         1, QStringLiteral("Please enter the race time of this new race (e.g. 2:30) and click "
                           "\"Next\":"));
-    racetime_ = add_box(step1, "racetime", QRect(BOX_X, ROW1_Y, 60, BOX_HEIGHT), 0);
+    racetime_ = add_box(step1, "racetime", QRect(BOX_X, ROW1_Y, 60, BOX_HEIGHT),
+                        static_cast<int>(RACE_TIME_LENGTH));
     add_title(step1, QStringLiteral("Race Time:"), ROW1_Y)->setBuddy(racetime_);
     follow_race_time_rule(racetime_, RaceTimeCaret::AlwaysToTheEnd);
     connect(racetime_, &FieldBox::enter_pressed, this, &AddRaceWizard::next);

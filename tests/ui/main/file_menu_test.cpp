@@ -2,6 +2,7 @@
 // messages and the window's resets.
 #include "main_window_harness.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ private slots:
     void twoWindowsOnOneFileDoNotOverwriteEachOther();
     void cancelledDialogsChangeNothing();
     void failedSavesReportAndKeepTheName();
+    void aDatabaseItsFileCouldNotHoldIsNotSaved();
     void openRefusesAForeignFileAndKeepsTheDatabase_data();
     void openRefusesAForeignFileAndKeepsTheDatabase();
     void openResetsTheWindow_data();
@@ -216,6 +218,30 @@ void FileMenuTest::failedSavesReportAndKeepTheName() {
             std::string::npos);
     QCOMPARE(h.platform.save_requests.size(), size_t(1));
     QCOMPARE(h.caption_at(1), std::string("Ascot"));
+}
+
+// A text longer than the reader takes would save into a file that never opens again:
+// Save refuses with File Error 6 naming the text, and the file stays as it was.
+void FileMenuTest::aDatabaseItsFileCouldNotHoldIsNotSaved() {
+    ScratchHarness h;
+    h.add_meeting("Ascot");
+    h.add_race("Ascot", "2:30");
+    const std::string file = h.path("Evening.gxd");
+    h.save_as(file);
+    std::ifstream saved(file, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(saved)), {});
+    const QDir folder(QString::fromStdString(h.path("")));
+    const QStringList files = folder.entryList(QDir::Files);
+    h.model->list[2].details.racetime.assign(70000, '1');
+    h.action("file_save_menu")->trigger();
+    QCOMPARE(h.platform.message_texts(),
+             std::vector<std::string>{
+                 "Gallopex incurred a File Error (6)\nwhile writing the file \"" + file +
+                 "\".\n\nOverflow: the race time of entry 2 is 70000 characters long; a "
+                 "database file holds at most 65536 in one text. The file has not been changed."});
+    std::ifstream after(file, std::ios::binary);
+    QCOMPARE(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+    QCOMPARE(folder.entryList(QDir::Files), files); // no file left behind
 }
 
 void FileMenuTest::openRefusesAForeignFileAndKeepsTheDatabase_data() {

@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -141,6 +142,7 @@ private slots:
     void readsTheRememberedFolderInTheBackground();
     void theOpenDatabaseCountsInPlaceOfItsFile();
     void withoutAFolderOnlyTheOpenDatabase();
+    void aFileUnderTwoNamesCountsOnce();
     void choosingAFolderRemembersIt();
     void cancelShowsWhatWasRead();
     void closingGivesTheMainWindowBackAsItWas();
@@ -231,6 +233,34 @@ void SeasonWindowTest::theOpenDatabaseCountsInPlaceOfItsFile() {
     QVERIFY(season->status()->text().contains(
         "the open database (Races - 5 Jan 2025.gxd) and 3 .gxd files in"));
     QVERIFY(season->status()->text().contains("counted once"));
+    season->close();
+}
+
+// Links in the folder name a database twice: it counts once, and the second name is listed
+// as named twice. The open database's file counts once under all its names.
+void SeasonWindowTest::aFileUnderTwoNamesCountsOnce() {
+    SeasonFolder folder;
+    const std::string jan = folder.dir / "Races - 5 Jan 2025.gxd";
+    const std::string feb = folder.dir / "Races - 3 Feb 2025.gxd";
+    std::filesystem::create_hard_link(jan, folder.dir / "copy of 5 Jan.gxd");
+    std::filesystem::create_symlink(jan, folder.dir / "link to 5 Jan.gxd");
+    std::filesystem::create_hard_link(feb, folder.dir / "copy of 3 Feb.gxd");
+    auto open = second_day();
+    open->state.db_file_name = feb;
+    Fixture f(std::move(open));
+    f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
+    SeasonWindow* season = f.open_and_read();
+    QVERIFY(season);
+    QCOMPARE(summary_value(season, "Databases read"), QString("3"));
+    QCOMPARE(summary_value(season, "Counted (winner entered, a runner rated)"), QString("6"));
+    QStringList skipped;
+    for (int row = 0; row < season->skipped()->count(); ++row)
+        skipped << season->skipped()->item(row)->text();
+    const QString twice =
+        QStringLiteral(": named twice: the same file as Races - 5 Jan 2025.gxd, counted once");
+    QCOMPARE(skipped, (QStringList{"copy of 5 Jan.gxd" + twice, "link to 5 Jan.gxd" + twice,
+                                   "notes.gxd: not a Gallopex database"}));
+    QVERIFY(season->status()->text().contains("3 files skipped (see Skipped Files)"));
     season->close();
 }
 
