@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace gallopex {
@@ -16,7 +17,7 @@ namespace {
 // How much is handed to the CSV reader at a time: well within its limits of size and rows.
 constexpr std::size_t SLICE_BYTES = 1024 * 1024;
 constexpr int SLICE_ROWS = 5000;
-constexpr std::size_t READ_BYTES = 256 * 1024;
+constexpr std::size_t READ_BYTES = 64 * 1024;
 
 const char* const NOT_EXCHANGE_FILE = "This is not an exchange price file";
 
@@ -251,9 +252,8 @@ private:
         if (at_end_)
             return false;
         const std::size_t before = buffer_.size();
-        buffer_.resize(before + READ_BYTES);
-        const std::size_t got = std::fread(buffer_.data() + before, 1, READ_BYTES, file_);
-        buffer_.resize(before + got);
+        const std::size_t got = std::fread(read_.get(), 1, READ_BYTES, file_);
+        buffer_.append(read_.get(), got);
         if (got < READ_BYTES) {
             if (std::ferror(file_)) {
                 refuse(std::string("The file could not be read to its end (") +
@@ -439,6 +439,7 @@ private:
 
     ExchangeReading reading_;
     std::string buffer_;
+    std::unique_ptr<char[]> read_{new char[READ_BYTES]};
     bool at_end_ = false;
     std::size_t bytes_read_ = 0;
     std::string header_; // the header line and a line end, put before every slice

@@ -273,3 +273,24 @@ TEST(BookProcesses, ABookThatCannotBeWrittenOpensReadOnly) {
         EXPECT_EQ(folder.listing(), "gallopex-book.sqlite\n");
     }
 }
+
+TEST(BookProcesses, ABookThatCannotBeReadGetsAMessageAndStaysAsItIs) {
+    TempDir folder;
+    const std::string path = folder / "gallopex-book.sqlite";
+    ASSERT_FALSE(open_book(folder.path()).book->write(race_prices("kept", 0, 20)).error);
+    const std::string before = read_bytes(path);
+    ::chmod(path.c_str(), 0);
+    const int status = run_in_child(
+        [&] {
+            const BookOpening opening = open_book(folder.path());
+            return !opening.book && opening.error &&
+                           opening.error->message.rfind(
+                               "Gallopex cannot open the book \"" + path + "\": ", 0) == 0
+                       ? 0
+                       : 1;
+        },
+        true);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(first_difference(before, read_bytes(path)), "equal");
+}

@@ -179,7 +179,7 @@ TEST(ExchangeFile, ReadSliceBySliceAsTheWholeTextReads) {
     int row = 0;
     // As many rows as the CSV reader takes at once: two slices.
     while (row < static_cast<int>(CARD_MAX_ROWS) - 10) {
-        // A CR LF split by the first 256 KiB read of the file.
+        // A CR LF split at 256 KiB, where one read of the file ends and the next begins.
         const std::size_t to_split = 262143 - std::min<std::size_t>(text.size(), 262143);
         if (to_split >= 60 && to_split < 200) {
             std::string padded = "Kempton 16th Dec,16-12-2026 16:10,Padded,2.5";
