@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <utility>
 
 namespace gallopex {
@@ -34,7 +35,7 @@ enum class Fate { Void, Unpriced, Settled };
 Fate fate_of(const MoneyRunner& runner) {
     if (runner.outcome && voids_bets(*runner.outcome))
         return Fate::Void;
-    return runner.sp ? Fate::Settled : Fate::Unpriced;
+    return runner.sp > 0 ? Fate::Settled : Fate::Unpriced;
 }
 
 const MoneyRunner& runner_of(const MoneyRace& race, int16_t horse) {
@@ -44,7 +45,9 @@ const MoneyRunner& runner_of(const MoneyRace& race, int16_t horse) {
 
 MoneyLeg leg_on(const MoneyRace& race, int16_t horse, double stake) {
     const MoneyRunner& runner = runner_of(race, horse);
-    return MoneyLeg{stake, runner.sp.value_or(0), runner.exchange, horse == race.winner};
+    return MoneyLeg{stake, runner.sp,
+                    runner.exchange > 0 ? std::optional<double>(runner.exchange) : std::nullopt,
+                    horse == race.winner};
 }
 
 // Adds a bet on `horse` to `counter` as its fate says; the leg when it was settled.
@@ -67,27 +70,37 @@ std::optional<MoneyLeg> count(MoneyCounter& counter, const MoneyRace& race, int1
 
 // The runners with the lowest SP, each staked an equal share of one point. None when no
 // runner that ran has an SP.
-std::vector<MoneyLeg> favourite_legs(const MoneyRace& race) {
-    std::vector<int16_t> favourites;
+struct Favourites {
+    std::array<MoneyLeg, MAX_RUNNERS> legs;
+    std::size_t count = 0;
+
+    std::span<const MoneyLeg> all() const { return {legs.data(), count}; }
+};
+
+Favourites favourites_of(const MoneyRace& race) {
+    std::array<int16_t, MAX_RUNNERS> horses{};
+    std::size_t count = 0;
     double lowest = 0;
     for (int16_t horse = 1; horse <= MAX_RUNNERS; ++horse) {
         const MoneyRunner& runner = race.runners[horse];
         if (fate_of(runner) != Fate::Settled)
             continue;
-        const double sp = *runner.sp;
+        const double sp = runner.sp;
         // The same price written two ways (6/4 and 3/2) may differ in the last bit.
-        const bool same = !favourites.empty() && std::abs(sp - lowest) <= 1e-9 * lowest;
-        if (favourites.empty() || (sp < lowest && !same)) {
-            favourites.assign(1, horse);
+        const bool same = count > 0 && std::abs(sp - lowest) <= 1e-9 * lowest;
+        if (count == 0 || (sp < lowest && !same)) {
+            count = 0;
             lowest = sp;
-        } else if (same) {
-            favourites.push_back(horse);
+        } else if (!same) {
+            continue;
         }
+        horses[count++] = horse;
     }
-    std::vector<MoneyLeg> legs;
-    for (const int16_t horse : favourites)
-        legs.push_back(leg_on(race, horse, 1.0 / static_cast<double>(favourites.size())));
-    return legs;
+    Favourites favourites;
+    favourites.count = count;
+    for (std::size_t i = 0; i < count; ++i)
+        favourites.legs[i] = leg_on(race, horses[i], 1.0 / static_cast<double>(count));
+    return favourites;
 }
 
 // A breakdown's rows, grouped by a key and named as most of their races spell it, in the
@@ -143,10 +156,14 @@ std::vector<MoneyRow> fixed_rows(const std::vector<MoneyCounter>& counters,
 
 } // namespace
 
-MoneyFigures money_figures(std::vector<MoneyRace> races, const MoneyOptions& options) {
-    std::stable_sort(races.begin(), races.end(), [](const MoneyRace& a, const MoneyRace& b) {
-        return runs_before(a.when, b.when);
-    });
+MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptions& options) {
+    std::vector<const MoneyRace*> running_order;
+    running_order.reserve(races.size());
+    for (const MoneyRace& race : races)
+        running_order.push_back(&race);
+    std::stable_sort(
+        running_order.begin(), running_order.end(),
+        [](const MoneyRace* a, const MoneyRace* b) { return runs_before(a->when, b->when); });
     const double commission = options.commission;
     MoneyFigures figures;
     figures.commission = commission;
@@ -161,7 +178,8 @@ MoneyFigures money_figures(std::vector<MoneyRace> races, const MoneyOptions& opt
     std::vector<BankEntry> bank_sp;
     std::vector<BankEntry> bank_exchange;
 
-    for (const MoneyRace& race : races) {
+    for (const MoneyRace* counted : running_order) {
+        const MoneyRace& race = *counted;
         if (race.winner == 0 || race.ranking[1].rating == 0)
             continue;
         ++figures.races;
@@ -179,24 +197,23 @@ MoneyFigures money_figures(std::vector<MoneyRace> races, const MoneyOptions& opt
               &by_month.row(month_key(race.when.day), month_of(race.when.day))})
             count(*counter, race, top, 1);
         if (fate_of(runner_of(race, top)) == Fate::Settled) {
-            by_sp_band[sp_band(*runner_of(race, top).sp)].add(leg_on(race, top, 1));
-            const std::vector<MoneyLeg> legs = favourite_legs(race);
-            favourites.add(legs);
+            by_sp_band[sp_band(runner_of(race, top).sp)].add(leg_on(race, top, 1));
+            favourites.add(favourites_of(race).all());
         }
 
         const SuggestedBet bet = suggested_bet(race.ranking);
-        std::vector<std::pair<int16_t, double>> stakes;
-        if (bet.kind == BetKind::FourPoint)
-            stakes.emplace_back(bet.first, 4);
-        else
-            for (const int16_t horse : {bet.first, bet.second})
-                if (horse != 0)
-                    stakes.emplace_back(horse, 2);
+        const std::array<std::pair<int16_t, double>, 2> stakes =
+            bet.kind == BetKind::FourPoint
+                ? std::array<std::pair<int16_t, double>, 2>{{{bet.first, 4}, {0, 0}}}
+                : std::array<std::pair<int16_t, double>, 2>{{{bet.first, 2}, {bet.second, 2}}};
         BankEntry at_sp{race.when, 0};
         BankEntry at_exchange{race.when, 0};
         bool settled = false;
         bool on_exchange = false;
         for (const auto& [horse, stake] : stakes) {
+            // A lone rated runner leaves no second horse to back.
+            if (horse == 0)
+                continue;
             const std::optional<MoneyLeg> leg = count(suggested, race, horse, stake);
             if (!leg)
                 continue;

@@ -29,10 +29,11 @@
 
 namespace gallopex {
 
-// What the book says of a runner.
+// What the book says of a runner. A price is decimal odds, stake included, so always above
+// 1: 0 stands for none, which keeps a season of races small.
 struct MoneyRunner {
-    std::optional<double> sp;       // decimal, stake included
-    std::optional<double> exchange; // decimal, stake included
+    double sp = 0;
+    double exchange = 0;
     std::optional<OutcomeCode> outcome;
 };
 
@@ -79,6 +80,6 @@ struct MoneyFigures {
     std::vector<BankPoint> suggested_bank_exchange;
 };
 
-MoneyFigures money_figures(std::vector<MoneyRace> races, const MoneyOptions& options = {});
+MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptions& options = {});
 
 } // namespace gallopex

@@ -9,15 +9,18 @@
 #include "model/model.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gallopex {
 
-// What the book holds for the races of a season, by key.
+// What the book holds for the races of a season, by key. A season's million prices are
+// kept compactly: a few numbers each, their names and texts in one pool.
 class BookIndex {
 public:
     // A later price of the same runner and kind replaces an earlier one.
@@ -27,37 +30,40 @@ public:
     void add(const PriceRecord& price);
     void add(const OutcomeRecord& outcome);
 
-    struct Kept {
-        std::string horse_name;
-        std::string text; // the price as given, or the outcome's code
-        int source = -1;  // in source_files()
-        int line = 0;
-    };
-    struct KeptPrice {
-        double odds = 0;
-        Kept kept;
-    };
-    struct KeptOutcome {
+    // One price or outcome of a runner.
+    struct Entry {
+        int16_t horseno = 0;
+        int8_t what = 0; // 0 forecast, 1 SP, 2 exchange price, 3 outcome
         OutcomeCode code = OutcomeCode::NonRunner;
-        Kept kept;
+        double odds = 0;
+        uint32_t name_at = 0; // in the pool
+        uint32_t name_size = 0;
+        uint32_t text_at = 0; // the price as given, or the outcome's code
+        uint32_t text_size = 0;
+        int32_t source = -1; // in source_files()
+        int32_t line = 0;
     };
-    struct RunnerEntries {
-        std::array<std::optional<KeptPrice>, 3> prices; // forecast, sp, exchange
-        std::optional<KeptOutcome> outcome;
-    };
-    using RaceEntries = std::array<RunnerEntries, MAX_RUNNERS + 1>;
 
     // Nothing when the book has nothing for the race.
-    const RaceEntries* race(const RaceKey& key) const;
+    const std::vector<Entry>* race(const RaceKey& key) const;
+    std::string_view name_of(const Entry& entry) const;
+    std::string_view text_of(const Entry& entry) const;
     const std::vector<std::string>& source_files() const { return source_files_; }
 
 private:
-    RaceEntries& race_entries(const RaceKey& key);
+    struct KeyHash {
+        std::size_t operator()(const RaceKey& key) const;
+    };
+    std::vector<Entry>& race_entries(const RaceKey& key);
+    Entry& entry_for(std::vector<Entry>& entries, int16_t horseno, int8_t what,
+                     std::string_view horse_name);
+    uint32_t pooled(std::string_view text);
     int source_index(std::string_view file);
 
-    std::map<RaceKey, RaceEntries> races_;
-    RaceEntries* last_race_ = nullptr;
+    std::unordered_map<RaceKey, std::vector<Entry>, KeyHash> races_;
+    std::vector<Entry>* last_race_ = nullptr;
     RaceKey last_key_;
+    std::string pool_;
     std::vector<std::string> source_files_;
     std::map<std::string, int, std::less<>> source_numbers_;
 };
@@ -82,7 +88,7 @@ std::string refused_text(const RefusedEntry& refused);
 // with the names checked; refused ones are added to `refused`. All empty for a race whose
 // key does not read.
 struct RunnerBook {
-    std::optional<double> forecast;
+    double forecast = 0; // 0 for none, as the prices of `money`
     MoneyRunner money;
 };
 std::array<RunnerBook, MAX_RUNNERS + 1> runner_book(const Model& model, int16_t position,

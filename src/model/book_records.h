@@ -23,7 +23,7 @@ std::optional<PriceKind> price_kind_named(std::string_view name);
 
 // What happened to a runner that did not simply run: a non-runner and a void race return
 // the stakes; every other code is a runner that ran and lost.
-enum class OutcomeCode {
+enum class OutcomeCode : uint8_t {
     NonRunner,     // NR
     PulledUp,      // PU
     Fell,          // F

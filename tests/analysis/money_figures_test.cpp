@@ -38,7 +38,8 @@ MoneyRace race(RaceTime when, int16_t field_size, int16_t winner,
     money.winner = winner;
     for (const Horse& horse : horses) {
         position.runners[horse.number].rating = horse.rating;
-        money.runners[horse.number] = MoneyRunner{horse.sp, horse.exchange, horse.outcome};
+        money.runners[horse.number] =
+            MoneyRunner{horse.sp.value_or(0), horse.exchange.value_or(0), horse.outcome};
     }
     money.ranking = ranking_of(*model, 1);
     return money;
@@ -240,7 +241,8 @@ TEST_P(SuggestedBetLegs, StakeAndSettleAsTheRaceEditorSuggests) {
     model->list[1].entry.kind = EntryKind::Race;
     for (const Horse& horse : c.horses) {
         model->list[1].runners[horse.number].rating = horse.rating;
-        one.runners[horse.number] = MoneyRunner{horse.sp, horse.exchange, horse.outcome};
+        one.runners[horse.number] =
+            MoneyRunner{horse.sp.value_or(0), horse.exchange.value_or(0), horse.outcome};
     }
     one.ranking = ranking_of(*model, 1);
     const MoneyTally bets = money_figures({one}).suggested_bets;

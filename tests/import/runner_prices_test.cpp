@@ -126,7 +126,7 @@ TEST(RunnerPrices, APriceWhoseNameIsNotTheRunnersIsListedAndNeverUsed) {
     const MoneyRace race = money_race(*model, 2, index, refused);
     EXPECT_EQ(race.runners[1].sp, 3.75);
     EXPECT_EQ(race.runners[1].exchange, 4.2);
-    EXPECT_EQ(race.runners[2].sp, std::nullopt);
+    EXPECT_EQ(race.runners[2].sp, 0);
     EXPECT_EQ(race.runners[2].outcome, OutcomeCode::PulledUp);
     EXPECT_EQ(race.runners[3].sp, 6.0);
     EXPECT_EQ(race.runners[3].outcome, std::nullopt);
@@ -157,6 +157,6 @@ TEST(RunnerPrices, APriceWhoseNameIsNotTheRunnersIsListedAndNeverUsed) {
     refused.clear();
     add_money_races(*model, index, races, refused);
     ASSERT_EQ(races.size(), 2u);
-    EXPECT_EQ(races[1].runners[1].sp, std::nullopt);
+    EXPECT_EQ(races[1].runners[1].sp, 0);
     EXPECT_EQ(refused.size(), 2u);
 }
