@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const auto size = static_cast<double>(std::filesystem::file_size(path));
     const long before = peak_kib();
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpu_start = std::clock();
     FileError error;
     const FileHandle file = open_regular_file(path, error);
     long rows = 0;
@@ -52,15 +54,17 @@ int main(int argc, char** argv) {
              : ExchangeReading{};
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     const long after = peak_kib();
     std::filesystem::remove(path);
     if (!file || reading.refusal) {
         std::fprintf(stderr, "exchange_file_check: not read\n");
         return 1;
     }
-    std::printf("Exchange file of %.1f MB, %ld rows: read in %.2f s (%.1f MB/s); peak memory "
-                "%.1f MiB, %.1f MiB above the program's before the reading\n",
-                size / 1e6, rows, seconds, size / 1e6 / seconds, after / 1024.0,
+    std::printf("Exchange file of %.1f MB, %ld rows: read in %.2f s (%.2f s of processor time, "
+                "%.1f MB/s); peak memory %.1f MiB, %.1f MiB above the program's before the "
+                "reading\n",
+                size / 1e6, rows, seconds, cpu_seconds, size / 1e6 / cpu_seconds, after / 1024.0,
                 (after - before) / 1024.0);
     return 0;
 }
