@@ -17,6 +17,8 @@ packages=(
   # The season chart; Debian's Qt Charts package does not bring the OpenGL module's
   # development files that its CMake configuration asks for.
   qt6-charts-dev libqt6opengl6-dev
+  # The book of prices and bets: SQLite and its C++ wrapper.
+  libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
 )

@@ -2,11 +2,10 @@
 
 #include "analysis/outcome.h"
 #include "analysis/prediction.h"
-#include "model/entry_list.h"
+#include "analysis/season_bands.h"
 #include "model/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace gallopex {
@@ -17,55 +16,7 @@ namespace {
 // deviations of the mean.
 constexpr double Z_95 = 1.959963984540054;
 
-const std::array<const char*, 5> FIELD_SIZE_LABELS = {"2-8", "9-12", "13-16", "17-20", "Other"};
-const std::array<const char*, 4> LEAD_LABELS = {"0-25", "26-50", "51-100", "Over 100"};
 constexpr int OTHER_BETTING = 21;
-
-int field_size_band(int16_t runners) {
-    if (runners >= 2 && runners <= 8)
-        return 0;
-    if (runners >= 9 && runners <= 12)
-        return 1;
-    if (runners >= 13 && runners <= 16)
-        return 2;
-    if (runners >= 17 && runners <= MAX_RUNNERS)
-        return 3;
-    return 4;
-}
-
-// The top-rated runner never trails the second, so a lead is never below 0.
-int lead_band(int lead) {
-    if (lead <= 25)
-        return 0;
-    if (lead <= 50)
-        return 1;
-    if (lead <= FOUR_POINT_LEAD)
-        return 2;
-    return 3;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The race's creation date, or its meeting's when the race has none that reads as a date.
-std::optional<Date> race_date(const Model& model, int16_t race) {
-    if (auto date = parse_datecreate(model.list[race].entry.datecreate))
-        return date;
-    const int16_t meeting = meeting_above(model, race);
-    if (meeting == 0)
-        return std::nullopt;
-    return parse_datecreate(model.list[meeting].entry.datecreate);
-}
 
 // Rank 6 and lower share a row.
 int rank_row(int16_t rank) {
@@ -146,16 +97,9 @@ void SeasonTally::add_database(const Model& model, const std::string& source) {
         const int16_t betting = top >= 1 && top <= MAX_RUNNERS ? race.runners[top].betting_pos : 0;
         by_betting_[betting >= 1 && betting <= MAX_RUNNERS ? betting : OTHER_BETTING].add(won);
 
-        std::string course = trimmed(meeting_name_of(model, p));
-        if (course.empty())
-            course = NO_NAME;
-        NamedTally& named = by_course_[lower_case(course)];
-        auto spelling = std::find_if(named.spellings.begin(), named.spellings.end(),
-                                     [&](const auto& known) { return known.first == course; });
-        if (spelling == named.spellings.end())
-            named.spellings.emplace_back(course, 1);
-        else
-            ++spelling->second;
+        const std::string course = season_course(model, p);
+        NamedTally& named = by_course_[course_group_key(course)];
+        named.spellings.add(course);
         named.tally.add(won);
         if (date)
             by_month_[date->year * 12 + date->month - 1].add(won);
@@ -185,18 +129,10 @@ SeasonFigures SeasonTally::figures() const {
                 TallyRow{position == OTHER_BETTING ? "Other" : std::to_string(position),
                          by_betting_[position]});
     }
-    for (const auto& [key, named] : by_course_) {
-        // The first of the most used spellings.
-        auto most = named.spellings.begin();
-        for (auto spelling = most; spelling != named.spellings.end(); ++spelling)
-            if (spelling->second > most->second)
-                most = spelling;
-        figures.by_course.push_back(TallyRow{most->first, named.tally});
-    }
+    for (const auto& [key, named] : by_course_)
+        figures.by_course.push_back(TallyRow{named.spellings.most_used(), named.tally});
     for (const auto& [month, tally] : by_month_)
-        figures.by_month.push_back(TallyRow{std::string(month_abbreviation(month % 12 + 1)) + " " +
-                                                std::to_string(month / 12),
-                                            tally});
+        figures.by_month.push_back(TallyRow{month_label(month / 12, month % 12 + 1), tally});
     if (unknown_month_.races > 0)
         figures.by_month.push_back(TallyRow{"Unknown", unknown_month_});
 

@@ -9,6 +9,7 @@
 // sees how little a handful of races says.
 #pragma once
 
+#include "analysis/season_bands.h"
 #include "model/model.h"
 
 #include <array>
@@ -124,7 +125,7 @@ private:
         std::vector<RunRace> races;   // the counted races, in list order
     };
     struct NamedTally {
-        std::vector<std::pair<std::string, int>> spellings; // and their races, as met
+        Spellings spellings;
         Tally tally;
     };
 

@@ -2,6 +2,8 @@
 
 #include "model/model.h"
 
+#include <array>
+
 namespace gallopex {
 
 namespace {
@@ -10,16 +12,14 @@ bool is_ascii_letter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Latin-1's letters beyond ASCII: 0xC0..0xFF, except the signs × and ÷.
-bool is_latin1_letter(unsigned char c) {
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-}
-
-char lower_case(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char>(c + 0x20);
-    return static_cast<char>(c);
-}
+// The plain letters of Latin-1's letters 0xC0..0xFF, lower case, as lists that drop the
+// accents write them; empty for the two signs among them (× and ÷).
+constexpr std::array<std::string_view, 64> LATIN1_LETTERS = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y",
+};
 
 // The name without a bracketed code of two or three letters at its end ("Frankel (GB)").
 std::string_view without_country_code(std::string_view name) {
@@ -44,12 +44,21 @@ std::string_view without_country_code(std::string_view name) {
 
 std::string horse_name_key(std::string_view name) {
     std::string key;
+    key.reserve(name.size());
     for (const char c : without_country_code(name)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (is_ascii_letter(byte) || (byte >= '0' && byte <= '9') || is_latin1_letter(byte))
-            key.push_back(lower_case(byte));
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))
+            key.push_back(c);
+        else if (c >= 'A' && c <= 'Z')
+            key.push_back(static_cast<char>(c - 'A' + 'a'));
+        else if (byte >= 0xC0)
+            key += LATIN1_LETTERS[byte - 0xC0];
     }
     return key;
+}
+
+std::string course_name_key(std::string_view name) {
+    return horse_name_key(name);
 }
 
 bool names_the_runner(std::string_view written, std::string_view stored) {

@@ -23,16 +23,28 @@ TEST(HorseNames, TheKeyKeepsWhatTellsHorsesApart) {
              Case{"O'Malley's Pride", "omalleyspride"},
              Case{"Monsieur Dubois, Jr.", "monsieurduboisjr"},
              Case{"Catch-22", "catch22"},
-             Case{"Caf\xC9 Royal", "caf\xE9royal"}, // Latin-1 capitals too
-             Case{"Gold (Star)", "goldstar"},       // not a country: four letters
-             Case{"Number (1)", "number1"},         // nor a figure
-             Case{"(IRE)", "ire"},                  // nothing before it: it is the name
+             Case{"Caf\xC9 Royal", "caferoyal"}, // accents as lists without them write
+             Case{"\xC6ther Stra\xDF"
+                  "e",
+                  "aetherstrasse"},
+             Case{"Zo\xEB's Fancy (IRE)", "zoesfancy"},
+             Case{" Zoe's  Fancy.", "zoesfancy"},
+             Case{"zoes-fancy(GB)", "zoesfancy"},
+             Case{"7 Days", "7days"},
+             Case{"Horse (IRE2)", "horseire2"}, // brackets that are no country code
+             Case{"Horse (GB) Two", "horsegbtwo"},
+             Case{"?!", ""},
+             Case{"Gold (Star)", "goldstar"}, // not a country: four letters
+             Case{"Number (1)", "number1"},   // nor a figure
+             Case{"(IRE)", "ire"},            // nothing before it: it is the name
              Case{"<No Name>", "noname"},
              Case{"", ""},
              Case{"--", ""},
          }) {
         EXPECT_EQ(horse_name_key(c.name), c.key) << c.name;
     }
+    EXPECT_EQ(course_name_key("Dundalk (IRE)"), course_name_key("DUNDALK"));
+    EXPECT_EQ(course_name_key("Newton-Abbot"), "newtonabbot");
 }
 
 TEST(HorseNames, AWrittenNameNamesTheRunner) {

@@ -1,0 +1,44 @@
+#include "analysis/bank_series.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace gallopex {
+
+namespace {
+
+// Unknown dates and times sort last.
+int day_order(int day) {
+    return day > 0 ? day : 99999999;
+}
+
+int minute_order(int minutes) {
+    return minutes >= 0 ? minutes : 24 * 60;
+}
+
+} // namespace
+
+bool runs_before(const RaceTime& a, const RaceTime& b) {
+    return std::forward_as_tuple(day_order(a.day), minute_order(a.minutes), a.course) <
+           std::forward_as_tuple(day_order(b.day), minute_order(b.minutes), b.course);
+}
+
+std::vector<BankPoint> bank_series(std::vector<BankEntry> entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const BankEntry& a, const BankEntry& b) {
+        return runs_before(a.race, b.race);
+    });
+    std::vector<BankPoint> series;
+    double bank = 0;
+    for (const BankEntry& entry : entries) {
+        bank += entry.change;
+        if (!series.empty() && series.back().race == entry.race) {
+            series.back().change += entry.change;
+            series.back().bank = bank;
+        } else {
+            series.push_back(BankPoint{entry.race, entry.change, bank});
+        }
+    }
+    return series;
+}
+
+} // namespace gallopex

@@ -1,0 +1,247 @@
+#include "analysis/money_figures.h"
+
+#include "analysis/prediction.h"
+#include "analysis/season_bands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <utility>
+
+namespace gallopex {
+
+const std::array<const char*, 6> SP_BAND_LABELS = {"Odds-on",    "Evens to 2/1", "9/4 to 4/1",
+                                                   "9/2 to 8/1", "17/2 to 16/1", "Longer"};
+
+int sp_band(double sp) {
+    // The top of each band in decimal odds: evens is 2.0, 2/1 3.0, 4/1 5.0, 8/1 9.0 and
+    // 16/1 17.0.
+    constexpr std::array<double, 5> TOPS = {2.0, 3.0, 5.0, 9.0, 17.0};
+    if (sp < TOPS[0])
+        return 0;
+    for (std::size_t band = 1; band < TOPS.size(); ++band)
+        if (sp <= TOPS[band])
+            return static_cast<int>(band);
+    return static_cast<int>(TOPS.size());
+}
+
+namespace {
+
+// What became of a bet on one runner.
+enum class Fate { Void, Unpriced, Settled };
+
+Fate fate_of(const MoneyRunner& runner) {
+    if (runner.outcome && voids_bets(*runner.outcome))
+        return Fate::Void;
+    return runner.sp > 0 ? Fate::Settled : Fate::Unpriced;
+}
+
+const MoneyRunner& runner_of(const MoneyRace& race, int16_t horse) {
+    static const MoneyRunner none;
+    return horse >= 1 && horse <= MAX_RUNNERS ? race.runners[horse] : none;
+}
+
+MoneyLeg leg_on(const MoneyRace& race, int16_t horse, double stake) {
+    const MoneyRunner& runner = runner_of(race, horse);
+    return MoneyLeg{stake, runner.sp,
+                    runner.exchange > 0 ? std::optional<double>(runner.exchange) : std::nullopt,
+                    horse == race.winner};
+}
+
+// Adds a bet on `horse` to `counter` as its fate says; the leg when it was settled.
+std::optional<MoneyLeg> count(MoneyCounter& counter, const MoneyRace& race, int16_t horse,
+                              double stake) {
+    switch (fate_of(runner_of(race, horse))) {
+    case Fate::Void:
+        counter.add_void();
+        return std::nullopt;
+    case Fate::Unpriced:
+        counter.add_unpriced();
+        return std::nullopt;
+    case Fate::Settled:
+        break;
+    }
+    const MoneyLeg leg = leg_on(race, horse, stake);
+    counter.add(leg);
+    return leg;
+}
+
+// The runners with the lowest SP, each staked an equal share of one point. None when no
+// runner that ran has an SP.
+struct Favourites {
+    std::array<MoneyLeg, MAX_RUNNERS> legs;
+    std::size_t count = 0;
+
+    std::span<const MoneyLeg> all() const { return {legs.data(), count}; }
+};
+
+Favourites favourites_of(const MoneyRace& race) {
+    std::array<int16_t, MAX_RUNNERS> horses{};
+    std::size_t count = 0;
+    double lowest = 0;
+    for (int16_t horse = 1; horse <= MAX_RUNNERS; ++horse) {
+        const MoneyRunner& runner = race.runners[horse];
+        if (fate_of(runner) != Fate::Settled)
+            continue;
+        const double sp = runner.sp;
+        // The same price written two ways (6/4 and 3/2) may differ in the last bit.
+        const bool same = count > 0 && std::abs(sp - lowest) <= 1e-9 * lowest;
+        if (count == 0 || (sp < lowest && !same)) {
+            count = 0;
+            lowest = sp;
+        } else if (!same) {
+            continue;
+        }
+        horses[count++] = horse;
+    }
+    Favourites favourites;
+    favourites.count = count;
+    for (std::size_t i = 0; i < count; ++i)
+        favourites.legs[i] = leg_on(race, horses[i], 1.0 / static_cast<double>(count));
+    return favourites;
+}
+
+// A breakdown's rows, grouped by a key and named as most of their races spell it, in the
+// order of their keys.
+class Breakdown {
+public:
+    explicit Breakdown(double commission) : commission_(commission) {}
+
+    MoneyCounter& row(const std::string& key, const std::string& spelling) {
+        Row& row = rows_.try_emplace(key, commission_).first->second;
+        row.spellings.add(spelling);
+        return row.counter;
+    }
+
+    std::vector<MoneyRow> rows() const {
+        std::vector<MoneyRow> out;
+        for (const auto& [key, row] : rows_)
+            out.push_back(MoneyRow{row.spellings.most_used(), row.counter.tally()});
+        return out;
+    }
+
+private:
+    struct Row {
+        explicit Row(double commission) : counter(commission) {}
+        MoneyCounter counter;
+        Spellings spellings;
+    };
+    double commission_;
+    std::map<std::string, Row> rows_;
+};
+
+// Keys that sort the months in date order, the unknown month after them.
+std::string month_key(int day) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%06d", day > 0 ? day / 100 : 999999);
+    return key;
+}
+
+std::string month_of(int day) {
+    return day > 0 ? month_label(day / 10000, day / 100 % 100) : "Unknown";
+}
+
+std::vector<MoneyRow> fixed_rows(const std::vector<MoneyCounter>& counters,
+                                 const char* const* labels, std::size_t always) {
+    std::vector<MoneyRow> rows;
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        const MoneyTally& tally = counters[i].tally();
+        if (i < always || tally.selections + tally.unpriced + tally.void_selections > 0)
+            rows.push_back(MoneyRow{labels[i], tally});
+    }
+    return rows;
+}
+
+} // namespace
+
+MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptions& options) {
+    std::vector<const MoneyRace*> running_order;
+    running_order.reserve(races.size());
+    for (const MoneyRace& race : races)
+        running_order.push_back(&race);
+    std::stable_sort(
+        running_order.begin(), running_order.end(),
+        [](const MoneyRace* a, const MoneyRace* b) { return runs_before(a->when, b->when); });
+    const double commission = options.commission;
+    MoneyFigures figures;
+    figures.commission = commission;
+    std::vector<MoneyCounter> by_rank(MONEY_RANKS + 1, MoneyCounter(commission));
+    MoneyCounter suggested(commission);
+    MoneyCounter favourites(commission);
+    std::vector<MoneyCounter> by_sp_band(SP_BAND_LABELS.size(), MoneyCounter(commission));
+    std::vector<MoneyCounter> by_field_size(FIELD_SIZE_LABELS.size(), MoneyCounter(commission));
+    std::vector<MoneyCounter> by_lead(LEAD_LABELS.size(), MoneyCounter(commission));
+    Breakdown by_course(commission);
+    Breakdown by_month(commission);
+    std::vector<BankEntry> bank_sp;
+    std::vector<BankEntry> bank_exchange;
+
+    for (const MoneyRace* counted : running_order) {
+        const MoneyRace& race = *counted;
+        if (race.winner == 0 || race.ranking[1].rating == 0)
+            continue;
+        ++figures.races;
+
+        for (int rank = 1; rank <= MONEY_RANKS; ++rank)
+            if (race.ranking[rank].rating != 0)
+                count(by_rank[rank], race, race.ranking[rank].horseno, 1);
+
+        // The top-rated runner, broken down as the season figures break it down.
+        const int16_t top = race.ranking[1].horseno;
+        for (MoneyCounter* counter :
+             {&by_field_size[field_size_band(race.field_size)],
+              &by_lead[lead_band(rating_lead(race.ranking))],
+              &by_course.row(course_group_key(race.when.course), race.when.course),
+              &by_month.row(month_key(race.when.day), month_of(race.when.day))})
+            count(*counter, race, top, 1);
+        if (fate_of(runner_of(race, top)) == Fate::Settled) {
+            by_sp_band[sp_band(runner_of(race, top).sp)].add(leg_on(race, top, 1));
+            favourites.add(favourites_of(race).all());
+        }
+
+        const SuggestedBet bet = suggested_bet(race.ranking);
+        const std::array<std::pair<int16_t, double>, 2> stakes =
+            bet.kind == BetKind::FourPoint
+                ? std::array<std::pair<int16_t, double>, 2>{{{bet.first, 4}, {0, 0}}}
+                : std::array<std::pair<int16_t, double>, 2>{{{bet.first, 2}, {bet.second, 2}}};
+        BankEntry at_sp{race.when, 0};
+        BankEntry at_exchange{race.when, 0};
+        bool settled = false;
+        bool on_exchange = false;
+        for (const auto& [horse, stake] : stakes) {
+            // A lone rated runner leaves no second horse to back.
+            if (horse == 0)
+                continue;
+            const std::optional<MoneyLeg> leg = count(suggested, race, horse, stake);
+            if (!leg)
+                continue;
+            settled = true;
+            at_sp.change += profit_at_sp(*leg);
+            if (leg->exchange) {
+                on_exchange = true;
+                at_exchange.change += profit_at_exchange(*leg, commission);
+            }
+        }
+        if (settled)
+            bank_sp.push_back(at_sp);
+        if (on_exchange)
+            bank_exchange.push_back(at_exchange);
+    }
+
+    for (int rank = 1; rank <= MONEY_RANKS; ++rank)
+        figures.by_rank[rank] = by_rank[rank].tally();
+    figures.suggested_bets = suggested.tally();
+    figures.favourites = favourites.tally();
+    figures.by_sp_band = fixed_rows(by_sp_band, SP_BAND_LABELS.data(), SP_BAND_LABELS.size());
+    figures.by_field_size = fixed_rows(by_field_size, FIELD_SIZE_LABELS.data(), 4);
+    figures.by_lead = fixed_rows(by_lead, LEAD_LABELS.data(), LEAD_LABELS.size());
+    figures.by_course = by_course.rows();
+    figures.by_month = by_month.rows();
+    figures.suggested_bank_sp = bank_series(std::move(bank_sp));
+    figures.suggested_bank_exchange = bank_series(std::move(bank_exchange));
+    return figures;
+}
+
+} // namespace gallopex

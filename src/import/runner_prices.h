@@ -1,0 +1,107 @@
+// The book's prices and outcomes brought to the runners of saved evenings. They are found
+// by the runner's key; the horse's name kept with each is the check: a price or outcome
+// whose name disagrees with the runner's in the database (say, the horse numbers of a
+// results sheet were shifted by one) is listed and never used.
+#pragma once
+
+#include "analysis/money_figures.h"
+#include "model/book_records.h"
+#include "model/model.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace gallopex {
+
+// What the book holds for the races of a season, by key. A season's million prices are
+// kept compactly: a few numbers each, their names and texts in one pool.
+class BookIndex {
+public:
+    // A later price of the same runner and kind replaces an earlier one.
+    void add_price(const RaceKey& race, int16_t horseno, PriceKind kind, double odds,
+                   std::string_view horse_name, std::string_view text, std::string_view source_file,
+                   int source_line);
+    void add(const PriceRecord& price);
+    void add(const OutcomeRecord& outcome);
+
+    // One price or outcome of a runner.
+    struct Entry {
+        int16_t horseno = 0;
+        int8_t what = 0; // 0 forecast, 1 SP, 2 exchange price, 3 outcome
+        OutcomeCode code = OutcomeCode::NonRunner;
+        double odds = 0;
+        uint32_t name_at = 0; // in the pool
+        uint32_t name_size = 0;
+        uint32_t text_at = 0; // the price as given, or the outcome's code
+        uint32_t text_size = 0;
+        int32_t source = -1; // in source_files()
+        int32_t line = 0;
+    };
+
+    // Nothing when the book has nothing for the race.
+    const std::vector<Entry>* race(const RaceKey& key) const;
+    std::string_view name_of(const Entry& entry) const;
+    std::string_view text_of(const Entry& entry) const;
+    const std::vector<std::string>& source_files() const { return source_files_; }
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const RaceKey& key) const;
+    };
+    std::vector<Entry>& race_entries(const RaceKey& key);
+    Entry& entry_for(std::vector<Entry>& entries, int16_t horseno, int8_t what,
+                     std::string_view horse_name);
+    uint32_t pooled(std::string_view text);
+    int source_index(std::string_view file);
+
+    std::unordered_map<RaceKey, std::vector<Entry>, KeyHash> races_;
+    std::vector<Entry>* last_race_ = nullptr;
+    RaceKey last_key_;
+    std::string pool_;
+    std::vector<std::string> source_files_;
+    std::map<std::string, int, std::less<>> source_numbers_;
+};
+
+// A price or outcome of the book that was not used: its name is not the runner's.
+struct RefusedEntry {
+    RunnerKey key;
+    std::string meeting_name;
+    std::string runner_name; // in the database
+    std::string book_name;   // kept with the price or outcome
+    std::string what;        // "the SP 11/4F", "the exchange price 4.2", "the outcome NR"
+    SourceLine source;
+
+    bool operator==(const RefusedEntry&) const = default;
+};
+
+// "Kempton 16:10 on 2026-12-16, horse 3: the SP 11/4 (results.csv, line 7) is for "Red
+// Rum", but the runner is "Arkle": not used."
+std::string refused_text(const RefusedEntry& refused);
+
+// The prices and outcome the book has for each runner slot of the race at `position`,
+// with the names checked; refused ones are added to `refused`. All empty for a race whose
+// key does not read.
+struct RunnerBook {
+    double forecast = 0; // 0 for none, as the prices of `money`
+    MoneyRunner money;
+};
+std::array<RunnerBook, MAX_RUNNERS + 1> runner_book(const Model& model, int16_t position,
+                                                    const BookIndex& index,
+                                                    std::vector<RefusedEntry>& refused);
+
+// The race at `position` for the money figures: its running order, course, field size,
+// winner and ranking from the database, its prices from the book.
+MoneyRace money_race(const Model& model, int16_t position, const BookIndex& index,
+                     std::vector<RefusedEntry>& refused);
+
+// Every race of the database.
+void add_money_races(const Model& model, const BookIndex& index, std::vector<MoneyRace>& races,
+                     std::vector<RefusedEntry>& refused);
+
+} // namespace gallopex
