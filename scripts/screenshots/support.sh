@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the options, about and welcome windows on a virtual X server
-# (or the current display):  scripts/support-screenshots.sh [FOLDER, default docs/screenshots]
-# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
+# The options, about and welcome windows (options.png, about.png, welcome.png). Run by
+# scripts/screenshots.sh support, on its virtual X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . scripts/lib/wait-for-window.sh
 preview=build/bin/preview_support_windows
 out=${1:-docs/screenshots}
@@ -20,9 +19,6 @@ shoot() { # window-name title-pattern
   wait "$pid" 2>/dev/null || true
 }
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
-fi
 shoot options "^Gallopex Options$"
 shoot about "^About Gallopex$"
 shoot welcome "^Welcome to Gallopex$"

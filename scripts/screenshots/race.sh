@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the race editor and the horse wizard's five steps
-# (docs/screenshots/) on a virtual X server. Needs a built tree (scripts/build.sh) and the
-# --test packages of scripts/setup-deps.sh.
+# The race editor (race-editor.png) and the horse wizard's five steps
+# (horse-wizard-N.png). Run by scripts/screenshots.sh race, on its virtual X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . scripts/lib/wait-for-window.sh
 preview=build/bin/preview_race_windows
 out=${1:-docs/screenshots}
@@ -21,10 +20,6 @@ shoot() { # file title-pattern preview-arguments...
   wait "$pid" 2>/dev/null || true
 }
 
-if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
-  [ "${1:-}" = "--xvfb" ] && shift
-  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
-fi
 shoot race-editor "^Add / Edit Race Information$" editor
 for step in 1 2 3 4 5; do
   shoot "horse-wizard-$step" "^Add / Edit Horse \\(Step $step of 5\\)$" wizard "$step"
