@@ -9,15 +9,9 @@ out=${1:-docs/screenshots}
 mkdir -p "$out"
 
 shoot() { # file title-pattern preview-arguments...
-  local file=$1 title=$2 id=""
+  local file=$1 title=$2
   shift 2
-  "$preview" "$@" &
-  local pid=$!
-  id=$(wait_for_window "$title" 50)
-  sleep 0.7
-  import -window "$id" "$out/$file.png"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  photograph "$out/$file.png" "$title" "$preview" "$@"
 }
 
 shoot race-editor "^Add / Edit Race Information$" editor

@@ -9,14 +9,7 @@ out=${1:-docs/screenshots}
 mkdir -p "$out"
 
 shoot() { # window-name title-pattern
-  local name=$1 title=$2 id
-  "$preview" "$name" &
-  local pid=$!
-  id=$(wait_for_window "$title" 50)
-  sleep 0.5
-  import -window "$id" "$out/$name.png"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  photograph "$out/$1.png" "$2" "$preview" "$1"
 }
 
 shoot options "^Gallopex Options$"
