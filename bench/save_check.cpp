@@ -1,5 +1,5 @@
 // Saves a full database over FILE as Save Database does and prints the outcome, for the
-// save-failure checks of scripts/robustness.sh:
+// save-failure checks of tests/robustness/robustness.sh:
 //   save_check FILE
 // Prints "saved" and exits 0, or prints the message the user would see and exits 1.
 #include "full_database.h"

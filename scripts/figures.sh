@@ -42,7 +42,7 @@ measure() {
   fi
 
   echo "== Robustness =="
-  scripts/robustness.sh || status=1
+  tests/robustness/robustness.sh || status=1
 
   if [ "$fuzz_seconds" -gt 0 ]; then
     echo "== Fuzzing, ${fuzz_seconds}s per reader =="
@@ -130,7 +130,7 @@ if os.path.exists(results):
             goal = "file whole, nothing left"
         elif label.startswith(("Odd card", "Import window, ")) and "example" not in label:
             goal = "a few times the card's size"
-        rows.append((label, goal, value, "scripts/robustness.sh"))
+        rows.append((label, goal, value, "tests/robustness/robustness.sh"))
 
 for target in ("database", "options", "course_file", "card"):
     log = "build-fuzz/fuzz_%s.log" % target

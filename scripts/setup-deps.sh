@@ -7,7 +7,7 @@
 #   scripts/setup-deps.sh --package   that, and what builds the Debian package
 #                                     (scripts/package.sh, scripts/check-deb.sh)
 #   scripts/setup-deps.sh --sounds    that, and what makes the commentary clips
-#                                     (scripts/make-sounds.sh)
+#                                     (tools/make-sounds.sh)
 # Several groups can be given at once.
 set -euo pipefail
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the whole program's tests in build/, then the
 # window-free core again under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/. Ends with one line: "N passed, M failed".
+# build-sanitize/. Ends with one line: "N passed, M failed". The robustness suite (minutes
+# of large files; ctest -L robustness) is left out.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --test || exit 1
@@ -16,7 +17,7 @@ run_ctest() {
   local dir=$1
   local log
   log=$(mktemp)
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)") 2>&1 | tee "$log"
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --label-exclude robustness) 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)

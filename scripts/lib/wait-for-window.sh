@@ -21,3 +21,18 @@ window_or_fail() {
   sleep 0.6
   echo "$id"
 }
+
+# photograph PICTURE TITLE PROGRAM [ARGUMENTS...]: starts PROGRAM (a preview of one
+# window), photographs its window titled TITLE into PICTURE once it has drawn itself, and
+# ends it.
+photograph() {
+  local picture=$1 title=$2 id pid
+  shift 2
+  "$@" &
+  pid=$!
+  id=$(wait_for_window "$title" 50)
+  sleep 0.7
+  import -window "$id" "$picture"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}

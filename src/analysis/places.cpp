@@ -66,32 +66,10 @@ int16_t places_open(int16_t runners) {
     return 0;
 }
 
-void update_actuals(Model& model, PlaceSelectors& selectors, int16_t insertpos,
-                    std::string_view tot_runners_text, Platform& platform) {
-    for (int k = 1; k <= PLACES; ++k) {
-        PlaceSelector& selector = selectors.actualres[k];
-        selector = PlaceSelector{};
-        add_item(selector, SELECT_HORSE, 0);
-    }
-    if (!is_race_position(insertpos))
-        return;
-    const int16_t runners = working_runners(tot_runners_text);
-    const Position& race = model.list[insertpos];
-    for (int k = 1; k <= PLACES; ++k) {
-        for (int16_t h = 1; h <= runners; ++h)
-            add_item(selectors.actualres[k],
-                     "Horse " + std::to_string(h) + " (" + race.runners[h].name + ")", h);
-    }
-    const int16_t open = places_open(runners);
-    for (int16_t k = 1; k <= open; ++k)
-        selectors.actualres[k].enabled = true;
-    for (int16_t k = 1; k <= open; ++k) {
-        PlaceSelector& selector = selectors.actualres[k];
-        selector.selected = item_for(selector, model.list[insertpos].actuals.place[k], runners);
-        select_place(model, selectors, insertpos, k, platform);
-    }
-}
+namespace {
 
+// The selection of selector k (1..4) has changed: refuse a horse already given another
+// place (message, then back to "<Select Horse>"), otherwise store it for place k.
 void select_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, int16_t k,
                   Platform& platform) {
     if (!is_place(k) || !is_race_position(insertpos))
@@ -117,6 +95,34 @@ void select_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, in
         }
     }
     model.list[insertpos].actuals.place[k] = horse;
+}
+
+} // namespace
+
+void update_actuals(Model& model, PlaceSelectors& selectors, int16_t insertpos,
+                    std::string_view tot_runners_text, Platform& platform) {
+    for (int k = 1; k <= PLACES; ++k) {
+        PlaceSelector& selector = selectors.actualres[k];
+        selector = PlaceSelector{};
+        add_item(selector, SELECT_HORSE, 0);
+    }
+    if (!is_race_position(insertpos))
+        return;
+    const int16_t runners = working_runners(tot_runners_text);
+    const Position& race = model.list[insertpos];
+    for (int k = 1; k <= PLACES; ++k) {
+        for (int16_t h = 1; h <= runners; ++h)
+            add_item(selectors.actualres[k],
+                     "Horse " + std::to_string(h) + " (" + race.runners[h].name + ")", h);
+    }
+    const int16_t open = places_open(runners);
+    for (int16_t k = 1; k <= open; ++k)
+        selectors.actualres[k].enabled = true;
+    for (int16_t k = 1; k <= open; ++k) {
+        PlaceSelector& selector = selectors.actualres[k];
+        selector.selected = item_for(selector, model.list[insertpos].actuals.place[k], runners);
+        select_place(model, selectors, insertpos, k, platform);
+    }
 }
 
 void choose_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, int16_t k, int index,

@@ -56,11 +56,6 @@ int16_t places_open(int16_t runners);
 void update_actuals(Model& model, PlaceSelectors& selectors, int16_t insertpos,
                     std::string_view tot_runners_text, Platform& platform);
 
-// The selection of selector k (1..4) has changed: refuse a horse already given another
-// place (message, then back to "<Select Horse>"), otherwise store it for place k.
-void select_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, int16_t k,
-                  Platform& platform);
-
 // The user picked item `index` in selector k.
 void choose_place(Model& model, PlaceSelectors& selectors, int16_t insertpos, int16_t k, int index,
                   Platform& platform);

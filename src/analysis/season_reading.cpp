@@ -83,6 +83,10 @@ void add_path(SeasonFiles& files, const std::string& path) {
         files.databases.push_back(path);
 }
 
+namespace {
+
+// Takes out of `files` every name of the same file as `path` (whatever the spelling of
+// either name). True when there was one.
 bool remove_same_file(std::vector<std::string>& files, const std::string& path) {
     const auto same = std::remove_if(files.begin(), files.end(), [&](const std::string& file) {
         std::error_code error;
@@ -92,6 +96,8 @@ bool remove_same_file(std::vector<std::string>& files, const std::string& path) 
     files.erase(same, files.end());
     return found;
 }
+
+} // namespace
 
 SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
                                 const std::function<void(int done, int total)>& progress,

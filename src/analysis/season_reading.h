@@ -51,10 +51,6 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
                        const std::function<void(int done, int total)>& progress = {},
                        const std::atomic<bool>* cancel = nullptr);
 
-// Takes out of `files` every name of the same file as `path` (whatever the spelling of
-// either name). True when there was one.
-bool remove_same_file(std::vector<std::string>& files, const std::string& path);
-
 // What the season window reads: the database open in the program and every database file
 // of a folder.
 struct SeasonSources {

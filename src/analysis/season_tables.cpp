@@ -14,6 +14,16 @@ std::string races_text(int count) {
     return std::to_string(count) + (count == 1 ? " race" : " races");
 }
 
+// "Ascot 2:30, 5 Jan, 2003"
+std::string race_place_text(const RacePlace& place) {
+    std::string text = place.course;
+    if (!place.racetime.empty())
+        text += " " + place.racetime;
+    if (!place.date.empty())
+        text += ", " + place.date;
+    return text;
+}
+
 std::string losing_run_text(const SeasonFigures& figures) {
     const LosingRun& run = figures.longest_losing_run;
     if (figures.counted == 0)
@@ -95,6 +105,9 @@ std::string percent_text(double fraction) {
     return text;
 }
 
+namespace {
+
+// "25.1-37.9%"; "-" for a tally of no race.
 std::string interval_text(const Tally& tally) {
     if (tally.races == 0)
         return "-";
@@ -103,6 +116,8 @@ std::string interval_text(const Tally& tally) {
     std::snprintf(text, sizeof text, "%.1f-%.1f%%", interval.low * 100, interval.high * 100);
     return text;
 }
+
+} // namespace
 
 std::vector<std::string> tally_cells(const Tally& tally) {
     return {std::to_string(tally.races), std::to_string(tally.wins),
@@ -132,15 +147,6 @@ std::string season_csv(const SeasonFigures& figures) {
     for (const SummaryLine& line : season_summary(figures))
         out += "Summary," + csv_text(line.label) + ",,,,,," + csv_text(line.value) + "\r\n";
     return out;
-}
-
-std::string race_place_text(const RacePlace& place) {
-    std::string text = place.course;
-    if (!place.racetime.empty())
-        text += " " + place.racetime;
-    if (!place.date.empty())
-        text += ", " + place.date;
-    return text;
 }
 
 std::string season_text(const SeasonFigures& figures) {

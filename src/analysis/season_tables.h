@@ -38,13 +38,8 @@ std::vector<SummaryLine> season_summary(const SeasonFigures& figures);
 
 // A fraction as a percentage with one decimal: 0.3125 is "31.3%".
 std::string percent_text(double fraction);
-// "25.1-37.9%"; "-" for a tally of no race.
-std::string interval_text(const Tally& tally);
 // A row's cells after its label, as TALLY_HEADINGS names them; rates are "-" for no race.
 std::vector<std::string> tally_cells(const Tally& tally);
-
-// "Ascot 2:30, 5 Jan, 2003"
-std::string race_place_text(const RacePlace& place);
 
 // Everything as plain text for a terminal: the summary, then each table.
 std::string season_text(const SeasonFigures& figures);

@@ -12,6 +12,12 @@ std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
+BookError not_a_book(const std::string& path) {
+    return {"The file " + quoted(path) +
+            " is not a Gallopex book: it is not an SQLite database, or it is damaged. "
+            "Gallopex leaves it as it is: move it away to start a new book."};
+}
+
 } // namespace
 
 BookError sqlite_failure(const std::string& path, int code, const std::string& sqlite_text,
@@ -50,12 +56,6 @@ BookError damaged(const std::string& path, const std::string& sqlite_text) {
     return {"The book " + quoted(path) + " is damaged (SQLite says \"" + sqlite_text +
             "\"). Gallopex leaves it as it is: put back a copy, or move it away to start a "
             "new book."};
-}
-
-BookError not_a_book(const std::string& path) {
-    return {"The file " + quoted(path) +
-            " is not a Gallopex book: it is not an SQLite database, or it is damaged. "
-            "Gallopex leaves it as it is: move it away to start a new book."};
 }
 
 BookError of_another_program(const std::string& path) {

@@ -12,7 +12,6 @@ BookError sqlite_failure(const std::string& path, int code, const std::string& s
                          int system_errno);
 
 BookError damaged(const std::string& path, const std::string& sqlite_text);
-BookError not_a_book(const std::string& path);
 BookError of_another_program(const std::string& path);
 BookError newer_version(const std::string& path, int version);
 BookError older_and_read_only(const std::string& path, int version);

@@ -44,6 +44,48 @@ const FieldNames& names_of(CardField field) {
     return field_names()[static_cast<std::size_t>(field)];
 }
 
+// The heading as compared: its letters in lower case and its digits, nothing else.
+std::string normalised_heading(std::string_view heading) {
+    std::string text;
+    for (const char c : heading) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            text.push_back(c);
+        else if (c >= 'A' && c <= 'Z')
+            text.push_back(static_cast<char>(c - 'A' + 'a'));
+        else if (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) // Latin-1's letters
+            text.push_back(c);
+    }
+    return text;
+}
+
+// Whether a sheet of the kind reads the field (a results sheet reads no weights or prices).
+bool reads_field(SheetKind kind, CardField field) {
+    if (kind == SheetKind::Card)
+        return true;
+    switch (field) {
+    case CardField::Meeting:
+    case CardField::Date:
+    case CardField::RaceTime:
+    case CardField::Number:
+    case CardField::Name:
+    case CardField::Place:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The names a field's column may carry ("meeting", "course", "venue", "track").
+const std::vector<std::string_view>& field_headings(CardField field) {
+    return names_of(field).headings;
+}
+
+// What a field is called in messages ("race time", "horse number").
+std::string_view field_description(CardField field) {
+    return names_of(field).description;
+}
+
 // "time, racetime, off or offtime"
 std::string listed(const std::vector<std::string_view>& names) {
     return listed_with(names, " or ");
@@ -125,44 +167,6 @@ std::string suggestion(const CardColumns& columns, std::initializer_list<CardFie
 }
 
 } // namespace
-
-std::string normalised_heading(std::string_view heading) {
-    std::string text;
-    for (const char c : heading) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            text.push_back(c);
-        else if (c >= 'A' && c <= 'Z')
-            text.push_back(static_cast<char>(c - 'A' + 'a'));
-        else if (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) // Latin-1's letters
-            text.push_back(c);
-    }
-    return text;
-}
-
-bool reads_field(SheetKind kind, CardField field) {
-    if (kind == SheetKind::Card)
-        return true;
-    switch (field) {
-    case CardField::Meeting:
-    case CardField::Date:
-    case CardField::RaceTime:
-    case CardField::Number:
-    case CardField::Name:
-    case CardField::Place:
-        return true;
-    default:
-        return false;
-    }
-}
-
-const std::vector<std::string_view>& field_headings(CardField field) {
-    return names_of(field).headings;
-}
-
-std::string_view field_description(CardField field) {
-    return names_of(field).description;
-}
 
 int CardColumns::weight_column() const {
     return column[static_cast<int>(weight_kind())];

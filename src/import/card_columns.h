@@ -31,19 +31,7 @@ enum class CardField {
 };
 inline constexpr int CARD_FIELDS = static_cast<int>(CardField::Place) + 1;
 
-// The heading as compared: its letters in lower case and its digits, nothing else.
-std::string normalised_heading(std::string_view heading);
-
-// The names a field's column may carry ("meeting", "course", "venue", "track").
-const std::vector<std::string_view>& field_headings(CardField field);
-
-// What a field is called in messages ("race time", "horse number").
-std::string_view field_description(CardField field);
-
 enum class SheetKind { Card, Results };
-
-// Whether a sheet of the kind reads the field (a results sheet reads no weights or prices).
-bool reads_field(SheetKind kind, CardField field);
 
 // Of the columns used for nothing, this many are named; the others are counted (a card
 // may name hundreds of thousands).

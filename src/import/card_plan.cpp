@@ -364,6 +364,21 @@ private:
         return !overflow || leave_out(work, *overflow);
     }
 
+    // What a row's steps through the horse wizard gave.
+    struct RunnerSteps {
+        std::string number;
+        int16_t slot = 0;
+        std::string name;
+        std::string cut_note; // the name was cut to the box
+        FormBoxes form;
+        bool has_form = false;
+        int16_t entries = 0;
+        std::string age;
+        double weight = 0;
+        std::string betting;
+        std::string unrated; // why the runner gets no rating, if it gets none
+    };
+
     void plan_runners(RaceWork& work, const CardMeeting& meeting) {
         CardRace& race = work.race;
         // Runners are rated against the race's own top weight, as if the card's weights
@@ -375,101 +390,124 @@ private:
         for (Work* w : work.rows) {
             if (w->left_out)
                 continue;
-            CardRow& r = row(*w);
-            r.meeting = meeting.name;
-
-            // Step 1: the horse number and name.
-            const std::string& number = text(*w, CardField::Number);
-            if (!accepted(*w, check_horse_number(number, race.tot_runners)) ||
-                !fits(*w, number, "horse number"))
+            row(*w).meeting = meeting.name;
+            RunnerSteps steps;
+            if (!horse_step(*w, race, slot_lines, steps))
                 continue;
-            const int16_t slot = to_int16(value_of(number)).value_or(0);
-            if (auto [taken, added] = slot_lines.try_emplace(slot, r.line); !added) {
-                leave_out(*w, "Horse number " + std::to_string(slot) +
-                                  " is given twice in this race (first on line " +
-                                  std::to_string(taken->second) + ").");
+            form_step(*w, steps);
+            if (!age_step(*w, steps))
                 continue;
-            }
-            std::string name = single_line(text(*w, CardField::Name));
-            if (has_control_character(name)) {
-                leave_out(*w, "The horse name holds a control character.");
-                continue;
-            }
-            std::string cut_note;
-            if (name.size() > HORSE_NAME_LENGTH) {
-                cut_note = "The horse name " + quoted_value(name) + " is cut to " +
-                           std::to_string(HORSE_NAME_LENGTH) + " characters, as the wizard " +
-                           "takes it.";
-                name.resize(HORSE_NAME_LENGTH);
-            }
-
-            // Step 2: the form, one character per box.
-            FormBoxes form;
-            const std::string figures = card_form_figures(text(*w, CardField::Form));
-            for (std::size_t k = 0; k < figures.size(); ++k)
-                form[k + 1] = std::string(1, figures[k]);
-            const bool has_form = check_first_form(form[1]).accepted();
-            const int16_t entries = has_form ? complete_form(form) : 0;
-
-            // Step 3: the age.
-            const std::string& age = text(*w, CardField::Age);
-            if (!accepted(*w, check_age(age)) || !fits(*w, age, "age"))
-                continue;
-
-            // Step 4: the weight carried.
             const std::optional<double> weight = weight_carried(*w, value_of(shown_top_weight));
             if (!weight)
                 continue;
-
-            // Step 5: the position in the betting.
-            std::string betting = text(*w, CardField::Betting);
-            std::string unrated;
-            if (!betting.empty()) {
-                if (!accepted(*w, check_betting_position(betting, race.tot_runners)) ||
-                    !fits(*w, betting, "betting position"))
-                    continue;
-            } else if (w->price) {
-                betting = num_text(betting_from_odds(work, *w));
-                if (!accepted(*w, check_betting_position(betting, race.tot_runners)))
-                    continue;
-            } else if (const std::string& odds = text(*w, CardField::Odds); !odds.empty()) {
-                unrated = "the odds " + quoted_value(odds) + " are not a price (write 5/2, " +
-                          "5-2, evens, 4 or 3.50)";
-            } else {
-                unrated = "the card gives no betting position or odds";
-            }
-            if (!has_form)
-                unrated = "the card gives no form" + (unrated.empty() ? "" : " and " + unrated);
-
-            // Finish: the runner stored as the horse wizard stores it.
-            Runner& runner = r.runner;
-            runner.horseno = slot;
-            runner.name = horse_name_entered(name);
-            HorseFinish finish;
-            finish.age = age;
-            finish.form = form;
-            finish.entries = entries;
-            finish.top_weight = shown_top_weight;
-            finish.weight = *weight;
-            finish.betting = betting;
-            finish.runners = runners_text;
-            finish.horse_number = number;
-            finish_runner(runner, finish);
-            r.outcome = RowOutcome::Imported;
-            if (!unrated.empty()) {
-                // Only what the card gives is kept; the wizard can complete it later.
-                runner.rating = 0;
-                if (!has_form)
-                    runner.form.fill(0);
-                r.outcome = RowOutcome::Unrated;
-                note(*w, ProblemKind::Unrated, "Imported without a rating: " + unrated + ".");
-            }
-            if (!cut_note.empty())
-                note(*w, ProblemKind::Note, cut_note);
+            steps.weight = *weight;
+            if (!betting_step(work, *w, steps))
+                continue;
+            finish_row(*w, steps, shown_top_weight, runners_text);
             race.rows.push_back(w->index);
         }
     }
 
+    // Step 1: the horse number and name. False when the row is left out.
+    bool horse_step(Work& w, const CardRace& race, std::map<int16_t, int>& slot_lines,
+                    RunnerSteps& steps) {
+        steps.number = text(w, CardField::Number);
+        if (!accepted(w, check_horse_number(steps.number, race.tot_runners)) ||
+            !fits(w, steps.number, "horse number"))
+            return false;
+        steps.slot = to_int16(value_of(steps.number)).value_or(0);
+        if (auto [taken, added] = slot_lines.try_emplace(steps.slot, row(w).line); !added) {
+            leave_out(w, "Horse number " + std::to_string(steps.slot) +
+                             " is given twice in this race (first on line " +
+                             std::to_string(taken->second) + ").");
+            return false;
+        }
+        std::string name = single_line(text(w, CardField::Name));
+        if (has_control_character(name)) {
+            leave_out(w, "The horse name holds a control character.");
+            return false;
+        }
+        if (name.size() > HORSE_NAME_LENGTH) {
+            steps.cut_note = "The horse name " + quoted_value(name) + " is cut to " +
+                             std::to_string(HORSE_NAME_LENGTH) + " characters, as the wizard " +
+                             "takes it.";
+            name.resize(HORSE_NAME_LENGTH);
+        }
+        steps.name = name;
+        return true;
+    }
+
+    // Step 2: the form, one character per box.
+    void form_step(const Work& w, RunnerSteps& steps) const {
+        const std::string figures = card_form_figures(text(w, CardField::Form));
+        for (std::size_t k = 0; k < figures.size(); ++k)
+            steps.form[k + 1] = std::string(1, figures[k]);
+        steps.has_form = check_first_form(steps.form[1]).accepted();
+        steps.entries = steps.has_form ? complete_form(steps.form) : 0;
+    }
+
+    // Step 3: the age. False when the row is left out.
+    bool age_step(Work& w, RunnerSteps& steps) {
+        steps.age = text(w, CardField::Age);
+        return accepted(w, check_age(steps.age)) && fits(w, steps.age, "age");
+    }
+
+    // Step 5: the position in the betting, else the odds' order, else the reason the
+    // runner goes unrated. False when the row is left out.
+    bool betting_step(const RaceWork& work, Work& w, RunnerSteps& steps) {
+        const int16_t runners = work.race.tot_runners;
+        steps.betting = text(w, CardField::Betting);
+        if (!steps.betting.empty()) {
+            if (!accepted(w, check_betting_position(steps.betting, runners)) ||
+                !fits(w, steps.betting, "betting position"))
+                return false;
+        } else if (w.price) {
+            steps.betting = num_text(betting_from_odds(work, w));
+            if (!accepted(w, check_betting_position(steps.betting, runners)))
+                return false;
+        } else if (const std::string& odds = text(w, CardField::Odds); !odds.empty()) {
+            steps.unrated = "the odds " + quoted_value(odds) + " are not a price (write 5/2, " +
+                            "5-2, evens, 4 or 3.50)";
+        } else {
+            steps.unrated = "the card gives no betting position or odds";
+        }
+        if (!steps.has_form)
+            steps.unrated =
+                "the card gives no form" + (steps.unrated.empty() ? "" : " and " + steps.unrated);
+        return true;
+    }
+
+    // The runner stored as the horse wizard stores it.
+    void finish_row(Work& w, const RunnerSteps& steps, const std::string& shown_top_weight,
+                    const std::string& runners_text) {
+        CardRow& r = row(w);
+        Runner& runner = r.runner;
+        runner.horseno = steps.slot;
+        runner.name = horse_name_entered(steps.name);
+        HorseFinish finish;
+        finish.age = steps.age;
+        finish.form = steps.form;
+        finish.entries = steps.entries;
+        finish.top_weight = shown_top_weight;
+        finish.weight = steps.weight;
+        finish.betting = steps.betting;
+        finish.runners = runners_text;
+        finish.horse_number = steps.number;
+        finish_runner(runner, finish);
+        r.outcome = RowOutcome::Imported;
+        if (!steps.unrated.empty()) {
+            // Only what the card gives is kept; the wizard can complete it later.
+            runner.rating = 0;
+            if (!steps.has_form)
+                runner.form.fill(0);
+            r.outcome = RowOutcome::Unrated;
+            note(w, ProblemKind::Unrated, "Imported without a rating: " + steps.unrated + ".");
+        }
+        if (!steps.cut_note.empty())
+            note(w, ProblemKind::Note, steps.cut_note);
+    }
+
+    // Step 4: the weight carried. Nothing when the row is left out.
     std::optional<double> weight_carried(Work& work, double top_weight) {
         const CardField kind = columns_.weight_kind();
         const std::string& written = text(work, kind);

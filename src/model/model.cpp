@@ -8,10 +8,6 @@ WeightUnits weight_units(const Settings& settings) {
     return settings.poundsonly == 1 ? WeightUnits::PoundsOnly : WeightUnits::StonesPounds;
 }
 
-void clear_runner(Runner& runner) {
-    runner = Runner{};
-}
-
 void clear_position(Position& position) {
     position = Position{};
 }

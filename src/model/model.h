@@ -137,7 +137,6 @@ struct Model {
 // --- Cleared and fresh values ---------------------------------------------------------
 
 void clear_position(Position& position);
-void clear_runner(Runner& runner);
 
 // A runner slot of a newly created race, or one whose data was deleted: horse number =
 // slot, name "<No Name>", everything else 0.

@@ -173,7 +173,15 @@ void print_ranking(PageOutput& page, const Position& race, const PredictionList&
     page.set_font_size(PAGE_SIZE);
 }
 
-} // namespace
+// The runners text the page shows and the number of runner slots and ranks it lists.
+// A runners box holding 2..20 is printed as it stands. Any other text (0, 1, 21 or more,
+// letters: a number the box has not accepted yet) would give a race the editor will not
+// keep, so the page shows the last accepted number instead, which is what the box returns
+// to when it is left. The count never exceeds the 20 runner slots of a race.
+struct PrintedRunners {
+    std::string text;
+    int count = 0;
+};
 
 PrintedRunners printed_runners(const PredictionFields& fields) {
     const double typed = value_of(fields.tot_runners);
@@ -185,6 +193,8 @@ PrintedRunners printed_runners(const PredictionFields& fields) {
     const double count = std::clamp(std::floor(accepted), 0.0, double{MAX_RUNNERS});
     return {fields.def_tot_runners, std::isnan(count) ? 0 : static_cast<int>(count)};
 }
+
+} // namespace
 
 void print_prediction_page(PageOutput& page, const Model& model, int16_t insertpos,
                            const PredictionFields& fields) {

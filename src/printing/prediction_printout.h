@@ -26,17 +26,6 @@ struct PredictionFields {
     std::string tw_kgs;
 };
 
-// The runners text the page shows and the number of runner slots and ranks it lists.
-// A runners box holding 2..20 is printed as it stands. Any other text (0, 1, 21 or more,
-// letters: a number the box has not accepted yet) would give a race the editor will not
-// keep, so the page shows the last accepted number instead, which is what the box returns
-// to when it is left. The count never exceeds the 20 runner slots of a race.
-struct PrintedRunners {
-    std::string text;
-    int count = 0;
-};
-PrintedRunners printed_runners(const PredictionFields& fields);
-
 // Draws the whole page and ends the document. The runners are those of the race at
 // `insertpos`; the ranking is the model's PredictionList with its suggested bet.
 // Printer failures escape as PrinterError.

@@ -4,6 +4,10 @@
 
 namespace gallopex {
 
+namespace {
+
+// A field as it stands, or quoted with its quotes doubled when it holds a comma, a quote,
+// a line break or blanks at either end.
 std::string csv_field(const std::string& text) {
     const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -17,6 +21,8 @@ std::string csv_field(const std::string& text) {
     }
     return field + "\"";
 }
+
+} // namespace
 
 std::string csv_text(const std::string& text) {
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)

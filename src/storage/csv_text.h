@@ -5,10 +5,6 @@
 
 namespace gallopex {
 
-// A field as it stands, or quoted with its quotes doubled when it holds a comma, a quote,
-// a line break or blanks at either end.
-std::string csv_field(const std::string& text);
-
 // A text cell: as csv_field, but a text a spreadsheet would take for a formula (starting
 // with =, +, -, @, a tab or a CR) gets a leading apostrophe, so that it stays text.
 std::string csv_text(const std::string& text);

@@ -13,8 +13,8 @@ namespace {
 constexpr const char* DATABASE_FILTER = "Gallopex Database (*.gxd)|*.gxd";
 constexpr const char* DATABASE_EXTENSION = ".gxd";
 
-} // namespace
-
+// The entries window's scroll range for a list ending before `next_free`: enabled from 1
+// to next_free - 10 when next_free is 11 or more, otherwise disabled.
 ScrollRange scroll_range_for(int16_t next_free) {
     if (next_free >= VISIBLE_ROWS + 1)
         return ScrollRange{true, 1, static_cast<int16_t>(next_free - VISIBLE_ROWS)};
@@ -33,6 +33,8 @@ Message only_loaded_first_message() {
                    "Gallopex has only loaded the first" + signed_num_text(MAX_ENTRIES) +
                        " race entries in this Database."};
 }
+
+} // namespace
 
 Message file_error_message(const FileError& error, std::string_view verb_phrase,
                            const std::string& file_name) {
@@ -125,6 +127,10 @@ SaveResult save_database_file(Model& model) {
     return result;
 }
 
+namespace {
+
+// Save Database As once the name is chosen: the name becomes db_file_name before the
+// write, so it stays even when the write fails (errors say "while opening the file").
 SaveResult save_database_as_file(Model& model, const std::string& chosen_path) {
     SaveResult result;
     model.state.db_file_name = chosen_path;
@@ -137,6 +143,19 @@ SaveResult save_database_as_file(Model& model, const std::string& chosen_path) {
     }
     return result;
 }
+
+FileDialogRequest open_database_request(const std::string& program_folder) {
+    FileDialogRequest request;
+    request.title = "Open Database...";
+    request.filter = DATABASE_FILTER;
+    request.default_extension = DATABASE_EXTENSION;
+    request.initial_name = program_folder + "/*.gxd";
+    request.overwrite_prompt = false;
+    request.hide_read_only = true;
+    return request;
+}
+
+} // namespace
 
 OpenResult open_database(Model& model, Platform& platform) {
     if (model.state.window_level > 0 || model.state.tutorial_mode == 1)
@@ -171,17 +190,6 @@ SaveResult save_database_as(Model& model, Platform& platform, const std::string&
     if (chosen.outcome != DialogOutcome::Accepted)
         return {};
     return save_database_as_file(model, chosen.path);
-}
-
-FileDialogRequest open_database_request(const std::string& program_folder) {
-    FileDialogRequest request;
-    request.title = "Open Database...";
-    request.filter = DATABASE_FILTER;
-    request.default_extension = DATABASE_EXTENSION;
-    request.initial_name = program_folder + "/*.gxd";
-    request.overwrite_prompt = false;
-    request.hide_read_only = true;
-    return request;
 }
 
 FileDialogRequest save_database_request(const std::string& program_folder, const Date& today) {

@@ -24,10 +24,6 @@ struct ScrollRange {
     bool operator==(const ScrollRange&) const = default;
 };
 
-// The entries window's scroll range for a list ending before `next_free`: enabled from 1
-// to next_free - 10 when next_free is 11 or more, otherwise disabled.
-ScrollRange scroll_range_for(int16_t next_free);
-
 struct OpenResult {
     // The model now holds the file: the window resets its choices, buttons and rows,
     // redraws, and sets the scroll bar to value 1 with `scroll`.
@@ -67,10 +63,6 @@ OpenResult open_command_line(Model& model, std::string_view command_line);
 // nothing; the dialog-driven save_database below checks for changes by others first.
 SaveResult save_database_file(Model& model);
 
-// Save Database As once the name is chosen: the name becomes db_file_name before the
-// write, so it stays even when the write fails (errors say "while opening the file").
-SaveResult save_database_as_file(Model& model, const std::string& chosen_path);
-
 // --- The same commands driven through the platform's dialogs ----------------------------
 // They do nothing while a window is open over the main window (window_level above 0);
 // Open also does nothing during the tutorial. A cancelled dialog changes nothing and
@@ -85,7 +77,6 @@ SaveResult save_database_as(Model& model, Platform& platform, const std::string&
 
 // --- Pieces ------------------------------------------------------------------------------
 
-FileDialogRequest open_database_request(const std::string& program_folder);
 FileDialogRequest save_database_request(const std::string& program_folder, const Date& today);
 
 // The program's command line as one text: every double quote becomes a blank, then the
@@ -93,8 +84,6 @@ FileDialogRequest save_database_request(const std::string& program_folder, const
 std::string clean_command_line(std::string_view command_line);
 
 // The messages of the file commands.
-Message not_recognised_message();
-Message only_loaded_first_message();
 Message changed_on_disk_question(const std::string& file_name);
 Message file_error_message(const FileError& error, std::string_view verb_phrase,
                            const std::string& file_name);

@@ -78,6 +78,22 @@ OptionsRead read_options(std::FILE* file, Settings& settings) {
     return result;
 }
 
+namespace {
+
+// Creates or replaces the options file with the defaults; `settings` are not involved.
+std::optional<Message> save_default_options(const std::string& path) {
+    const auto error =
+        write_file_atomically(path, [](std::FILE* file) { write_lines(file, Settings{}); });
+    if (!error)
+        return std::nullopt;
+    return Message{MessageIcon::Exclamation, OPTIONS_ERROR,
+                   "Gallopex encountered an error while writing the options file\n"
+                   "for the first time. Please contact support.\n\n" +
+                       error->description};
+}
+
+} // namespace
+
 std::optional<Message> load_options(const std::string& path, Settings& settings, AppState& state) {
     FileError error;
     FileHandle file = open_regular_file(path, error);
@@ -95,17 +111,6 @@ std::optional<Message> load_options(const std::string& path, Settings& settings,
     if (read.error)
         return read_error_message(read.error->description);
     return std::nullopt;
-}
-
-std::optional<Message> save_default_options(const std::string& path) {
-    const auto error =
-        write_file_atomically(path, [](std::FILE* file) { write_lines(file, Settings{}); });
-    if (!error)
-        return std::nullopt;
-    return Message{MessageIcon::Exclamation, OPTIONS_ERROR,
-                   "Gallopex encountered an error while writing the options file\n"
-                   "for the first time. Please contact support.\n\n" +
-                       error->description};
 }
 
 std::optional<Message> save_options(const std::string& path, const Settings& chosen,

@@ -33,9 +33,6 @@ inline constexpr const char* OPTIONS_FILE_NAME = "glpx.ini";
 // leaves `settings` untouched; a read error part-way keeps the settings read before it.
 std::optional<Message> load_options(const std::string& path, Settings& settings, AppState& state);
 
-// Creates or replaces the options file with the defaults; `settings` are not involved.
-std::optional<Message> save_default_options(const std::string& path);
-
 // The options window's Save: writes `chosen` (each number as "0" or "1") and, once the
 // file is in place, makes them the settings in memory. On failure the earlier file and
 // the settings in memory stay as they were, and the message to show is returned; the

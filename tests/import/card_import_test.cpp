@@ -39,7 +39,7 @@ CardPlan plan_for(const std::string& csv, const Model& model, Date date = {2026,
 
 const std::string HEADER = "Meeting,Time,No,Horse,Form,Age,Weight,Betting,Place\n";
 
-// The real-window walk-through's evening (scripts/e2e.sh) typed through the wizards gives
+// The real-window walk-through's evening (tests/e2e/evening.sh) typed through the wizards gives
 // tests/e2e/evening.gxd.in; the same figures as a card give the same bytes.
 TEST(CardImport, TheWizardAndTheImportAgree) {
     std::string expected = read_bytes(GALLOPEX_TEST_DATA "/../../e2e/evening.gxd.in");

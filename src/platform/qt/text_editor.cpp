@@ -4,12 +4,18 @@
 
 namespace gallopex {
 
+namespace {
+
+// Graphical plain-text editors in the order they are tried; the desktop's own opener
+// (xdg-open) is the last resort.
 QStringList text_editor_candidates() {
     return {
         QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),  QStringLiteral("kate"),
         QStringLiteral("mousepad"),          QStringLiteral("pluma"),  QStringLiteral("xed"),
         QStringLiteral("featherpad"),        QStringLiteral("kwrite"), QStringLiteral("xdg-open")};
 }
+
+} // namespace
 
 std::optional<QString>
 start_text_editor_with(const QString& path, const std::function<QString(const QString&)>& find,

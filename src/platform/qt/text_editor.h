@@ -9,10 +9,6 @@
 
 namespace gallopex {
 
-// Graphical plain-text editors in the order they are tried; the desktop's own opener
-// (xdg-open) is the last resort.
-QStringList text_editor_candidates();
-
 // Starts the first candidate found by `find` (a program name to its full path, empty when
 // not installed) with the absolute form of `path` as its only argument, through `start`
 // (program, arguments; true when it started). Returns a description of the failure.

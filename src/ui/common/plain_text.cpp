@@ -13,6 +13,8 @@ QLabel* plain_label(const QString& text, QWidget* parent, const QFont& font) {
     return label;
 }
 
+namespace {
+
 QString plain_tooltip(const QString& text) {
     // Tool tips have no plain-text switch: a text that would be taken for markup goes in
     // as markup that shows it literally.
@@ -20,6 +22,8 @@ QString plain_tooltip(const QString& text) {
         return text;
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
+
+} // namespace
 
 void set_plain_tooltip(QWidget* widget, const QString& text) {
     widget->setToolTip(plain_tooltip(text));

@@ -13,6 +13,5 @@ QLabel* plain_label(const QString& text, QWidget* parent, const QFont& font);
 
 // A tool tip that shows `text` as it is, even where it looks like markup.
 void set_plain_tooltip(QWidget* widget, const QString& text);
-QString plain_tooltip(const QString& text);
 
 } // namespace gallopex::ui

@@ -64,11 +64,16 @@ QString storable_text(const QString& text, TextCharacters characters, QString* r
     return kept;
 }
 
+namespace {
+
+// The hint a box shows when characters were left out.
 QString refused_characters_hint(const QString& refused) {
     return QStringLiteral("Gallopex stores only Western European letters and signs: "
                           "\"%1\" cannot be stored, so it was left out.")
         .arg(refused);
 }
+
+} // namespace
 
 StorableText::StorableText(TextCharacters characters, QLineEdit* box)
     : QValidator(box), characters_(characters), box_(box) {}

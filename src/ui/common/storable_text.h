@@ -23,9 +23,6 @@ enum class TextCharacters {
 // `text` as a box with these rules takes it; the characters left out go to `refused`.
 QString storable_text(const QString& text, TextCharacters characters, QString* refused = nullptr);
 
-// The hint a box shows when characters were left out.
-QString refused_characters_hint(const QString& refused);
-
 class StorableText : public QValidator {
 public:
     StorableText(TextCharacters characters, QLineEdit* box);

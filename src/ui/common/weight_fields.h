@@ -49,7 +49,6 @@ public:
 
     FieldBox* box(EntryBox box) const;
     FieldBox* stones() const { return stones_; }
-    FieldBox* pounds_box() const { return pounds_; }
     FieldBox* kilograms() const { return kilograms_; }
     // The box a user types the weight into first: stones, or pounds, or kilograms.
     FieldBox* first_box() const;

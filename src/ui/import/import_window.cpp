@@ -139,8 +139,26 @@ ImportWindow::~ImportWindow() {
 
 void ImportWindow::build() {
     auto* layout = new QVBoxLayout(this);
-    const bool cards = kind_ == ImportKind::Cards;
+    add_texts(layout);
+    layout->addWidget(make_preview(), 1);
+    layout->addWidget(make_status());
+    layout->addLayout(make_buttons());
+    add_shortcuts();
 
+    setTabOrder(table_, problems_);
+    setTabOrder(problems_, stop_);
+    setTabOrder(stop_, choose_);
+    setTabOrder(choose_, paste_);
+    setTabOrder(paste_, import_);
+    setTabOrder(import_, cancel_);
+    set_reading(false);
+    show_preview();
+}
+
+// Above the preview: where the card comes from, how to choose one, why it was refused and
+// which of its columns are used for nothing.
+void ImportWindow::add_texts(QVBoxLayout* layout) {
+    const bool cards = kind_ == ImportKind::Cards;
     source_ = wrapped_label(this);
     source_->setObjectName(QStringLiteral("source"));
     QFont bold = source_->font();
@@ -169,15 +187,19 @@ void ImportWindow::build() {
     ignored_->setObjectName(QStringLiteral("ignored"));
     ignored_->hide();
     layout->addWidget(ignored_);
+}
 
+// The rows of the card above, its problems below.
+QSplitter* ImportWindow::make_preview() {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
 
     auto* upper = new QWidget(splitter);
     auto* upper_layout = new QVBoxLayout(upper);
     upper_layout->setContentsMargins(0, 0, 0, 0);
-    auto* rows_label =
-        new QLabel(cards ? QStringLiteral("&Runners:") : QStringLiteral("&Results:"), upper);
+    auto* rows_label = new QLabel(kind_ == ImportKind::Cards ? QStringLiteral("&Runners:")
+                                                             : QStringLiteral("&Results:"),
+                                  upper);
     rows_ = new PreviewTableModel(this);
     sorted_ = new PreviewSortModel(this);
     sorted_->setSourceModel(rows_);
@@ -216,10 +238,12 @@ void ImportWindow::build() {
     splitter->addWidget(lower);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
+    return splitter;
+}
 
-    // The totals, or while a card is read, how far it got: one line either way, so the
-    // window does not jump.
+// The totals, or while a card is read, how far it got: one line either way, so the window
+// does not jump.
+QStackedWidget* ImportWindow::make_status() {
     status_ = new QStackedWidget(this);
     totals_ = wrapped_label(status_);
     totals_->setObjectName(QStringLiteral("totals"));
@@ -239,9 +263,11 @@ void ImportWindow::build() {
     progress_row->addWidget(stop_);
     status_->addWidget(progress_page);
     status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(status_);
     connect(stop_, &QPushButton::clicked, this, &ImportWindow::stop_reading);
+    return status_;
+}
 
+QHBoxLayout* ImportWindow::make_buttons() {
     auto* buttons = new QHBoxLayout;
     choose_ = new QPushButton(QStringLiteral("Choose &File..."), this);
     choose_->setObjectName(QStringLiteral("choose_file"));
@@ -267,11 +293,15 @@ void ImportWindow::build() {
     buttons->insertWidget(
         0, make_help_button(*this, platform_,
                             kind_ == ImportKind::Cards ? CARDS_HELP_TOPIC : RESULTS_HELP_TOPIC));
-    layout->addLayout(buttons);
     connect(choose_, &QPushButton::clicked, this, &ImportWindow::choose_file);
     connect(paste_, &QPushButton::clicked, this, &ImportWindow::paste);
     connect(import_, &QPushButton::clicked, this, &ImportWindow::import_now);
     connect(cancel_, &QPushButton::clicked, this, &ImportWindow::reject);
+    return buttons;
+}
+
+// Ctrl+O and Ctrl+V, while their buttons are on.
+void ImportWindow::add_shortcuts() {
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] {
         if (choose_->isEnabled())
@@ -282,15 +312,6 @@ void ImportWindow::build() {
         if (paste_->isEnabled())
             paste();
     });
-
-    setTabOrder(table_, problems_);
-    setTabOrder(problems_, stop_);
-    setTabOrder(stop_, choose_);
-    setTabOrder(choose_, paste_);
-    setTabOrder(paste_, import_);
-    setTabOrder(import_, cancel_);
-    set_reading(false);
-    show_preview();
 }
 
 // --- Reading --------------------------------------------------------------------------

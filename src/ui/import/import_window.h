@@ -27,15 +27,18 @@
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class QThread;
 class QTimer;
+class QVBoxLayout;
 
 namespace gallopex::ui {
 
@@ -96,6 +99,11 @@ private:
     struct Reading;
 
     void build();
+    void add_texts(QVBoxLayout* layout);
+    QSplitter* make_preview();
+    QStackedWidget* make_status();
+    QHBoxLayout* make_buttons();
+    void add_shortcuts();
     void start_reading(std::shared_ptr<Reading> reading);
     void poll_progress();
     void finish_reading();

@@ -48,7 +48,6 @@ public:
     QString icon_picture(int row) const;
     QString race_icon_picture(int row) const;
     QLabel* caption_label(int row) const { return rows_[row].mrlabel; }
-    QLabel* date_label(int row) const { return rows_[row].datemade; }
 
     NameField* name_field() const { return editfield_; }
     QLabel* pointer() const { return starthere2_; }

@@ -93,7 +93,6 @@ private:
     // Waits for the reading thread after telling it to stop.
     void stop_thread();
     std::string open_database_name() const;
-    std::string read_from_text() const;
     std::optional<std::string> choose_file_to_save(const std::string& title,
                                                    const std::string& filter,
                                                    const std::string& extension);

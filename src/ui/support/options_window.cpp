@@ -41,8 +41,33 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     QWidget* body = frame_with_caption(*this, true);
     setModal(true);
 
-    // The strip runs the full height of the window: should the controls need more room
-    // than the picture has (large fonts), its bottom colour carries on below it.
+    auto* controls = new QVBoxLayout;
+    controls->setContentsMargins(12, 6, 12, 10);
+    controls->setSpacing(4);
+    controls->addWidget(make_weight_frame());
+    controls->addWidget(make_multimedia_frame());
+    controls->addWidget(make_course_frame());
+    controls->addStretch(1);
+    controls->addLayout(make_buttons());
+
+    auto* layout = new QHBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(make_strip());
+    layout->addLayout(controls, 1);
+
+    connect_controls();
+    show_settings(model_.settings);
+
+    QSize size = body->sizeHint();
+    size.setWidth(qMax(size.width(), STRIP_WIDTH + 380));
+    size.setHeight(qMax(size.height(), STRIP_HEIGHT));
+    body->setFixedSize(size);
+}
+
+// The strip runs the full height of the window: should the controls need more room than
+// the picture has (large fonts), its bottom colour carries on below it.
+QLabel* OptionsWindow::make_strip() {
     auto* strip = named(new QLabel, "options_strip");
     const QPixmap strip_picture =
         picture(QStringLiteral("options_strip"), QSize(STRIP_WIDTH, STRIP_HEIGHT));
@@ -59,8 +84,10 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
         strip->setPalette(strip_colours);
         strip->setAutoFillBackground(true);
     }
+    return strip;
+}
 
-    // Weight measurement
+QGroupBox* OptionsWindow::make_weight_frame() {
     auto* weight = named(new QGroupBox(QStringLiteral(" Weight Measurement ")), "weight_frame");
     metricset_[0] =
         named(new QRadioButton(QStringLiteral("Imperial (Stones \"st\" and Pounds \"lb\")")),
@@ -75,14 +102,18 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     weight_layout->setColumnMinimumWidth(0, 20);
     weight_layout->addWidget(poundsonly_, 1, 1);
     weight_layout->addWidget(metricset_[1], 2, 0, 1, 2);
+    return weight;
+}
 
-    // Multimedia
+QGroupBox* OptionsWindow::make_multimedia_frame() {
     auto* multimedia = named(new QGroupBox(QStringLiteral(" Multimedia ")), "multimedia_frame");
     soundon_ = named(new QCheckBox(QStringLiteral("Commentary On")), "soundon");
     auto* multimedia_layout = new QVBoxLayout(multimedia);
     multimedia_layout->addWidget(soundon_);
+    return multimedia;
+}
 
-    // Course name database
+QGroupBox* OptionsWindow::make_course_frame() {
     auto* courses = named(new QGroupBox(QStringLiteral(" Course Name Database ")), "course_frame");
     meetdata_[0] =
         named(new QRadioButton(QStringLiteral("Use Default (UK Meetings)")), "meetdata0");
@@ -103,8 +134,10 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     course_layout->addWidget(browsebut_, 1, 2);
     course_layout->addWidget(editbut_, 2, 1, 1, 2, Qt::AlignRight);
     course_layout->setColumnStretch(1, 1);
+    return courses;
+}
 
-    // Buttons
+QHBoxLayout* OptionsWindow::make_buttons() {
     savebut_ = named(new QPushButton(QStringLiteral("Save")), "savebut");
     cancelbut_ = named(new QPushButton(QStringLiteral("Cancel")), "cancelbut");
     helpbut_ = named(new QPushButton(QStringLiteral("Help")), "helpbut");
@@ -114,22 +147,10 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(savebut_);
     buttons->addWidget(cancelbut_);
+    return buttons;
+}
 
-    auto* controls = new QVBoxLayout;
-    controls->setContentsMargins(12, 6, 12, 10);
-    controls->setSpacing(4);
-    controls->addWidget(weight);
-    controls->addWidget(multimedia);
-    controls->addWidget(courses);
-    controls->addStretch(1);
-    controls->addLayout(buttons);
-
-    auto* layout = new QHBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(strip);
-    layout->addLayout(controls, 1);
-
+void OptionsWindow::connect_controls() {
     connect(metricset_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
     connect(metricset_[1], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
     connect(meetdata_[0], &QRadioButton::toggled, this, &OptionsWindow::update_enabling);
@@ -140,13 +161,6 @@ OptionsWindow::OptionsWindow(Model& model, Platform& platform, QWidget* parent)
     connect(cancelbut_, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpbut_, &QPushButton::clicked, this,
             [this] { platform_.show_help_topic(OPTIONS_HELP_TOPIC); });
-
-    show_settings(model_.settings);
-
-    QSize size = body->sizeHint();
-    size.setWidth(qMax(size.width(), STRIP_WIDTH + 380));
-    size.setHeight(qMax(size.height(), STRIP_HEIGHT));
-    body->setFixedSize(size);
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {

@@ -12,6 +12,9 @@
 #include <string>
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,6 +34,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window's parts, each made with its controls.
+    QLabel* make_strip();
+    QGroupBox* make_weight_frame();
+    QGroupBox* make_multimedia_frame();
+    QGroupBox* make_course_frame();
+    QHBoxLayout* make_buttons();
+    void connect_controls();
+
     void show_settings(const Settings& settings);
     void update_enabling();
     void choose_course_file();

@@ -5,25 +5,19 @@
 // database saved. The saved file is compared byte for byte with a file built here from the
 // database layout: the records of the two entries and three runners are written out by
 // hand, the empty positions and the untouched runner slots are generated.
-#include "fake_platform.h"
-#include "model/model.h"
-#include "ui/main/main_window.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/race_editor/runner_box.h"
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
-#include "window_acts.h"
+#include "window_harness.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -86,28 +80,6 @@ QString first_difference(const QByteArray& actual, const QByteArray& expected) {
 
 // --- Driving the windows ------------------------------------------------------------------
 
-// The keyboard of a user: keys go to whatever has the focus in `window`.
-void type(QWidget* window, const QString& text) {
-    QVERIFY2(window->focusWidget(), "nothing has the keyboard focus");
-    QTest::keyClicks(window->focusWidget(), text);
-}
-void enter(QWidget* window) {
-    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-    settle();
-}
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s in %s", name, qPrintable(window->objectName()));
-    return found;
-}
-
-void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-    settle();
-}
-
 // Opens a drop-down list and clicks the item `text`.
 void pick_from_list(QComboBox* box, const QString& text) {
     box->showPopup();
@@ -128,33 +100,21 @@ private slots:
 };
 
 void EveningTest::fromANewMeetingToTheSavedFile() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const std::string here = folder.path().toStdString();
     // Not the first run: imperial weights, commentary on, the built-in course list.
-    {
-        QFile options(folder.filePath(QStringLiteral("glpx.ini")));
-        QVERIFY(options.open(QIODevice::WriteOnly));
-        options.write("GLPX_7592631v11\r\n0\r\n1\r\n0\r\n\r\n0\r\n");
-    }
-    FakePlatform platform;
-    platform.options_path = here + "/glpx.ini";
-    platform.program_folder_path = here;
-    platform.data_folder_path = here;
-    const std::string saved_path = here + "/Races - 16 Dec 2026.gxd";
-    platform.save_results.push_back({DialogOutcome::Accepted, saved_path, ""});
-
-    auto model = std::make_unique<Model>();
-    MainWindow main(*model, platform);
-    main.start_up("");
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    activate(&main);
+    ProgramFolderHarness h("GLPX_7592631v11\r\n0\r\n1\r\n0\r\n\r\n0\r\n",
+                           "Races - 16 Dec 2026.gxd");
+    QVERIFY(h.folder.isValid());
+    QVERIFY(QTest::qWaitForWindowExposed(h.main.get()));
+    const std::string& here = h.here;
+    FakePlatform& platform = h.platform;
+    const std::unique_ptr<Model>& model = h.model;
+    MainWindow& main = *h.main;
+    const std::string& saved_path = h.saved_path;
     QVERIFY(platform.messages.empty());
 
     // 1. New Meeting and Go; Ascot picked from the course list, then Enter.
-    auto* go = child<PictureButton>(&main, "gobut");
-    click(go);
+    auto* go = find<PictureButton>(&main, "gobut");
+    h.click(go);
     NameField* field = main.name_field();
     QVERIFY(field->isVisible());
     pick_from_list(field, QStringLiteral("Ascot"));
@@ -163,19 +123,19 @@ void EveningTest::fromANewMeetingToTheSavedFile() {
     QCOMPARE(model->list[1].entry.caption, std::string("Ascot"));
 
     // 2. New Race and Go: the wizard takes 2.30, 12 runners and 10 st 0 lb.
-    click(child<QLabel>(&main, "newitem2"));
-    click(go);
+    h.click(find<QLabel>(&main, "newitem2"));
+    h.click(go);
     auto* addrace = main.findChild<AddRaceWizard*>();
     QVERIFY(addrace);
     activate(addrace);
-    type(addrace, QStringLiteral("2.30"));
-    enter(addrace);
-    type(addrace, QStringLiteral("12"));
-    enter(addrace);
-    type(addrace, QStringLiteral("10"));
-    enter(addrace); // on to the pounds
-    type(addrace, QStringLiteral("0"));
-    enter(addrace);
+    type_at_focus(addrace, QStringLiteral("2.30"));
+    enter_at_focus(addrace);
+    type_at_focus(addrace, QStringLiteral("12"));
+    enter_at_focus(addrace);
+    type_at_focus(addrace, QStringLiteral("10"));
+    enter_at_focus(addrace); // on to the pounds
+    type_at_focus(addrace, QStringLiteral("0"));
+    enter_at_focus(addrace);
     QVERIFY(main.findChildren<AddRaceWizard*>().isEmpty());
     QCOMPARE(model->list[2].entry.caption,
              std::string("2:30 (Runners: 12 - Top Weight: 10st 0lb)"));
@@ -184,8 +144,8 @@ void EveningTest::fromANewMeetingToTheSavedFile() {
                                        here + "/sound/topweight1.wav"}));
 
     // 3. New Horse and Go: the race editor opens with the horse wizard for a new runner.
-    click(child<QLabel>(&main, "newitem3"));
-    click(go);
+    h.click(find<QLabel>(&main, "newitem3"));
+    h.click(go);
     auto* editor = main.findChild<RaceEditor*>();
     QVERIFY(editor);
     QVERIFY(editor->horse_wizard());
@@ -196,9 +156,9 @@ void EveningTest::fromANewMeetingToTheSavedFile() {
         activate(wizard);
         for (const QString& keys : steps) {
             if (keys == QLatin1String("<enter>"))
-                enter(wizard);
+                enter_at_focus(wizard);
             else
-                type(wizard, keys);
+                type_at_focus(wizard, keys);
         }
         QVERIFY(!editor->horse_wizard());
         activate(editor);
@@ -230,26 +190,26 @@ void EveningTest::fromANewMeetingToTheSavedFile() {
     enter_horse({ENTER, ENTER, ENTER, ENTER, ENTER, ENTER});
     QCOMPARE(model->list[2].runners[2].rating, 337);
 
-    auto* top = child<QLabel>(editor, "hresult1");
+    auto* top = find<QLabel>(editor, "hresult1");
     QCOMPARE(top->text(), QStringLiteral("Horse 2 (337)"));
-    QCOMPARE(child<QLabel>(editor, "hresult2")->text(), QStringLiteral("Horse 11 (208)"));
-    QCOMPARE(child<QLabel>(editor, "hresult3")->text(), QStringLiteral("Horse 7 (205)"));
+    QCOMPARE(find<QLabel>(editor, "hresult2")->text(), QStringLiteral("Horse 11 (208)"));
+    QCOMPARE(find<QLabel>(editor, "hresult3")->text(), QStringLiteral("Horse 7 (205)"));
     QCOMPARE(top->toolTip(), QStringLiteral("Suggested Bet: 4 point win on horse 2"));
 
     // 6. After the race: the finishers. Twelve runners open three places.
-    pick_from_list(child<QComboBox>(editor, "actualres1"), QStringLiteral("Horse 7 (Red Rum)"));
-    pick_from_list(child<QComboBox>(editor, "actualres2"),
+    pick_from_list(find<QComboBox>(editor, "actualres1"), QStringLiteral("Horse 7 (Red Rum)"));
+    pick_from_list(find<QComboBox>(editor, "actualres2"),
                    QStringLiteral("Horse 2 (Desert Orchid)"));
-    pick_from_list(child<QComboBox>(editor, "actualres3"), QStringLiteral("Horse 11 (Arkle)"));
-    QVERIFY(!child<QComboBox>(editor, "actualres4")->isEnabled());
+    pick_from_list(find<QComboBox>(editor, "actualres3"), QStringLiteral("Horse 11 (Arkle)"));
+    QVERIFY(!find<QComboBox>(editor, "actualres4")->isEnabled());
     QVERIFY(platform.messages.empty());
 
     // 7. Close the editor, then Save Database (no name yet, so the save dialog asks).
-    child<QAction>(editor, "file_close_menu")->trigger();
+    find<QAction>(editor, "file_close_menu")->trigger();
     settle();
     QVERIFY(main.findChildren<RaceEditor*>().isEmpty());
     QCOMPARE(model->state.window_level, 0);
-    child<QAction>(&main, "file_save_menu")->trigger();
+    find<QAction>(&main, "file_save_menu")->trigger();
     QCOMPARE(platform.save_requests.size(), size_t(1));
     QVERIFY(platform.messages.empty());
     QCOMPARE(model->state.db_file_name, saved_path);

@@ -1,15 +1,12 @@
 // The graph window opened from the main window: its layout, the marks of each race, the
 // "Show 2nd Top Rated Horses" box, its menus and printout, and closing.
-#include "fake_platform.h"
 #include "kept_page.h"
-#include "model/entry_list.h"
-#include "race_entries.h"
 #include "recording_page_output.h"
 #include "ui/graph/graph_panel.h"
 #include "ui/graph/graph_window.h"
 #include "ui/main/entries_panel.h"
-#include "ui/main/main_window.h"
 #include "ui/main/picture_button.h"
+#include "window_harness.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,23 +33,14 @@ QColor qt_colour(Rgb colour) {
 }
 
 // The main window on the fake platform with a meeting "Ascot" at position 1 and its races.
-struct Fixture {
-    std::unique_ptr<Model> model = std::make_unique<Model>();
-    FakePlatform platform;
-    std::unique_ptr<MainWindow> main;
-
+struct Fixture : WindowHarness<MainWindow> {
     explicit Fixture(int races) {
-        reset_model(*model);
-        main = std::make_unique<MainWindow>(*model, platform);
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            qWarning("the main window was not exposed");
-        menu_additem(*model, *main, EntryKind::Meeting, "Ascot", "5 Jan, 2003");
+        add_meeting("Ascot");
         for (int n = 1; n <= races; ++n) {
             const std::string time = std::to_string(1 + (n - 1) / 4) + ":" +
                                      std::to_string((n - 1) % 4 * 15 / 10) +
                                      std::to_string((n - 1) % 4 * 15 % 10);
-            add_race_entry(*model, *main, "Ascot", time, 11, 140, "5 Jan, 2003");
+            add_race("Ascot", time, 11, 140);
             Position& race = at(*model, 1 + n);
             for (int k = 1; k <= 11; ++k)
                 race.runners[k].name = names[static_cast<size_t>(k)];

@@ -3,7 +3,6 @@
 // tables, chart and skipped files it shows, Cancel, the remembered folder, printing and
 // saving.
 #include "analysis/season_tables.h"
-#include "fake_platform.h"
 #include "files.h"
 #include "kept_page.h"
 #include "page_script.h"
@@ -11,9 +10,8 @@
 #include "season_days.h"
 #include "storage/database_file.h"
 #include "ui/main/entries_panel.h"
-#include "ui/main/main_window.h"
 #include "ui/season/season_window.h"
-#include "window_acts.h"
+#include "window_harness.h"
 
 #include <QAction>
 #include <QChart>
@@ -54,17 +52,10 @@ struct SeasonFolder {
     }
 };
 
-// The main window on the fake platform, showing `model`.
-struct Fixture {
-    std::unique_ptr<Model> model;
-    FakePlatform platform;
-    std::unique_ptr<MainWindow> main;
-
-    explicit Fixture(std::unique_ptr<Model> database = empty_model()) : model(std::move(database)) {
-        main = std::make_unique<MainWindow>(*model, platform);
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            qWarning("the main window was not exposed");
+// The main window on the fake platform, showing `database`.
+struct Fixture : WindowHarness<MainWindow> {
+    explicit Fixture(std::unique_ptr<Model> database = empty_model())
+        : WindowHarness(std::move(database)) {
         main->menu_redraw();
     }
 

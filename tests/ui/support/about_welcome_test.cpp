@@ -1,9 +1,9 @@
 // The about and welcome windows: their texts, the web link, and how they close.
-#include "fake_platform.h"
 #include "own_caption.h"
 #include "ui/support/about_window.h"
 #include "ui/support/welcome_window.h"
 #include "version/version.h"
+#include "window_harness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +13,6 @@ using namespace gallopex;
 using namespace gallopex::ui;
 
 namespace {
-
-template <typename T> T* child(QWidget& window, const char* name) {
-    T* widget = window.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 void expect_fixed_modal_without_title_buttons(QDialog& window) {
     expect_own_caption(window, false);
@@ -42,49 +35,49 @@ private slots:
 };
 
 void AboutWelcomeTest::about_shows_version_and_credits() {
-    FakePlatform platform;
-    AboutWindow window(platform);
+    ModelHarness h;
+    AboutWindow window(h.platform);
     expect_fixed_modal_without_title_buttons(window);
     // The version is the project's, as the program reports it everywhere.
-    QCOMPARE(child<QLabel>(window, "version")->text(),
+    QCOMPARE(find<QLabel>(&window, "version")->text(),
              QString("Version ") + QLatin1String(gallopex::program_version));
-    const QString credits = child<QLabel>(window, "credits")->text();
+    const QString credits = find<QLabel>(&window, "credits")->text();
     QVERIFY(credits.contains("Gallopex"));
     QVERIFY(credits.contains("Horse race betting analyser"));
-    QCOMPARE(child<QPushButton>(window, "Command1")->text(), QString("Close"));
+    QCOMPARE(find<QPushButton>(&window, "Command1")->text(), QString("Close"));
     // The pictures are in place, whatever they show.
-    QVERIFY(!child<QLabel>(window, "about_banner")->pixmap().isNull());
-    QVERIFY(!child<QLabel>(window, "about_picture")->pixmap().isNull());
+    QVERIFY(!find<QLabel>(&window, "about_banner")->pixmap().isNull());
+    QVERIFY(!find<QLabel>(&window, "about_picture")->pixmap().isNull());
 }
 
 void AboutWelcomeTest::about_link_opens_web_page() {
-    FakePlatform platform;
-    AboutWindow window(platform);
+    ModelHarness h;
+    AboutWindow window(h.platform);
     window.show();
-    auto* link = child<QLabel>(window, "weblink");
+    auto* link = find<QLabel>(&window, "weblink");
     QCOMPARE(link->text(), QString("https://gallopex.example.org/"));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(255, 128, 0));
     QVERIFY(link->font().underline());
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(platform.web_addresses, std::vector<std::string>{"https://gallopex.example.org/"});
+    QCOMPARE(h.platform.web_addresses, std::vector<std::string>{"https://gallopex.example.org/"});
     QVERIFY(window.isVisible()); // nothing else happens
 
     // A press that ends outside the link is no click.
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
-    QCOMPARE(platform.web_addresses.size(), std::size_t(1));
+    QCOMPARE(h.platform.web_addresses.size(), std::size_t(1));
 }
 
 void AboutWelcomeTest::about_closes_with_close() {
-    FakePlatform platform;
-    AboutWindow window(platform);
+    ModelHarness h;
+    AboutWindow window(h.platform);
     window.show();
-    QTest::mouseClick(child<QPushButton>(window, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(&window, "Command1"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
-    QVERIFY(platform.web_addresses.empty());
+    QVERIFY(h.platform.web_addresses.empty());
 }
 
 void AboutWelcomeTest::welcome_texts() {
@@ -102,21 +95,21 @@ void AboutWelcomeTest::welcome_texts() {
         "to \"File -> Options\" in the main window.",
     };
     for (int i = 0; i < 5; ++i) {
-        auto* label = child<QLabel>(window, qPrintable(QString("Label%1").arg(i + 1)));
+        auto* label = find<QLabel>(&window, qPrintable(QString("Label%1").arg(i + 1)));
         QCOMPARE(label->text(), expected[i]);
         QCOMPARE(label->font().bold(), i == 4);
         // Nothing is cut off: each paragraph has the height its text needs.
         if (label->wordWrap())
             QVERIFY(label->height() >= label->heightForWidth(label->width()));
     }
-    QCOMPARE(child<QLabel>(window, "Label1")->font().pointSizeF(), 20.25);
+    QCOMPARE(find<QLabel>(&window, "Label1")->font().pointSizeF(), 20.25);
 
-    auto* ok = child<QLabel>(window, "Label7");
+    auto* ok = find<QLabel>(&window, "Label7");
     QCOMPARE(ok->text(), QString("OK"));
     QCOMPARE(ok->font().pointSizeF(), 18.0);
     QCOMPARE(ok->frameShape(), QFrame::Box);
     QCOMPARE(ok->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(!child<QLabel>(window, "logo")->pixmap().isNull());
+    QVERIFY(!find<QLabel>(&window, "logo")->pixmap().isNull());
     // Only the OK label acts; there is no other control.
     QVERIFY(window.findChildren<QAbstractButton*>().isEmpty());
 }
@@ -128,7 +121,7 @@ void AboutWelcomeTest::welcome_closes_only_with_ok() {
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_O})
         QTest::keyClick(&window, key);
     QVERIFY(window.isVisible());
-    QTest::mouseClick(child<QLabel>(window, "Label7"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>(&window, "Label7"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }

@@ -1,8 +1,8 @@
 // The options window: what it shows on opening, its enabling rules, the course-file
 // buttons, Help, Save and Cancel.
-#include "fake_platform.h"
 #include "own_caption.h"
 #include "ui/support/options_window.h"
+#include "window_harness.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -34,13 +34,6 @@ struct Controls {
     QPushButton* helpbut;
 };
 
-template <typename T> T* child(QWidget& window, const char* name) {
-    T* widget = window.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 // Clicks a button where its indicator is, as a user does for radio buttons and check boxes.
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -48,12 +41,12 @@ void click(QAbstractButton* button) {
 
 Controls controls_of(OptionsWindow& window) {
     return Controls{
-        child<QRadioButton>(window, "metricset0"), child<QRadioButton>(window, "metricset1"),
-        child<QCheckBox>(window, "poundsonly"),    child<QCheckBox>(window, "soundon"),
-        child<QRadioButton>(window, "meetdata0"),  child<QRadioButton>(window, "meetdata1"),
-        child<QLineEdit>(window, "datafilename"),  child<QPushButton>(window, "browsebut"),
-        child<QPushButton>(window, "editbut"),     child<QPushButton>(window, "savebut"),
-        child<QPushButton>(window, "cancelbut"),   child<QPushButton>(window, "helpbut")};
+        find<QRadioButton>(&window, "metricset0"), find<QRadioButton>(&window, "metricset1"),
+        find<QCheckBox>(&window, "poundsonly"),    find<QCheckBox>(&window, "soundon"),
+        find<QRadioButton>(&window, "meetdata0"),  find<QRadioButton>(&window, "meetdata1"),
+        find<QLineEdit>(&window, "datafilename"),  find<QPushButton>(&window, "browsebut"),
+        find<QPushButton>(&window, "editbut"),     find<QPushButton>(&window, "savebut"),
+        find<QPushButton>(&window, "cancelbut"),   find<QPushButton>(&window, "helpbut")};
 }
 
 } // namespace
@@ -90,13 +83,14 @@ private slots:
     void cancel_stores_nothing();
 
 private:
-    Model model_;
-    FakePlatform platform_;
+    // The window opens on its own: a model and the fake platform are all it needs.
+    ModelHarness harness_;
+    Model& model_ = *harness_.model;
+    FakePlatform& platform_ = harness_.platform;
 };
 
 void OptionsWindowTest::init() {
-    reset_model(model_);
-    platform_ = FakePlatform{};
+    harness_.reset();
 }
 
 void OptionsWindowTest::captions() {

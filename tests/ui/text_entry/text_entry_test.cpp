@@ -5,17 +5,14 @@
 // the box shows is what the file keeps. A decimal comma in a weight box is a decimal point,
 // and the file writes its numbers the same whatever the user's locale.
 #include "comma_locale.h"
-#include "fake_platform.h"
-#include "model/model.h"
 #include "storage/file_commands.h"
-#include "ui/main/main_window.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/race_editor/race_editor.h"
 #include "ui/support/options_window.h"
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
-#include "window_acts.h"
+#include "window_harness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,59 +72,20 @@ void paste_into_every_box(QWidget* window, int expected_boxes) {
     }
 }
 
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s in %s", name, qPrintable(window->objectName()));
-    return found;
-}
-
-void type(QWidget* window, const QString& text) {
-    QTest::keyClicks(window->focusWidget(), text);
-}
-void enter(QWidget* window) {
-    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-    settle();
-}
-
 QByteArray file_bytes(const std::string& path) {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A program folder with options (not a first run) and a name to save the database under.
-struct Evening {
-    QTemporaryDir folder;
-    std::string here = folder.path().toStdString();
-    std::string saved_path = here + "/Evening.gxd";
-    FakePlatform platform;
-    std::unique_ptr<Model> model = std::make_unique<Model>();
-    std::unique_ptr<MainWindow> main;
-
+struct Evening : ProgramFolderHarness {
     // `metric`: the options choose kilograms.
-    explicit Evening(bool metric = false) {
-        QFile options(folder.filePath(QStringLiteral("glpx.ini")));
-        if (!options.open(QIODevice::WriteOnly))
-            qFatal("no options file");
-        options.write(metric ? "GLPX_7592631v11\r\n1\r\n0\r\n0\r\n\r\n0\r\n"
-                             : "GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n");
-        options.close();
-        platform.options_path = here + "/glpx.ini";
-        platform.program_folder_path = here;
-        platform.data_folder_path = here;
-        platform.save_results.push_back({DialogOutcome::Accepted, saved_path, ""});
-        main = std::make_unique<MainWindow>(*model, platform);
-        main->start_up("");
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            qWarning("the main window was not exposed");
-        activate(main.get());
-    }
+    explicit Evening(bool metric = false)
+        : ProgramFolderHarness(metric ? "GLPX_7592631v11\r\n1\r\n0\r\n0\r\n\r\n0\r\n"
+                                      : IMPERIAL_OPTIONS,
+                               "Evening.gxd") {}
 
-    void click(const char* name) {
-        QTest::mouseClick(child<QWidget>(main.get(), name), Qt::LeftButton);
-        settle();
-    }
+    void click(const char* name) { ProgramFolderHarness::click(find<QWidget>(main.get(), name)); }
     // New Meeting and Go: the name field opens with the keyboard.
     QLineEdit* new_meeting() {
         click("gobut");
@@ -151,7 +109,7 @@ struct Evening {
             activate(editor->horse_wizard());
         return editor;
     }
-    void save() { child<QAction>(main.get(), "file_save_menu")->trigger(); }
+    void save() { find<QAction>(main.get(), "file_save_menu")->trigger(); }
 };
 
 } // namespace
@@ -182,20 +140,20 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     QVERIFY(addrace);
     paste_into_every_box(addrace, 5);
     // A time with a line break in it is a time with a blank in it: refused as such.
-    paste(child<QLineEdit>(addrace, "racetime"), QStringLiteral("2.30\n"));
-    QCOMPARE(child<QLineEdit>(addrace, "racetime")->text(), QStringLiteral("2:30 "));
-    enter(addrace);
+    paste(find<QLineEdit>(addrace, "racetime"), QStringLiteral("2.30\n"));
+    QCOMPARE(find<QLineEdit>(addrace, "racetime")->text(), QStringLiteral("2:30 "));
+    enter_at_focus(addrace);
     QCOMPARE(e.platform.message_texts().back(),
              std::string("The Race Time must only contain the following characters:\n\n"
                          "1234567890:"));
-    type(addrace, QStringLiteral("2.30"));
-    enter(addrace);
-    type(addrace, QStringLiteral("12"));
-    enter(addrace);
-    type(addrace, QStringLiteral("10"));
-    enter(addrace);
-    type(addrace, QStringLiteral("0"));
-    enter(addrace);
+    type_at_focus(addrace, QStringLiteral("2.30"));
+    enter_at_focus(addrace);
+    type_at_focus(addrace, QStringLiteral("12"));
+    enter_at_focus(addrace);
+    type_at_focus(addrace, QStringLiteral("10"));
+    enter_at_focus(addrace);
+    type_at_focus(addrace, QStringLiteral("0"));
+    enter_at_focus(addrace);
     QVERIFY(e.main->findChildren<AddRaceWizard*>().isEmpty());
 
     // The race editor with the horse wizard over it: every box of both.
@@ -203,23 +161,23 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     QVERIFY(editor && editor->horse_wizard());
     HorseWizard* wizard = editor->horse_wizard();
     paste_into_every_box(wizard, 13);
-    type(wizard, QStringLiteral("2"));
-    enter(wizard);
-    paste(child<QLineEdit>(wizard, "horsename"), QStringLiteral("Red\r\nRum") + QChar(0x7F));
-    QCOMPARE(child<QLineEdit>(wizard, "horsename")->text(), QStringLiteral("Red  Rum "));
-    enter(wizard);
+    type_at_focus(wizard, QStringLiteral("2"));
+    enter_at_focus(wizard);
+    paste(find<QLineEdit>(wizard, "horsename"), QStringLiteral("Red\r\nRum") + QChar(0x7F));
+    QCOMPARE(find<QLineEdit>(wizard, "horsename")->text(), QStringLiteral("Red  Rum "));
+    enter_at_focus(wizard);
     // Form, age, stones (Enter moves on to the pounds), pounds, position in betting.
     for (const char* keys : {"1", "5", "9", "4", "1"}) {
-        type(wizard, QString::fromLatin1(keys));
-        enter(wizard);
+        type_at_focus(wizard, QString::fromLatin1(keys));
+        enter_at_focus(wizard);
     }
     QVERIFY(!editor->horse_wizard());
     QCOMPARE(model.list[2].runners[2].name, std::string("Red  Rum "));
 
     activate(editor);
     paste_into_every_box(editor, 5);
-    paste(child<QLineEdit>(editor, "racetime"), QStringLiteral("2:\n30"));
-    child<QAction>(editor, "file_close_menu")->trigger();
+    paste(find<QLineEdit>(editor, "racetime"), QStringLiteral("2:\n30"));
+    find<QAction>(editor, "file_close_menu")->trigger();
     settle();
     QCOMPARE(model.list[2].details.racetime, std::string("2: 30"));
 
@@ -227,9 +185,9 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     OptionsWindow options(model, e.platform, e.main.get());
     options.show();
     paste_into_every_box(&options, 1);
-    child<QWidget>(&options, "meetdata1")->setProperty("checked", true);
-    paste(child<QLineEdit>(&options, "datafilename"), QStringLiteral("/tmp/a\r\nb.txt"));
-    QTest::mouseClick(child<QWidget>(&options, "savebut"), Qt::LeftButton);
+    find<QWidget>(&options, "meetdata1")->setProperty("checked", true);
+    paste(find<QLineEdit>(&options, "datafilename"), QStringLiteral("/tmp/a\r\nb.txt"));
+    QTest::mouseClick(find<QWidget>(&options, "savebut"), Qt::LeftButton);
     QCOMPARE(file_bytes(e.platform.options_path),
              QByteArray("GLPX_7592631v11\r\n0\r\n0\r\n1\r\n/tmp/a  b.txt\r\n0\r\n"));
 
@@ -286,8 +244,8 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
     AddRaceWizard* addrace = e.new_race();
     QVERIFY(addrace);
     for (const char* keys : {"2.30", "12", "64,5"}) {
-        type(addrace, QString::fromLatin1(keys));
-        enter(addrace);
+        type_at_focus(addrace, QString::fromLatin1(keys));
+        enter_at_focus(addrace);
     }
     QVERIFY(e.main->findChildren<AddRaceWizard*>().isEmpty());
     QCOMPARE(model.list[2].details.top_weight, 64.5 * 2.2);
@@ -297,8 +255,8 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
     QVERIFY(editor && editor->horse_wizard());
     HorseWizard* wizard = editor->horse_wizard();
     for (const char* keys : {"1", "", "1", "5", "64,6", "64,5", "1"}) {
-        type(wizard, QString::fromLatin1(keys));
-        enter(wizard);
+        type_at_focus(wizard, QString::fromLatin1(keys));
+        enter_at_focus(wizard);
     }
     // 64,6 kg was refused as above the top weight, not read as 64 kg.
     QCOMPARE(e.platform.message_texts(),
@@ -309,11 +267,11 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
 
     // The race editor's top weight.
     activate(editor);
-    auto* kilograms = child<QLineEdit>(editor, "tw_kgs");
+    auto* kilograms = find<QLineEdit>(editor, "tw_kgs");
     kilograms->setFocus();
     kilograms->selectAll();
     QTest::keyClicks(kilograms, QStringLiteral("65,5"));
-    child<QAction>(editor, "file_close_menu")->trigger();
+    find<QAction>(editor, "file_close_menu")->trigger();
     settle();
     QCOMPARE(model.list[2].details.top_weight, 144.1);
 

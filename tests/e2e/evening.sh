@@ -8,7 +8,7 @@
 #   again with the file on its command line, which must show the same entries.
 # A screenshot of every step is kept.
 #
-#   scripts/e2e.sh [--program PATH] [--screenshots FOLDER | --docs]
+#   tests/e2e/evening.sh [--program PATH] [--screenshots FOLDER | --docs]
 #     --program      the program to drive (default build/bin/gallopex)
 #     --screenshots  where the screenshots go (default a new folder gallopex-e2e.* in /tmp)
 #     --docs         the screenshots go to docs/screenshots/e2e/
@@ -16,7 +16,7 @@
 # Exits 0 when the evening went through, 1 when it did not (the last screenshot shows
 # where), and 77 when Xvfb, xdotool or ImageMagick is missing.
 set -Eeuo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 program=$root/build/bin/gallopex
 shots=""
 while [ $# -gt 0 ]; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes race cards that are odd but within the 4 MiB a card may have, for measuring what
-reading them costs (scripts/robustness.sh cards; docs/performance.md):
+reading them costs (tests/robustness/robustness.sh cards; docs/performance.md):
 
   ignored-columns.csv   a header naming 400,000 columns that no field takes, then 3 runners
   empty-columns.csv     races of three runners, each row followed by 40,000 empty
@@ -8,7 +8,7 @@ reading them costs (scripts/robustness.sh cards; docs/performance.md):
   empty-headings.csv    the header's own columns followed by 4 million empty headings
   one-letter-columns.csv   2 million one-letter columns that no field takes
 
-Usage: scripts/make-odd-cards.py FOLDER
+Usage: tests/robustness/make-odd-cards.py FOLDER
 """
 import os
 import sys

@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the add-race wizard's three steps (docs/screenshots/add-race-N.png)
-# on a virtual X server, typing into the real window as a user does. Needs a built tree
-# (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
+# The add-race wizard's three steps (add-race-N.png), typed into the real window as a user
+# does. Run by scripts/screenshots.sh add-race, on its virtual X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 preview=build/bin/preview_add_race_wizard
 out=${1:-docs/screenshots}
 mkdir -p "$out"
-
-if [ -z "${DISPLAY:-}" ] || [ "${1:-}" = "--xvfb" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 
 . scripts/lib/wait-for-window.sh
 window_named() { wait_for_window "$1" 50; } # title-pattern

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the help viewer (docs/screenshots/help-*.png): the real program
-# on a virtual X server opens Help > Contents, then the page on the ratings.
+# The help viewer (help-*.png): the real program opens Help > Contents, then the page on
+# the ratings. Run by scripts/screenshots.sh help, on its virtual X server.
 #   help-contents.png   the contents, as Help > Contents opens them
 #   help-ratings.png    "How the ratings work"
-# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-docs/screenshots}")
-if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
-  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
-fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder with an options file: not a first run.

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Takes the pictures of the season figures window over a generated season
-# (scripts/make-season.sh: 90 evenings, fixed seed, and a file that is not a database), and
-# renders the PDF that the window saves, into docs/screenshots/:
+# The season figures window over a generated season (tools/make-season.sh: 90 evenings,
+# fixed seed, and a file that is not a database), and the PDF that the window saves:
 #   season-tables.png        the window with its summary and tables
 #   season-chart.png         the chart of strike rate by rank with the intervals
 #   season-skipped.png       the files skipped
 #   season-printout-N.png    the pages of the PDF
-# The real program runs on a virtual X server of its own and is driven with xdotool.
-# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
+# The real program is driven with xdotool. Run by scripts/screenshots.sh season, on its
+# virtual X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
@@ -19,22 +18,18 @@ season_parent=/tmp/gallopex-season-screenshots
 season_folder="$season_parent/Evenings 2025"
 rm -rf "$season_parent"
 pid=""
-xvfb_pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$folder" "$season_parent"
 }
 trap cleanup EXIT
 
-. scripts/lib/virtual-display.sh
 . scripts/lib/wait-for-window.sh
-start_virtual_display "$folder/xvfb.log"
 
 # The program runs from a scratch folder of its own, with its options and its season
 # settings there.
 cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
-scripts/make-season.sh "$season_folder" >/dev/null
+tools/make-season.sh "$season_folder" >/dev/null
 printf 'Remember: back the favourite at Ascot.\n' >"$season_folder/notes.gxd"
 printf '[season]\nfolder=%s\n' "$season_folder" >"$folder/season.ini"
 

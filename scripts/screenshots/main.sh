@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the main window (docs/screenshots/main-*.png): runs the real
-# program on a virtual X server, drives it with xdotool and photographs it.
+# The main window (main-*.png): the real program driven with xdotool. Run by
+# scripts/screenshots.sh main, on its virtual X server.
 #   main-empty.png    the first run, after the welcome window: "Click Here to Start"
 #   main-races.png    a database of three meetings and their races, one race selected
 #   main-naming.png   a new meeting being named, the course list dropped down
-# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-docs/screenshots}")
-if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
-  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$out"
-fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder of its own, so that its options file is new.

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Takes the picture of the graph window on a virtual X server and renders the two printouts
-# (A4 and Letter) to PDF and PNG, into docs/screenshots/. Needs a built tree
-# (scripts/build.sh), xvfb, xdotool, ImageMagick and poppler-utils.
+# The graph window (graph-window.png) and its two printouts, A4 and Letter, rendered from
+# PDF (graph-printout*.png, prediction-printout*.png). Run by scripts/screenshots.sh graph,
+# on its virtual X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 preview=build/bin/preview_graph
 out=${1:-docs/screenshots}
 mkdir -p "$out"
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+. scripts/lib/wait-for-window.sh
 
 pdfs=$(mktemp -d)
 trap 'rm -rf "$pdfs"' EXIT
@@ -23,11 +20,7 @@ done
 
 "$preview" window &
 pid=$!
-id=""
-for _ in $(seq 50); do
-  id=$(xdotool search --onlyvisible --name "^Graph of Analysis" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-  sleep 0.1
-done
+id=$(wait_for_window "^Graph of Analysis" 50)
 sleep 0.5
 import -window "$id" "$out/graph-window.png"
 kill "$pid"

@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the import window (docs/screenshots/import-*.png): runs the real
-# program on a virtual X server, imports the example cards of docs/examples/ through the
-# File menu and its file dialog, and photographs the preview.
+# The import window (import-*.png): the real program imports the example cards of
+# docs/examples/ through the File menu and its file dialog, and the preview is
+# photographed. Run by scripts/screenshots.sh import, on its virtual X server.
 #   import-clean.png      the example evening: every row comes in
 #   import-problems.png   the same card with faults: rows left out (tinted) and runners
 #                         unrated, listed with their line numbers
 #   import-headings.png   a card with the headings a racing site prints ("Cloth/No",
 #                         "Wt.", "Fcast", "No.")
 #   import-results.png    the results of that card by horse name, with starting prices
-# Needs a built tree (scripts/build.sh) and the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$(pwd)
 out=$(realpath -m "${1:-docs/screenshots}")
-if [ -z "${GALLOPEX_IN_XVFB:-}" ]; then
-  GALLOPEX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$out"
-fi
 mkdir -p "$out"
 
 # The program runs from a scratch folder of its own with a home of its own.

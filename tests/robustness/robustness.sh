@@ -20,21 +20,24 @@
 #   5. race cards that are none - 50 MB of a card's rows, 50 MB and 3 MiB of random bytes -
 #      each refused with its message, timed, with the peak memory against that of the
 #      example card, through gallopex-cli import; and odd cards within the size a card may
-#      have (scripts/make-odd-cards.py: 400,000 ignored columns, millions of empty values
+#      have (tests/robustness/make-odd-cards.py: 400,000 ignored columns, millions of empty values
 #      or headings), each read, timed and measured the same way through gallopex-cli and
 #      (when xvfb-run and xdotool are there) through the program's import window.
-#   scripts/robustness.sh            every check; results in build/robustness/results.txt
-#   scripts/robustness.sh truncation|saves|huge|files|cards    one of them
+#   tests/robustness/robustness.sh        every check; results in build/robustness/results.txt
+#   tests/robustness/robustness.sh truncation|saves|huge|files|cards    one of them
+# CTest runs each of them as robustness_<name> (label robustness); GALLOPEX_BIN names the
+# folder of the programs (default build/bin).
 # Runs at the lowest priority (the machine is shared). Exits 1 when a check fails.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-bin=$(pwd)/build/bin
+cd "$(dirname "$0")/../.."
+bin=${GALLOPEX_BIN:-$(pwd)/build/bin}
 bench=$bin
 out=$(pwd)/build/robustness
 mkdir -p "$out"
 results=$out/results.txt
 which=${1:-all}
 status=0
+skipped=""
 [ "$which" = all ] && : >"$results"
 
 fail() { echo "FAIL: $*"; status=1; }
@@ -62,6 +65,7 @@ saves() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: needs root for the mounts"
     result "Failing saves" "skipped (needs root)"
+    skipped=yes
     return
   fi
   local area saved tried=0 intact=0
@@ -595,7 +599,7 @@ cards() {
   small=$(measure_cli 1 "binary data" import "$dir/binary-small.csv" --dry-run) ||
     fail "3 MiB of random bytes"
   # Odd cards within the size limit, read and imported as any card.
-  python3 scripts/make-odd-cards.py "$dir"
+  python3 tests/robustness/make-odd-cards.py "$dir"
   local odd_cards=(ignored-columns empty-columns empty-headings one-letter-columns) name
   local -A odd=() odd_window=()
   for name in "${odd_cards[@]}"; do
@@ -635,6 +639,8 @@ case $which in
   files) files ;;
   cards) cards ;;
   all) truncation; saves; huge; files; cards ;;
-  *) echo "usage: scripts/robustness.sh [truncation|saves|huge|files|cards]"; exit 64 ;;
+  *) echo "usage: tests/robustness/robustness.sh [truncation|saves|huge|files|cards]"; exit 64 ;;
 esac
+# The failing saves alone, skipped without root: CTest counts them as skipped.
+[ "$which" = saves ] && [ -n "$skipped" ] && [ "$status" -eq 0 ] && exit 77
 exit $status
