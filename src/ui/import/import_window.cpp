@@ -1,9 +1,9 @@
 #include "ui/import/import_window.h"
 
+#include "commands/file_commands.h"
 #include "import/card_import.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
-#include "storage/file_commands.h"
 #include "storage/regular_file.h"
 #include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
