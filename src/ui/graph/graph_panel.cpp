@@ -1,5 +1,6 @@
 #include "ui/graph/graph_panel.h"
 
+#include "commands/screen_colours.h"
 #include "qt_text/latin1.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
@@ -40,7 +41,7 @@ QWidget* make_cell(QWidget* parent, const QString& name, int n, QLabel*& caption
 
 void show_cell(QWidget* box, QLabel* caption, const GraphCell& cell) {
     QPalette colours = box->palette();
-    colours.setColor(QPalette::Window, qt_colour(cell.colour));
+    colours.setColor(QPalette::Window, qt_colour(graph_colour(cell.mark)));
     box->setPalette(colours);
     caption->setText(to_qt(cell.caption));
     set_plain_tooltip(caption, to_qt(cell.tooltip)); // holds a horse's name

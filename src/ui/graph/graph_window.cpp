@@ -1,5 +1,6 @@
 #include "ui/graph/graph_window.h"
 
+#include "commands/screen_colours.h"
 #include "qt_text/latin1.h"
 #include "ui/common/menu_action.h"
 #include "ui/common/menu_keys.h"

@@ -1,5 +1,6 @@
 #include "ui/race_editor/race_editor.h"
 
+#include "commands/screen_colours.h"
 #include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
@@ -508,7 +509,7 @@ void RaceEditor::draw_ranking() {
         hnumber_[r]->setText(to_qt(row.rank));
         hresult_[r]->setText(to_qt(row.entry));
         QPalette colours = hresult_[r]->palette();
-        colours.setColor(QPalette::Window, to_color(row.background));
+        colours.setColor(QPalette::Window, to_color(row_colour(row.shade)));
         hresult_[r]->setPalette(colours);
         hresult_[r]->setToolTip(to_qt(row.tooltip));
         hnumber_[r]->setToolTip(to_qt(row.tooltip));
