@@ -2,6 +2,7 @@
 
 #include "commands/screen_colours.h"
 #include "qt_text/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 
@@ -15,10 +16,6 @@ namespace {
 const QColor HEADER_COLOUR(192, 255, 192);
 constexpr int TEXT_MARGIN = 3;
 constexpr int RIGHT_EDGE = GraphPanel::COLUMN_WIDTH * (GRAPH_COLUMNS + 1);
-
-QColor qt_colour(Rgb colour) {
-    return QColor(colour.red, colour.green, colour.blue);
-}
 
 // The inside of a cell, within its one-pixel border.
 QRect cell_inside(int column, int y) {
