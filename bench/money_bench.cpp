@@ -7,8 +7,8 @@
 // first run takes a minute or two for that.
 #include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
 #include "book/book.h"
+#include "commands/season_reading.h"
 #include "full_database.h"
 #include "import/runner_prices.h"
 #include "model/runner_key.h"

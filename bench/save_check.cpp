@@ -4,7 +4,7 @@
 // Prints "saved" and exits 0, or prints the message the user would see and exits 1.
 #include "full_database.h"
 
-#include "storage/file_commands.h"
+#include "commands/file_commands.h"
 
 #include <cstdio>
 

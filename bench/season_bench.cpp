@@ -3,7 +3,7 @@
 // that the figures stand on. After the run the times are printed as multiples of the
 // reading alone.
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
+#include "commands/season_reading.h"
 #include "full_database.h"
 #include "ratio_reporter.h"
 #include "storage/database_file.h"

@@ -1,10 +1,10 @@
 // Reading and writing a full database (180 entries, 20 named and rated runners in every
 // race) beside the plain reading of the same bytes into memory, which is the floor any
 // reader stands on. After the run the times are printed as multiples of the plain read.
+#include "commands/file_commands.h"
 #include "full_database.h"
 #include "ratio_reporter.h"
 #include "storage/database_file.h"
-#include "storage/file_commands.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@
 // apart and checked to load.
 #include "full_database.h"
 
+#include "commands/file_commands.h"
 #include "storage/database_file.h"
-#include "storage/file_commands.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,9 @@
 #                                           the program, gallopex-cli, tests, benchmarks
 #   scripts/build.sh TARGET...              only those targets and what they need
 #                                           (scripts/run.sh builds just `gallopex`, with
-#                                           its sound module and its data)
+#                                           its sound module and its data; `all` is
+#                                           everything but the benchmarks, what
+#                                           scripts/test.sh needs)
 #   scripts/build.sh --preset NAME [TARGET...]   another preset (core-only, sanitize,
 #                                           fuzz), in build-NAME/
 set -euo pipefail
@@ -26,4 +28,5 @@ targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
+[ $# -gt 0 ] || targets=(--target all --target benchmarks)
 cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

@@ -6,9 +6,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --test || exit 1
-scripts/build.sh || exit 1
+# What the tests need: everything but the benchmarks.
+scripts/build.sh all || exit 1
 
-scripts/build.sh --preset sanitize || exit 1
+scripts/build.sh --preset sanitize all || exit 1
 
 passed=0
 failed=0

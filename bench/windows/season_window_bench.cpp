@@ -12,7 +12,7 @@
 // (xcb under a virtual X server works as well). The folder is handed to the window by the
 // benchmark; no setting of the user's is read or written.
 #include "full_database.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "storage/database_file.h"
 #include "ui/main/main_window.h"
 #include "ui/season/season_window.h"

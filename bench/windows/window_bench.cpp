@@ -19,7 +19,7 @@
 #include "full_card.h"
 #include "model/entry_list.h"
 #include "model/model.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "ui/import/import_window.h"
 #include "ui/main/main_window.h"
 #include "ui/race_editor/race_editor.h"

@@ -16,14 +16,14 @@ std::string horse_tooltip(const Position& race, int16_t horse) {
     return "Horse" + signed_num_text(horse) + " - " + name;
 }
 
-void mark(GraphCell& cell, Rgb colour, const std::string& caption, const std::string& tooltip) {
-    cell.colour = colour;
+void mark(GraphCell& cell, GraphMark kind, const std::string& caption, const std::string& tooltip) {
+    cell.mark = kind;
     cell.caption = caption;
     cell.tooltip = tooltip;
 }
 
 void empty(GraphCell& cell) {
-    cell.colour = EMPTY_CELL;
+    cell.mark = GraphMark::EmptyCell;
     cell.caption.clear();
 }
 
@@ -60,10 +60,10 @@ AccuracyGraph update_graph(const Model& model, int16_t insertpos, int16_t insert
             continue;
         GraphColumn& column = graph[n];
         if (top.horseno == winner) {
-            mark(column.win, TOP_RATED, "TR", horse_tooltip(race, winner));
+            mark(column.win, GraphMark::TopRated, "TR", horse_tooltip(race, winner));
             empty(column.lose);
         } else {
-            mark(column.lose, TOP_RATED, "TR", horse_tooltip(race, top.horseno));
+            mark(column.lose, GraphMark::TopRated, "TR", horse_tooltip(race, top.horseno));
             empty(column.win);
         }
     }
@@ -78,12 +78,13 @@ AccuracyGraph update_graph(const Model& model, int16_t insertpos, int16_t insert
             continue;
         GraphColumn& column = graph[n];
         if (second.horseno == winner) {
-            mark(column.win, SECOND_TOP_RATED, "2R", horse_tooltip(race, winner));
+            mark(column.win, GraphMark::SecondTopRated, "2R", horse_tooltip(race, winner));
             if (column.lose.caption != "TR")
                 empty(column.lose);
         } else {
             if (column.lose.caption != "TR") {
-                mark(column.lose, SECOND_TOP_RATED, "2R", horse_tooltip(race, second.horseno));
+                mark(column.lose, GraphMark::SecondTopRated, "2R",
+                     horse_tooltip(race, second.horseno));
             } else {
                 column.lose.caption = "TR/2R";
                 column.lose.tooltip += " and " + horse_tooltip(race, second.horseno);

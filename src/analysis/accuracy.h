@@ -1,11 +1,10 @@
 // The accuracy of a meeting's predictions: for each of its first ten races, whether the
 // top-rated and the second top-rated runner won. The result is the graph window's ten
 // columns, each a race time and two cells (above the axis "won", below it "did not win")
-// with a colour, a caption and a tooltip naming the horse.
+// with a mark (shown as a colour), a caption and a tooltip naming the horse.
 #pragma once
 
 #include "model/model.h"
-#include "platform/page_output.h"
 
 #include <array>
 #include <cstdint>
@@ -15,13 +14,12 @@ namespace gallopex {
 
 inline constexpr int16_t GRAPH_COLUMNS = 10;
 
-inline constexpr Rgb INSUFFICIENT_DATA{224, 224, 224};
-inline constexpr Rgb TOP_RATED{255, 192, 128};
-inline constexpr Rgb SECOND_TOP_RATED{255, 255, 128};
-inline constexpr Rgb EMPTY_CELL{192, 192, 192};
+// What a cell shows; the windows and gallopex-cli give each its colour
+// (commands/screen_colours.h).
+enum class GraphMark { InsufficientData, TopRated, SecondTopRated, EmptyCell };
 
 struct GraphCell {
-    Rgb colour = INSUFFICIENT_DATA;
+    GraphMark mark = GraphMark::InsufficientData;
     std::string caption = "-"; // "TR", "2R", "TR/2R", "-" (not marked) or empty
     std::string tooltip;       // "Horse 7 - Name", "... and Horse 3 - Other"
 };

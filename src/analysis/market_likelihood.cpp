@@ -11,8 +11,8 @@ namespace {
 // A full Newton step this small (relative to the parameters) leaves them within about the
 // step's square (times the ratio of the third derivatives to the second, a few units) of
 // the best fit: 12 digits.
-constexpr double STEP_TOLERANCE = 1e-6;
-constexpr int MOST_STEPS = 200;
+constexpr double MARKET_STEP_TOLERANCE = 1e-6;
+constexpr int MARKET_MOST_STEPS = 200;
 // The line search asks for a tenth of a thousandth of the rise the step promises; the
 // log-likelihood's own rounding is allowed for, so that the last tiny steps are not
 // refused for noise.
@@ -150,7 +150,7 @@ SolvedMarket solve_market(const MarketLikelihood& likelihood, std::size_t races,
     }
 
     MarketSlope slope = start_slope ? *start_slope : likelihood.slope(beta, 0, races);
-    for (int steps = 0; steps < MOST_STEPS; ++steps) {
+    for (int steps = 0; steps < MARKET_MOST_STEPS; ++steps) {
         MarketBeta step;
         if (along_line) {
             const double g = slope.rating * sought.x + slope.market * sought.y;
@@ -170,7 +170,7 @@ SolvedMarket solve_market(const MarketLikelihood& likelihood, std::size_t races,
         if (!std::isfinite(step.rating) || !std::isfinite(step.market) || !(rise >= 0))
             return SolvedMarket{beta, beta, slope};
         if (std::max(std::abs(step.rating), std::abs(step.market)) <=
-            STEP_TOLERANCE * scale_of(beta))
+            MARKET_STEP_TOLERANCE * scale_of(beta))
             return SolvedMarket{MarketBeta{beta.rating + step.rating, beta.market + step.market},
                                 beta, slope};
 

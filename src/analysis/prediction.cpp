@@ -23,7 +23,7 @@ void append(PredictionList& list, int16_t& next, int16_t horseno, int16_t rating
 }
 
 void mark(RankingRow& row, const std::string& tooltip) {
-    row.background = LIGHT_GREEN;
+    row.shade = RowShade::SuggestedBet;
     row.tooltip = tooltip;
 }
 
@@ -129,7 +129,7 @@ void pmenu_show(const Model& model, RankingPanel& panel) {
         }
     }
     for (int r = 1; r <= 2; ++r) {
-        panel.rows[r].background = LIGHT_YELLOW;
+        panel.rows[r].shade = RowShade::Plain;
         panel.rows[r].tooltip.clear();
     }
 
@@ -154,7 +154,7 @@ void pmenu_rebuild(Model& model, RankingPanel& panel, int16_t insertpos) {
         RankingRow& row = panel.rows[r];
         row.rank.clear();
         row.entry.clear();
-        row.background = LIGHT_YELLOW;
+        row.shade = RowShade::Plain;
         // A suggested bet left on an emptied row would name a runner no longer ranked.
         row.tooltip.clear();
     }

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "model/model.h"
-#include "platform/page_output.h"
 
 #include <array>
 #include <cstdint>
@@ -18,16 +17,17 @@
 
 namespace gallopex {
 
-inline constexpr Rgb LIGHT_YELLOW{255, 255, 192};
-inline constexpr Rgb LIGHT_GREEN{192, 255, 192};
-
 // Rows of the ranking panel, 1..11.
 inline constexpr int16_t RANKING_ROWS = 11;
+
+enum class RowShade { Plain, SuggestedBet };
 
 struct RankingRow {
     std::string rank;  // `hnumber`: the rank shown, "1".."20", or empty
     std::string entry; // `hresult`: "Horse 7 (245)", or empty
-    Rgb background = LIGHT_YELLOW;
+    // A row of the suggested bet is shaded (the windows give it its colour,
+    // commands/screen_colours.h).
+    RowShade shade = RowShade::Plain;
     std::string tooltip; // the suggested bet on a marked row
 };
 

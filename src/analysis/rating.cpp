@@ -40,7 +40,7 @@ double worst_value(const FormBoxes& boxes, int last) {
     return v;
 }
 
-struct Tally {
+struct GradeTally {
     std::array<int, 6> count{}; // per grade A..F
 
     void add(Grade grade) {
@@ -184,7 +184,7 @@ int16_t betting_penalty(double betting) {
 
 int16_t rate_runner(double age, const FormBoxes& form, int16_t entries, double top_weight,
                     double weight, double betting, double runners, double horse_number) {
-    Tally tally;
+    GradeTally tally;
     tally.add(age_grade(age));
     for (int k = 1; k <= FORM_FIGURES; ++k)
         tally.add(form_grade(form[k]));

@@ -1,6 +1,6 @@
 #include "analysis/season_tables.h"
 
-#include "storage/csv_text.h"
+#include "model/csv_text.h"
 
 #include <algorithm>
 #include <array>

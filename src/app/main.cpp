@@ -1,6 +1,6 @@
 // Gallopex: horse race betting analyser.
 #include "model/model.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "storage/process_guards.h"
 #include "ui/main/main_window.h"
 #include "version/version.h"

@@ -1,5 +1,6 @@
 #include "analysis_json.h"
 
+#include "commands/screen_colours.h"
 #include "model/entry_list.h"
 #include "qt_text/latin1.h"
 
@@ -8,8 +9,9 @@ namespace gallopex::cli {
 namespace {
 
 QJsonObject cell_json(const GraphCell& cell) {
+    const Rgb colour = graph_colour(cell.mark);
     return QJsonObject{
-        {"colour", QJsonArray{cell.colour.red, cell.colour.green, cell.colour.blue}},
+        {"colour", QJsonArray{colour.red, colour.green, colour.blue}},
         {"caption", to_qt(cell.caption)},
         {"tooltip", to_qt(cell.tooltip)},
     };

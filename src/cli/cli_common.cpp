@@ -1,7 +1,7 @@
 #include "cli_common.h"
 
+#include "commands/file_commands.h"
 #include "qt_text/latin1.h"
-#include "storage/file_commands.h"
 #include "storage/file_error.h"
 
 #include <cerrno>

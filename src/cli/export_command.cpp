@@ -10,10 +10,10 @@
 #include "json_export.h"
 #include "text_report.h"
 
+#include "commands/file_commands.h"
+#include "model/csv_text.h"
 #include "qt_text/latin1.h"
-#include "storage/csv_text.h"
 #include "storage/database_file.h"
-#include "storage/file_commands.h"
 
 #include <QJsonDocument>
 

@@ -11,13 +11,13 @@
 #include "cli_common.h"
 #include "commands.h"
 
+#include "commands/file_commands.h"
 #include "import/card_import.h"
 #include "import/card_plan.h"
 #include "import/import_preview.h"
 #include "import/results_plan.h"
 #include "qt_text/latin1.h"
 #include "storage/database_file.h"
-#include "storage/file_commands.h"
 #include "storage/regular_file.h"
 
 #include <QDate>

@@ -6,8 +6,8 @@
 #include "commands.h"
 #include "season_output.h"
 
-#include "analysis/season_reading.h"
 #include "analysis/season_tables.h"
+#include "commands/season_reading.h"
 #include "qt_text/latin1.h"
 
 namespace gallopex::cli {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
+#include "commands/season_reading.h"
 
 #include <QByteArray>
 

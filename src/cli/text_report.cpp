@@ -4,9 +4,9 @@
 #include "analysis/places.h"
 #include "analysis/prediction.h"
 #include "analysis/rating.h"
+#include "model/csv_text.h"
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "storage/csv_text.h"
 
 #include <string_view>
 

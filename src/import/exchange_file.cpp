@@ -25,7 +25,7 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmed_cell(std::string_view text) {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back()))
@@ -482,12 +482,12 @@ std::string exchange_course(std::string_view menu_hint) {
 }
 
 std::optional<ExchangeTime> exchange_time(std::string_view event_dt) {
-    event_dt = trimmed(event_dt);
+    event_dt = trimmed_cell(event_dt);
     const std::size_t blank = event_dt.find_first_of(" \tT");
     if (blank == std::string_view::npos)
         return std::nullopt;
     std::string date_text(event_dt.substr(0, blank));
-    const std::string_view time_text = trimmed(event_dt.substr(blank + 1));
+    const std::string_view time_text = trimmed_cell(event_dt.substr(blank + 1));
     // The day first, as the exchange writes it: 16-12-2026 is 16/12/2026.
     if (date_text.find('-') <= 2)
         for (char& c : date_text)

@@ -17,7 +17,7 @@ char lower_latin1(char c) {
     return c;
 }
 
-bool is_digit(char c) {
+bool is_decimal_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -26,7 +26,7 @@ std::optional<int> small_number(std::string_view digits) {
         return std::nullopt;
     int value = 0;
     for (const char c : digits) {
-        if (!is_digit(c))
+        if (!is_decimal_digit(c))
             return std::nullopt;
         value = value * 10 + (c - '0');
     }

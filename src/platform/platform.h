@@ -97,7 +97,7 @@ public:
     // The folder holding the help file and the "sound" folder.
     virtual std::string data_folder() = 0;
     // The options file glpx.ini: beside the program, or in the user's configuration folder
-    // when the program's folder cannot hold it (platform/qt/options_path.h has the rule).
+    // when the program's folder cannot hold it (platform_qt/options_path.h has the rule).
     virtual std::string options_file_path() = 0;
 
     // --- Time and chance ---

@@ -14,13 +14,13 @@ namespace gallopex {
 
 namespace {
 
-constexpr double LEFT = 150;
+constexpr double TABLE_LEFT = 150;
 // Between a summary line's label and its value.
 constexpr double SUMMARY_GAP = 240;
 // Right edges of the columns after a table's labels: races, won, strike rate, interval.
 constexpr std::array<double, 4> COLUMN_RIGHT = {5400, 6600, 8100, 9900};
 // Room kept for a label before the races column.
-constexpr double LABEL_ROOM = COLUMN_RIGHT[0] - 900 - LEFT;
+constexpr double LABEL_ROOM = COLUMN_RIGHT[0] - 900 - TABLE_LEFT;
 // What a line needs below the cursor to fit on the page (a 12-point line and some).
 constexpr double LINE_ROOM = 400;
 constexpr double TABLE_POINTS = 10;
@@ -69,7 +69,7 @@ std::vector<std::string> wrapped(PageOutput& page, const std::string& text, doub
 void print_row(PageOutput& page, const std::string& label, const std::vector<std::string>& cells,
                bool bold) {
     page.set_bold(bold);
-    page.set_x(LEFT);
+    page.set_x(TABLE_LEFT);
     page.print(fitted(page, label, LABEL_ROOM), false);
     for (size_t c = 0; c < cells.size() && c < COLUMN_RIGHT.size(); ++c) {
         page.set_x(COLUMN_RIGHT[c] - page.text_width(cells[c]));
@@ -81,7 +81,7 @@ void print_row(PageOutput& page, const std::string& label, const std::vector<std
 void print_title(PageOutput& page, const std::string& title) {
     page.set_font_size(TITLE_POINTS);
     page.set_bold(true);
-    page.set_x(LEFT);
+    page.set_x(TABLE_LEFT);
     page.print(title, true);
     page.set_font_size(TABLE_POINTS);
 }
@@ -110,14 +110,14 @@ void print_summary(PageOutput& page, const SeasonFigures& figures) {
     page.set_bold(true);
     double value_x = 0;
     for (const SummaryLine& line : summary)
-        value_x = std::max(value_x, LEFT + page.text_width(line.label + ":") + SUMMARY_GAP);
+        value_x = std::max(value_x, TABLE_LEFT + page.text_width(line.label + ":") + SUMMARY_GAP);
     for (const SummaryLine& line : summary) {
         const std::vector<std::string> value =
             wrapped(page, line.value, page.printable_width() - 100 - value_x);
         for (size_t i = 0; i < value.size(); ++i) {
             keep_room(page, LINE_ROOM);
             if (i == 0) {
-                page.set_x(LEFT);
+                page.set_x(TABLE_LEFT);
                 page.set_bold(true);
                 page.print(line.label + ":", false);
             }
@@ -147,9 +147,10 @@ void print_skipped(PageOutput& page, const std::vector<std::string>& skipped) {
     print_title(page, "Files skipped");
     page.set_bold(false);
     for (const std::string& file : skipped) {
-        for (const std::string& line : wrapped(page, file, page.printable_width() - 100 - LEFT)) {
+        for (const std::string& line :
+             wrapped(page, file, page.printable_width() - 100 - TABLE_LEFT)) {
             keep_room(page, LINE_ROOM);
-            page.set_x(LEFT);
+            page.set_x(TABLE_LEFT);
             page.print(line, true);
         }
     }
@@ -171,8 +172,8 @@ void print_season_page(PageOutput& page, const SeasonPrintContent& content) {
 
     page.set_font_size(TABLE_POINTS);
     for (const std::string& line :
-         wrapped(page, "Read: " + content.read_from, page.printable_width() - 100 - LEFT)) {
-        page.set_x(LEFT);
+         wrapped(page, "Read: " + content.read_from, page.printable_width() - 100 - TABLE_LEFT)) {
+        page.set_x(TABLE_LEFT);
         page.print(line, true);
     }
     page.end_line();

@@ -49,19 +49,19 @@ protected:
     }
 };
 
-GraphCell cell(Rgb colour, const std::string& caption, const std::string& tooltip = "") {
+GraphCell cell(GraphMark mark, const std::string& caption, const std::string& tooltip = "") {
     GraphCell c;
-    c.colour = colour;
+    c.mark = mark;
     c.caption = caption;
     c.tooltip = tooltip;
     return c;
 }
 
-const GraphCell unmarked = cell(INSUFFICIENT_DATA, "-");
-const GraphCell empty_cell = cell(EMPTY_CELL, "");
+const GraphCell unmarked = cell(GraphMark::InsufficientData, "-");
+const GraphCell empty_cell = cell(GraphMark::EmptyCell, "");
 
 void expect_cell(const GraphCell& actual, const GraphCell& expected, const char* which) {
-    EXPECT_EQ(actual.colour, expected.colour) << which;
+    EXPECT_EQ(actual.mark, expected.mark) << which;
     EXPECT_EQ(actual.caption, expected.caption) << which;
     EXPECT_EQ(actual.tooltip, expected.tooltip) << which;
 }
@@ -95,43 +95,44 @@ const std::vector<int16_t> four_then_two = {150, 200, 120, 300, 0, 90};
 INSTANTIATE_TEST_SUITE_P(
     Races, AccuracyMarks,
     ::testing::Values(
-        MarkCase{"TopRatedWins", four_then_two, 4, 0, cell(TOP_RATED, "TR", "Horse 4 - Dawn Run"),
-                 empty_cell},
+        MarkCase{"TopRatedWins", four_then_two, 4, 0,
+                 cell(GraphMark::TopRated, "TR", "Horse 4 - Dawn Run"), empty_cell},
         MarkCase{"TopRatedWinsSecondLoses", four_then_two, 4, 1,
-                 cell(TOP_RATED, "TR", "Horse 4 - Dawn Run"),
-                 cell(SECOND_TOP_RATED, "2R", "Horse 2 - Best Mate")},
+                 cell(GraphMark::TopRated, "TR", "Horse 4 - Dawn Run"),
+                 cell(GraphMark::SecondTopRated, "2R", "Horse 2 - Best Mate")},
         MarkCase{"SecondRatedWins", four_then_two, 2, 1,
-                 cell(SECOND_TOP_RATED, "2R", "Horse 2 - Best Mate"),
-                 cell(TOP_RATED, "TR", "Horse 4 - Dawn Run")},
+                 cell(GraphMark::SecondTopRated, "2R", "Horse 2 - Best Mate"),
+                 cell(GraphMark::TopRated, "TR", "Horse 4 - Dawn Run")},
         MarkCase{"SecondRatedWinsNotShown", four_then_two, 2, 0, empty_cell,
-                 cell(TOP_RATED, "TR", "Horse 4 - Dawn Run")},
+                 cell(GraphMark::TopRated, "TR", "Horse 4 - Dawn Run")},
         MarkCase{"NeitherWins", four_then_two, 6, 1, empty_cell,
-                 cell(TOP_RATED, "TR/2R", "Horse 4 - Dawn Run and Horse 2 - Best Mate")},
+                 cell(GraphMark::TopRated, "TR/2R", "Horse 4 - Dawn Run and Horse 2 - Best Mate")},
         MarkCase{"NeitherWinsSecondNotShown", four_then_two, 6, 0, empty_cell,
-                 cell(TOP_RATED, "TR", "Horse 4 - Dawn Run")},
+                 cell(GraphMark::TopRated, "TR", "Horse 4 - Dawn Run")},
         MarkCase{"NoWinnerEntered", four_then_two, 0, 1, unmarked, unmarked},
         MarkCase{"NoRunnerRated", {}, 3, 1, unmarked, unmarked},
         MarkCase{"OneRatedRunnerWins",
                  {0, 0, 250},
                  3,
                  1,
-                 cell(TOP_RATED, "TR", "Horse 3 - Cue Card"),
+                 cell(GraphMark::TopRated, "TR", "Horse 3 - Cue Card"),
                  empty_cell},
         MarkCase{"OneRatedRunnerLoses",
                  {0, 0, 250},
                  1,
                  1,
                  empty_cell,
-                 cell(TOP_RATED, "TR", "Horse 3 - Cue Card")},
+                 cell(GraphMark::TopRated, "TR", "Horse 3 - Cue Card")},
         // Ranked 3, 2, 1 by the exchange sort; a stable sort would rank horse 1 second.
         MarkCase{"EqualRatingsRankedByTheExchangeSort",
                  {40, 40, 55},
                  2,
                  1,
-                 cell(SECOND_TOP_RATED, "2R", "Horse 2 - Best Mate"),
-                 cell(TOP_RATED, "TR", "Horse 3 - Cue Card")},
-        MarkCase{"WinnerNumberedAboveTheRunners", four_then_two, 25, 1, empty_cell,
-                 cell(TOP_RATED, "TR/2R", "Horse 4 - Dawn Run and Horse 2 - Best Mate")}));
+                 cell(GraphMark::SecondTopRated, "2R", "Horse 2 - Best Mate"),
+                 cell(GraphMark::TopRated, "TR", "Horse 3 - Cue Card")},
+        MarkCase{
+            "WinnerNumberedAboveTheRunners", four_then_two, 25, 1, empty_cell,
+            cell(GraphMark::TopRated, "TR/2R", "Horse 4 - Dawn Run and Horse 2 - Best Mate")}));
 
 TEST_F(Accuracy, ThreeRacesLeaveSevenColumnsWithoutData) {
     add_races(3);

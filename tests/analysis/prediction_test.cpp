@@ -155,10 +155,10 @@ TEST_F(Ranking, MarginOf100BacksBothTopRunners) {
     EXPECT_EQ(panel.rows[3].entry, "Horse 8 (90)");
     EXPECT_EQ(panel.rows[4].rank, "");
     for (int r = 1; r <= 2; ++r) {
-        EXPECT_EQ(panel.rows[r].background, LIGHT_GREEN) << r;
+        EXPECT_EQ(panel.rows[r].shade, RowShade::SuggestedBet) << r;
         EXPECT_EQ(panel.rows[r].tooltip, bet) << r;
     }
-    EXPECT_EQ(panel.rows[3].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[3].shade, RowShade::Plain);
     EXPECT_EQ(panel.rows[3].tooltip, "");
     const SuggestedBet suggestion = suggested_bet(model->prediction);
     EXPECT_EQ(suggestion.kind, BetKind::TwoPoint);
@@ -169,10 +169,10 @@ TEST_F(Ranking, MarginOf100BacksBothTopRunners) {
 TEST_F(Ranking, MarginOf101BacksTheTopRunnerAlone) {
     rebuild({144, 0, 0, 0, 0, 0, 245});
     EXPECT_EQ(suggested_bet(model->prediction).kind, BetKind::FourPoint);
-    EXPECT_EQ(panel.rows[1].background, LIGHT_GREEN);
+    EXPECT_EQ(panel.rows[1].shade, RowShade::SuggestedBet);
     EXPECT_EQ(panel.rows[1].tooltip, "Suggested Bet: 4 point win on horse 7");
     EXPECT_EQ(panel.rows[2].entry, "Horse 1 (144)");
-    EXPECT_EQ(panel.rows[2].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::Plain);
     EXPECT_EQ(panel.rows[2].tooltip, "");
 }
 
@@ -180,14 +180,14 @@ TEST_F(Ranking, OneRatedRunnerCountsTheSecondAsZero) {
     rebuild({0, 0, 101});
     EXPECT_EQ(panel.rows[1].tooltip, "Suggested Bet: 4 point win on horse 3");
     EXPECT_EQ(panel.rows[2].entry, "");
-    EXPECT_EQ(panel.rows[2].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::Plain);
 
     // At 100 or less it is a two-point bet on the one runner there is.
     rebuild({0, 0, 100});
     EXPECT_EQ(suggested_bet(model->prediction).kind, BetKind::TwoPoint);
-    EXPECT_EQ(panel.rows[1].background, LIGHT_GREEN);
+    EXPECT_EQ(panel.rows[1].shade, RowShade::SuggestedBet);
     EXPECT_EQ(panel.rows[1].tooltip, "Suggested Bet: 2 point win on horse 3");
-    EXPECT_EQ(panel.rows[2].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::Plain);
     EXPECT_EQ(panel.rows[2].tooltip, "");
 }
 
@@ -199,7 +199,7 @@ TEST_F(Ranking, NoRatedRunnerLeavesEveryRowEmptyAndUnmarked) {
     EXPECT_EQ(entries(), std::vector<std::string>(RANKING_ROWS, ""));
     for (int r = 1; r <= RANKING_ROWS; ++r) {
         EXPECT_EQ(panel.rows[r].rank, "") << r;
-        EXPECT_EQ(panel.rows[r].background, LIGHT_YELLOW) << r;
+        EXPECT_EQ(panel.rows[r].shade, RowShade::Plain) << r;
         EXPECT_EQ(panel.rows[r].tooltip, "") << r;
     }
     EXPECT_FALSE(panel.scroller1.enabled);
@@ -233,20 +233,20 @@ TEST_F(Ranking, ScrollingFourteenRankedRunners) {
     EXPECT_EQ(panel.rows[1].entry, "Horse 4 (270)");
     EXPECT_EQ(panel.rows[11].rank, "14");
     EXPECT_EQ(panel.rows[11].entry, "Horse 14 (170)");
-    EXPECT_EQ(panel.rows[1].background, LIGHT_YELLOW);
-    EXPECT_EQ(panel.rows[2].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[1].shade, RowShade::Plain);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::Plain);
 
     scroll_ranking(*model, panel, 2);
     EXPECT_EQ(panel.rows[1].entry, "Horse 2 (290)");
-    EXPECT_EQ(panel.rows[1].background, LIGHT_GREEN);
+    EXPECT_EQ(panel.rows[1].shade, RowShade::SuggestedBet);
     EXPECT_EQ(panel.rows[1].tooltip,
               "Suggested Bet: 2 point win on horse 1 and a 2 point win on horse 2");
-    EXPECT_EQ(panel.rows[2].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::Plain);
     EXPECT_EQ(panel.rows[2].tooltip, "");
 
     scroll_ranking(*model, panel, 1);
-    EXPECT_EQ(panel.rows[1].background, LIGHT_GREEN);
-    EXPECT_EQ(panel.rows[2].background, LIGHT_GREEN);
+    EXPECT_EQ(panel.rows[1].shade, RowShade::SuggestedBet);
+    EXPECT_EQ(panel.rows[2].shade, RowShade::SuggestedBet);
 
     // The scroll bar never moves beyond its range.
     scroll_ranking(*model, panel, 9);
@@ -289,11 +289,12 @@ TEST_F(Ranking, AppendingAdvancesAndOpensTheScrollBar) {
 
 TEST_F(Ranking, RowsThreeToElevenKeepTheirBackground) {
     rebuild({200, 190, 180});
-    panel.rows[3].background = Rgb{1, 2, 3};
+    // Never shaded by the ranking itself: only a row that keeps its shade shows it.
+    panel.rows[3].shade = RowShade::SuggestedBet;
     pmenu_show(*model, panel);
-    EXPECT_EQ(panel.rows[3].background, (Rgb{1, 2, 3}));
+    EXPECT_EQ(panel.rows[3].shade, RowShade::SuggestedBet);
     pmenu_rebuild(*model, panel, RACE);
-    EXPECT_EQ(panel.rows[3].background, LIGHT_YELLOW);
+    EXPECT_EQ(panel.rows[3].shade, RowShade::Plain);
 }
 
 // Ratings read from a file may be any 16-bit values; their difference may not fit 16 bits.

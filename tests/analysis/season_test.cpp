@@ -1,8 +1,8 @@
 // The season's figures over the three days of season_days.h, worked out by hand there and
 // below; reading a folder of database files with files that are not databases among them.
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
 #include "analysis/season_tables.h"
+#include "commands/season_reading.h"
 #include "files.h"
 #include "season_days.h"
 

@@ -15,7 +15,7 @@
 //   the about and the welcome window take no frame from it and draw their own title bar
 //   (the options' with a close button alone).
 #include "model/entry_list.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "race_entries.h"
 #include "ui/graph/graph_window.h"
 #include "ui/main/main_window.h"

@@ -1,6 +1,6 @@
 // The help file reader and the help viewer: topics, links, history, contents, pop-ups,
 // missing topics and a missing file.
-#include "platform/qt/help_viewer.h"
+#include "platform_qt/help_viewer.h"
 
 #include <QApplication>
 #include <QDialog>

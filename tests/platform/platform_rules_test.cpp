@@ -1,9 +1,9 @@
 // The rules the Qt platform applies to the program's requests: file-dialog filters,
 // initial locations and default extensions, where the options file lives, and which
 // text editor is started.
-#include "platform/qt/file_dialog_helpers.h"
-#include "platform/qt/options_path.h"
-#include "platform/qt/text_editor.h"
+#include "platform_qt/file_dialog_helpers.h"
+#include "platform_qt/options_path.h"
+#include "platform_qt/text_editor.h"
 #include "qt_text/latin1.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The Qt platform's dialogs, timers and chance, and page output to a PDF file.
-#include "platform/qt/qt_page_output.h"
-#include "platform/qt/qt_platform.h"
-#include "platform/qt/sound_loader.h"
-#include "platform/qt/sound_player.h"
+#include "platform_qt/qt_page_output.h"
+#include "platform_qt/qt_platform.h"
+#include "platform_qt/sound_loader.h"
+#include "platform_qt/sound_player.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,8 @@
 #include "ui/graph/graph_panel.h"
 
+#include "commands/screen_colours.h"
 #include "qt_text/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/plain_text.h"
 #include "ui/common/ui_fonts.h"
 
@@ -14,10 +16,6 @@ namespace {
 const QColor HEADER_COLOUR(192, 255, 192);
 constexpr int TEXT_MARGIN = 3;
 constexpr int RIGHT_EDGE = GraphPanel::COLUMN_WIDTH * (GRAPH_COLUMNS + 1);
-
-QColor qt_colour(Rgb colour) {
-    return QColor(colour.red, colour.green, colour.blue);
-}
 
 // The inside of a cell, within its one-pixel border.
 QRect cell_inside(int column, int y) {
@@ -40,7 +38,7 @@ QWidget* make_cell(QWidget* parent, const QString& name, int n, QLabel*& caption
 
 void show_cell(QWidget* box, QLabel* caption, const GraphCell& cell) {
     QPalette colours = box->palette();
-    colours.setColor(QPalette::Window, qt_colour(cell.colour));
+    colours.setColor(QPalette::Window, qt_colour(graph_colour(cell.mark)));
     box->setPalette(colours);
     caption->setText(to_qt(cell.caption));
     set_plain_tooltip(caption, to_qt(cell.tooltip)); // holds a horse's name

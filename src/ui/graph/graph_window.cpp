@@ -1,6 +1,8 @@
 #include "ui/graph/graph_window.h"
 
+#include "commands/screen_colours.h"
 #include "qt_text/latin1.h"
+#include "ui/common/colours.h"
 #include "ui/common/menu_action.h"
 #include "ui/common/menu_keys.h"
 #include "ui/common/named.h"
@@ -24,7 +26,7 @@ namespace gallopex::ui {
 namespace {
 
 // Layout of the window's client area below the menu bar, in pixels.
-constexpr int MARGIN = 10;
+constexpr int GRAPH_MARGIN = 10;
 constexpr int HEADER_HEIGHT = 74;
 constexpr int NAME_WIDTH = 370;
 constexpr int KEY_X = 396;
@@ -45,10 +47,6 @@ const char* const EXPLANATION_2 =
     "correctly. For more information on this graph, check the Help.";
 
 constexpr int HELP_TOPIC = 8;
-
-QColor qt_colour(Rgb colour) {
-    return QColor(colour.red, colour.green, colour.blue);
-}
 
 void set_background(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
@@ -99,12 +97,12 @@ GraphWindow::GraphWindow(Model& model, Platform& platform, QWidget* parent)
 
     build_header(central);
 
-    const int text_width = WIDTH - 2 * MARGIN;
+    const int text_width = WIDTH - 2 * GRAPH_MARGIN;
     for (int line = 0; line < 2; ++line) {
         auto* explanation =
             make_label(central, line == 0 ? "explanation1" : "explanation2",
                        QString::fromLatin1(line == 0 ? EXPLANATION_1 : EXPLANATION_2),
-                       QRect(MARGIN, EXPLANATION_Y + line * EXPLANATION_HEIGHT, text_width,
+                       QRect(GRAPH_MARGIN, EXPLANATION_Y + line * EXPLANATION_HEIGHT, text_width,
                              EXPLANATION_HEIGHT),
                        sans_font(11, false));
         explanation->setWordWrap(true);
@@ -118,7 +116,7 @@ GraphWindow::GraphWindow(Model& model, Platform& platform, QWidget* parent)
     show_second_->setObjectName(QStringLiteral("show_second"));
     show_second_->setFont(sans_font(11, false));
     show_second_->setChecked(true);
-    show_second_->setGeometry(MARGIN, CHECK_Y, 260, 20);
+    show_second_->setGeometry(GRAPH_MARGIN, CHECK_Y, 260, 20);
     connect(show_second_, &QCheckBox::clicked, this, &GraphWindow::on_show_second_clicked);
 
     build_menus();
@@ -132,9 +130,10 @@ void GraphWindow::build_header(QWidget* parent) {
     header->setGeometry(0, 0, WIDTH, HEADER_HEIGHT);
     set_background(header, Qt::white);
 
-    meetname_label_ = make_label(header, "meetname", QString(),
-                                 QRect(2 * MARGIN, 0, NAME_WIDTH - 2 * MARGIN, HEADER_HEIGHT),
-                                 sans_font(29, false));
+    meetname_label_ =
+        make_label(header, "meetname", QString(),
+                   QRect(2 * GRAPH_MARGIN, 0, NAME_WIDTH - 2 * GRAPH_MARGIN, HEADER_HEIGHT),
+                   sans_font(29, false));
     meetname_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     set_meetname(meetname_);
 

@@ -1,9 +1,9 @@
 #include "ui/import/import_window.h"
 
+#include "commands/file_commands.h"
 #include "import/card_import.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
-#include "storage/file_commands.h"
 #include "storage/regular_file.h"
 #include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
@@ -34,7 +34,7 @@ constexpr int CELL_PADDING = 12;
 constexpr int CARDS_HELP_TOPIC = 17;
 constexpr int RESULTS_HELP_TOPIC = 18;
 constexpr int WIDEST_COLUMN = 220;
-constexpr int PROGRESS_POLL_MS = 50;
+constexpr int IMPORT_POLL_MS = 50;
 constexpr int PROGRESS_STEPS = 1000;
 
 QLabel* wrapped_label(QWidget* parent) {
@@ -125,7 +125,7 @@ ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QW
                                              : QStringLiteral("Import Results"));
     setSizeGripEnabled(true);
     poll_ = new QTimer(this);
-    poll_->setInterval(PROGRESS_POLL_MS);
+    poll_->setInterval(IMPORT_POLL_MS);
     connect(poll_, &QTimer::timeout, this, &ImportWindow::poll_progress);
     build();
     resize(1180, 660);

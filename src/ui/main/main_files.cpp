@@ -2,9 +2,9 @@
 // first-run tutorial or the database named on the command line.
 #include "ui/main/main_window.h"
 
+#include "commands/file_commands.h"
 #include "model/entry_list.h"
 #include "storage/course_names.h"
-#include "storage/file_commands.h"
 #include "storage/options_file.h"
 #include "ui/main/entries_panel.h"
 #include "ui/main/name_field.h"

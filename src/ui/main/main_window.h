@@ -10,11 +10,11 @@
 // they say so with their `closed` signal, which comes to `child_window_closed()`.
 #pragma once
 
+#include "commands/file_commands.h"
+#include "commands/unsaved_changes.h"
 #include "model/entries_view.h"
 #include "model/model.h"
 #include "platform/platform.h"
-#include "storage/file_commands.h"
-#include "storage/unsaved_changes.h"
 #include "ui/import/import_kind.h"
 #include "ui/main/new_choice.h"
 

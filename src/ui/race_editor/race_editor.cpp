@@ -1,5 +1,6 @@
 #include "ui/race_editor/race_editor.h"
 
+#include "commands/screen_colours.h"
 #include "model/entry_checks.h"
 #include "model/entry_list.h"
 #include "model/text.h"
@@ -62,10 +63,6 @@ constexpr std::size_t WINDOW_MEMORY = 4 << 20;
 
 const QColor HINT_GREY(96, 96, 96);
 const QColor SCORE_GREY(240, 240, 240);
-
-QColor to_color(const Rgb& rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
 
 } // namespace
 
@@ -271,7 +268,7 @@ void RaceEditor::build_ranking(QWidget* central) {
     list->setFrameShape(QFrame::Box);
     list->setAutoFillBackground(true);
     QPalette yellow = list->palette();
-    yellow.setColor(QPalette::Window, to_color(LIGHT_YELLOW));
+    yellow.setColor(QPalette::Window, qt_colour(LIGHT_YELLOW));
     list->setPalette(yellow);
 
     const int inner = list->height() - 2;
@@ -377,7 +374,7 @@ void RaceEditor::show_runner(int16_t slot) {
         box->set_picture(entered ? RunnerBox::ON : RunnerBox::OFF);
     box->set_number(to_qt(num_text(runner.horseno)));
     if (entered && runner.rating > 0)
-        box->set_score(to_qt(num_text(runner.rating)), to_color(LIGHT_YELLOW));
+        box->set_score(to_qt(num_text(runner.rating)), qt_colour(LIGHT_YELLOW));
     else
         box->set_score(QString(), SCORE_GREY);
     box->set_tip(entered ? QStringLiteral("\"%1\"").arg(to_qt(runner.name))
@@ -508,7 +505,7 @@ void RaceEditor::draw_ranking() {
         hnumber_[r]->setText(to_qt(row.rank));
         hresult_[r]->setText(to_qt(row.entry));
         QPalette colours = hresult_[r]->palette();
-        colours.setColor(QPalette::Window, to_color(row.background));
+        colours.setColor(QPalette::Window, qt_colour(row_colour(row.shade)));
         hresult_[r]->setPalette(colours);
         hresult_[r]->setToolTip(to_qt(row.tooltip));
         hnumber_[r]->setToolTip(to_qt(row.tooltip));

@@ -11,8 +11,8 @@
 // the horse wizard for one runner slot at a time (`window_level` 2).
 #pragma once
 
-#include "analysis/places.h"
 #include "analysis/prediction.h"
+#include "commands/place_selectors.h"
 #include "model/entries_view.h"
 #include "model/entry_checks.h"
 #include "model/model.h"

@@ -1,9 +1,9 @@
 #include "ui/season/season_window.h"
 
 #include "analysis/season_tables.h"
+#include "commands/file_commands.h"
 #include "qt_text/latin1.h"
 #include "storage/atomic_file.h"
-#include "storage/file_commands.h"
 #include "ui/common/help_button.h"
 #include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "analysis/season_figures.h"
-#include "analysis/season_reading.h"
+#include "commands/season_reading.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "printing/season_printout.h"

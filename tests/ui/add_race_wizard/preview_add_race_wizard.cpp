@@ -4,7 +4,7 @@
 // The main window holds the meeting Ascot with races at 1:30 and 4:15; the wizard adds a
 // race to it, and closing the main window ends the preview.
 #include "model/entry_list.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "race_entries.h"
 #include "ui/main/main_window.h"
 

@@ -1,5 +1,7 @@
 // The graph window opened from the main window: its layout, the marks of each race, the
 // "Show 2nd Top Rated Horses" box, its menus and printout, and closing.
+#include "commands/screen_colours.h"
+#include "fake_platform.h"
 #include "kept_page.h"
 #include "recording_page_output.h"
 #include "ui/graph/graph_panel.h"

@@ -4,8 +4,8 @@
 //   preview_graph pdf <folder>     (graph-a4.pdf, graph-letter.pdf, prediction-a4.pdf, ...)
 #include "analysis/prediction.h"
 #include "model/entry_list.h"
-#include "platform/qt/qt_page_output.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_page_output.h"
+#include "platform_qt/qt_platform.h"
 #include "printing/graph_printout.h"
 #include "printing/prediction_printout.h"
 #include "race_entries.h"

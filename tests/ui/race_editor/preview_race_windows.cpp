@@ -7,7 +7,7 @@
 #include "analysis/rating.h"
 #include "model/entry_list.h"
 #include "model/text.h"
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "race_entries.h"
 #include "ui/main/main_window.h"
 #include "ui/race_editor/race_editor.h"

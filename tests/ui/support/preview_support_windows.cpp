@@ -1,7 +1,7 @@
 // Shows one of the small windows on the real platform, for looking at them by eye and for
 // the screenshots in docs/screenshots:
 //   preview_support_windows options|about|welcome|help [topic]|popup [topic]
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 #include "ui/support/about_window.h"
 #include "ui/support/options_window.h"
 #include "ui/support/welcome_window.h"

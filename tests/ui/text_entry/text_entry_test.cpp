@@ -5,7 +5,7 @@
 // the box shows is what the file keeps. A decimal comma in a weight box is a decimal point,
 // and the file writes its numbers the same whatever the user's locale.
 #include "comma_locale.h"
-#include "storage/file_commands.h"
+#include "commands/file_commands.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/race_editor/race_editor.h"

@@ -1,7 +1,7 @@
-#include "platform/qt/sound_loader.h"
+#include "platform_qt/sound_loader.h"
 
-#include "platform/qt/qt_platform.h"
-#include "platform/qt/sound_module.h"
+#include "platform_qt/qt_platform.h"
+#include "platform_qt/sound_module.h"
 
 #include <QDir>
 #include <QFileInfo>

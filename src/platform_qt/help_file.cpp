@@ -1,4 +1,4 @@
-#include "platform/qt/help_file.h"
+#include "platform_qt/help_file.h"
 
 #include "qt_text/latin1.h"
 #include "storage/regular_file.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/sound_player.h"
+#include "platform_qt/sound_player.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>

@@ -1,4 +1,4 @@
-#include "platform/qt/options_path.h"
+#include "platform_qt/options_path.h"
 
 #include <sys/stat.h>
 

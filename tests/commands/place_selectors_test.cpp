@@ -1,4 +1,4 @@
-#include "analysis/places.h"
+#include "commands/place_selectors.h"
 
 #include "fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/help_viewer.h"
+#include "platform_qt/help_viewer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/qt/file_dialog_helpers.h"
+#include "platform_qt/file_dialog_helpers.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
+#include "commands/unsaved_changes.h"
 #include "model/entry_list.h"
 #include "race_entries.h"
-#include "storage/unsaved_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // small pop-ups for the short topics the wizards show beside a field.
 #pragma once
 
-#include "platform/qt/help_file.h"
+#include "platform_qt/help_file.h"
 
 #include <QDateTime>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // The entry of the sound module (see sound_module.h).
-#include "platform/qt/sound_module.h"
+#include "platform_qt/sound_module.h"
 
-#include "platform/qt/sound_player.h"
+#include "platform_qt/sound_player.h"
 
 namespace {
 

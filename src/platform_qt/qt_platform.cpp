@@ -1,11 +1,11 @@
-#include "platform/qt/qt_platform.h"
+#include "platform_qt/qt_platform.h"
 
-#include "platform/qt/file_dialog_helpers.h"
-#include "platform/qt/help_viewer.h"
-#include "platform/qt/options_path.h"
-#include "platform/qt/qt_page_output.h"
-#include "platform/qt/sound_loader.h"
-#include "platform/qt/text_editor.h"
+#include "platform_qt/file_dialog_helpers.h"
+#include "platform_qt/help_viewer.h"
+#include "platform_qt/options_path.h"
+#include "platform_qt/qt_page_output.h"
+#include "platform_qt/sound_loader.h"
+#include "platform_qt/text_editor.h"
 #include "qt_text/latin1.h"
 #include "storage/regular_file.h"
 

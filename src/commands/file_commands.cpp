@@ -1,4 +1,4 @@
-#include "storage/file_commands.h"
+#include "commands/file_commands.h"
 
 #include "model/text.h"
 #include "storage/database_file.h"

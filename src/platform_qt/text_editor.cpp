@@ -1,4 +1,4 @@
-#include "platform/qt/text_editor.h"
+#include "platform_qt/text_editor.h"
 
 #include <QFileInfo>
 

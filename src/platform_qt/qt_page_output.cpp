@@ -1,4 +1,4 @@
-#include "platform/qt/qt_page_output.h"
+#include "platform_qt/qt_page_output.h"
 
 #include "qt_text/latin1.h"
 

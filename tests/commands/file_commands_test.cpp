@@ -2,9 +2,9 @@
 #include "files.h"
 #include "sample_models.h"
 
+#include "commands/file_commands.h"
 #include "model/entry_list.h"
 #include "storage/database_file.h"
-#include "storage/file_commands.h"
 
 #include <gtest/gtest.h>
 

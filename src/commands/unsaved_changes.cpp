@@ -1,4 +1,4 @@
-#include "storage/unsaved_changes.h"
+#include "commands/unsaved_changes.h"
 
 #include <algorithm>
 #include <string>

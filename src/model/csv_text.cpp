@@ -1,4 +1,4 @@
-#include "storage/csv_text.h"
+#include "model/csv_text.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "analysis/season_reading.h"
+#include "commands/season_reading.h"
 
 #include "storage/database_file.h"
 #include "storage/regular_file.h"
