@@ -3,6 +3,7 @@
 #include "book/book_connection.h"
 #include "book/book_schema.h"
 #include "storage/file_error.h"
+#include "storage/file_path.h"
 #include "storage/regular_file.h"
 
 #include <sqlite3.h>
@@ -14,13 +15,6 @@
 namespace gallopex {
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 struct Identity {
     int application_id = 0;
@@ -152,9 +146,7 @@ bool complete_key(const RunnerKey& key) {
 }
 
 std::string book_path(const std::string& folder) {
-    if (folder.empty())
-        return BOOK_FILE_NAME;
-    return folder.back() == '/' ? folder + BOOK_FILE_NAME : folder + "/" + BOOK_FILE_NAME;
+    return path_in(folder, BOOK_FILE_NAME);
 }
 
 BookOpening open_book(const std::string& folder, const BookOptions& options) {

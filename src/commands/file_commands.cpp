@@ -1,8 +1,10 @@
 #include "commands/file_commands.h"
 
+#include "import/csv_reader.h"
 #include "model/text.h"
 #include "storage/database_file.h"
 #include "storage/file_stamp.h"
+#include "storage/regular_file.h"
 
 #include <memory>
 
@@ -190,6 +192,10 @@ SaveResult save_database_as(Model& model, Platform& platform, const std::string&
     if (chosen.outcome != DialogOutcome::Accepted)
         return {};
     return save_database_as_file(model, chosen.path);
+}
+
+std::optional<FileError> read_card_file(const std::string& path, std::string& text) {
+    return read_regular_file(path, CARD_MAX_BYTES, text);
 }
 
 FileDialogRequest save_database_request(const std::string& program_folder, const Date& today) {

@@ -75,6 +75,11 @@ OpenResult open_database(Model& model, Platform& platform);
 SaveResult save_database(Model& model, Platform& platform, const std::string& folder = {});
 SaveResult save_database_as(Model& model, Platform& platform, const std::string& folder = {});
 
+// Import Race Cards and Import Results: the whole of the card's (or the sheet's) file
+// into `text`, when it is a regular file of at most CARD_MAX_BYTES; otherwise its File
+// Error. Safe to run on a thread of its own.
+std::optional<FileError> read_card_file(const std::string& path, std::string& text);
+
 // --- Pieces ------------------------------------------------------------------------------
 
 FileDialogRequest save_database_request(const std::string& program_folder, const Date& today);

@@ -1,6 +1,10 @@
 #include "commands/season_reading.h"
 
+#include "analysis/season_tables.h"
+#include "import/import_text.h"
+#include "storage/atomic_file.h"
 #include "storage/database_file.h"
+#include "storage/file_path.h"
 #include "storage/regular_file.h"
 
 #include <algorithm>
@@ -26,8 +30,7 @@ std::string file_error_reason(const FileError& error) {
 
 // `other` as seen from `path`: its file name when both lie in one folder.
 std::string name_beside(const std::string& other, const std::string& path) {
-    const fs::path named(other);
-    return named.parent_path() == fs::path(path).parent_path() ? named.filename().string() : other;
+    return folder_of(other) == folder_of(path) ? file_name_of(other) : other;
 }
 
 } // namespace
@@ -54,8 +57,7 @@ void add_folder(SeasonFiles& files, const std::string& folder) {
             continue;
         // The status of what a link points to: a link to a database is read, a device,
         // a pipe or a folder with the name never is (reading one could wait forever).
-        std::error_code status_error;
-        if (fs::is_regular_file(entry.status(status_error)))
+        if (is_regular_file(entry.path().string()))
             found.push_back(entry.path().string());
         else
             refused.push_back(SkippedFile{entry.path().string(), NOT_A_REGULAR_FILE});
@@ -74,10 +76,9 @@ void add_folder(SeasonFiles& files, const std::string& folder) {
 
 void add_path(SeasonFiles& files, const std::string& path) {
     std::error_code error;
-    const fs::file_status status = fs::status(fs::path(path), error);
-    if (fs::is_directory(status))
+    if (fs::is_directory(fs::path(path), error))
         add_folder(files, path);
-    else if (fs::exists(status) && !fs::is_regular_file(status))
+    else if (special_file_error(path))
         files.skipped.push_back(SkippedFile{path, NOT_A_REGULAR_FILE});
     else // the reader reports a missing or unreadable file
         files.databases.push_back(path);
@@ -172,6 +173,13 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
             progress(done + 1, total);
     }
     return result;
+}
+
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures) {
+    // The tables are single-byte text like the database; spreadsheets read UTF-8.
+    const std::string csv = utf8_text(season_csv(figures));
+    return write_file_atomically(
+        path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
 }
 
 } // namespace gallopex

@@ -1,13 +1,15 @@
 // Reading a season: the database files of folders and the files named one by one, read
 // in turn through the database reader into the season's figures. Files that are not
-// databases, or that cannot be read, are skipped and listed with the reason; nothing is
-// ever written.
+// databases, or that cannot be read, are skipped and listed with the reason; nothing read
+// is ever written. And saving the figures' tables as CSV.
 #pragma once
 
 #include "analysis/season_figures.h"
+#include "storage/file_error.h"
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,5 +75,10 @@ struct SourcesRead {
 SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
                                 const std::function<void(int done, int total)>& progress = {},
                                 const std::atomic<bool>* cancel = nullptr);
+
+// Save Tables as CSV: the tables of `figures` (season_csv) replace the file at `path`,
+// in UTF-8 as spreadsheets read them. On failure the file there stays as it was and the
+// File Error is returned.
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures);
 
 } // namespace gallopex

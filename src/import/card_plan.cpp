@@ -6,6 +6,7 @@
 #include "import/card_values.h"
 #include "import/import_text.h"
 #include "model/entry_checks.h"
+#include "model/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "import/import_text.h"
 #include "model/model.h"
+#include "model/text.h"
 
 #include <array>
 

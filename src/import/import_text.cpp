@@ -27,15 +27,6 @@ std::string single_line(std::string_view text) {
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-bool has_control_character(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F))
-            return true;
-    }
-    return false;
-}
-
 std::string utf8_text(std::string_view latin1) {
     std::string text;
     text.reserve(latin1.size());

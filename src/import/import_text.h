@@ -21,9 +21,6 @@ std::string one_line(std::string_view message);
 // name typed into the program does; blanks at both ends go.
 std::string single_line(std::string_view text);
 
-// True for a character that no name may hold: the control characters of Latin-1.
-bool has_control_character(std::string_view text);
-
 // The import's messages and its preview are text for people, in UTF-8: they quote a
 // card's values as written, characters that the database cannot keep included. The
 // database's own Latin-1 texts go into them through here.

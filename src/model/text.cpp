@@ -307,4 +307,12 @@ std::optional<Date> parse_datecreate(std::string_view text) {
     return Date{*year, month, *day};
 }
 
+bool has_control_character(std::string_view text) {
+    for (const char c : text) {
+        if (is_control_character(static_cast<unsigned char>(c)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace gallopex

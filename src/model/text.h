@@ -35,6 +35,23 @@ std::string signed_num_text(double value);
 // without leading zeros (nothing when it is 0), a point and one digit: 63.6, .4, .0
 std::string one_decimal_text(double value);
 
+// --- Control characters ------------------------------------------------------------------
+
+// A control character: C0 (below 0x20: CR, LF, tab and the rest) or DEL (0x7F), by its
+// code, a Latin-1 byte or a character of a text box alike. No stored text holds one: the
+// database writer writes each as a blank, the text boxes turn each into a blank, and the
+// import turns line breaks and tabs into blanks and refuses a name with any other.
+// 0x80..0x9F (C1) are not among them: single-byte files written on Windows hold printable
+// signs there (the curly quotes, the dashes, the euro), a database read holds such bytes
+// as they are, and saving it again must give them back unchanged; none of them can end a
+// record or a line.
+constexpr bool is_control_character(char32_t code) {
+    return code < 0x20 || code == 0x7F;
+}
+
+// Whether `text` (single-byte) holds a control character.
+bool has_control_character(std::string_view text);
+
 // --- Weights (held in pounds) ----------------------------------------------------------
 
 // The weight rounded to whole pounds (halves to even), in whole stones and the pounds left.

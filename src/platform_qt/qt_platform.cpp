@@ -7,6 +7,7 @@
 #include "platform_qt/sound_loader.h"
 #include "platform_qt/text_editor.h"
 #include "qt_text/latin1.h"
+#include "storage/file_path.h"
 #include "storage/regular_file.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace gallopex {
 
@@ -200,9 +200,8 @@ PrinterChoice QtPlatform::choose_printer() {
     // Printing to a file writes nothing but a regular file: a pipe there would hold the
     // program until something read it, a device would take the document.
     const QString file = printer->outputFileName();
-    struct stat existing {};
-    if (!file.isEmpty() && ::stat(QFile::encodeName(file).constData(), &existing) == 0) {
-        if (const auto refused = not_regular_file_error(existing.st_mode)) {
+    if (!file.isEmpty()) {
+        if (const auto refused = special_file_error(path_from_qt(file))) {
             choice.outcome = DialogOutcome::Failed;
             choice.error = refused->description;
             return choice;
@@ -236,14 +235,13 @@ namespace {
 // "season.ini" beside the options file: a copy of the program that keeps its options in
 // its own folder keeps these there too.
 QString settings_file(const std::string& options_file) {
-    return QFileInfo(path_to_qt(options_file)).dir().filePath(QStringLiteral("season.ini"));
+    return path_to_qt(path_in(folder_of(options_file), "season.ini"));
 }
 
 // A settings file that is there but is no regular file (a pipe would hold the reading for
 // ever, a folder cannot be written) is passed over: no settings are read or kept.
 bool usable(const QString& file) {
-    const QFileInfo info(file);
-    return !info.exists() || info.isFile();
+    return !special_file_error(path_from_qt(file));
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include "platform_qt/qt_platform.h"
 #include "platform_qt/sound_module.h"
+#include "qt_text/latin1.h"
+#include "storage/regular_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace gallopex {
@@ -25,7 +26,7 @@ void SoundLoader::play(const QString& path) {
     if (!tried_) {
         tried_ = true;
         for (const QString& candidate : candidates_) {
-            if (!QFileInfo(candidate).isFile())
+            if (!is_regular_file(path_from_qt(candidate)))
                 continue;
             QLibrary library(candidate);
             const auto entry =

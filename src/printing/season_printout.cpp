@@ -2,11 +2,11 @@
 
 #include "analysis/season_tables.h"
 #include "printing/page_parts.h"
+#include "storage/regular_file.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -200,9 +200,7 @@ void print_season(Platform& platform, const SeasonPrintContent& content) {
 bool save_season_pdf(Platform& platform, const std::string& path,
                      const SeasonPrintContent& content) {
     // A pipe or a device under the chosen name would take the file's bytes, or hang.
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (special_file_error(path)) {
         platform.show_message(printer_error_message("\"" + path + "\" is not a regular file."));
         return false;
     }

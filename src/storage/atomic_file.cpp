@@ -1,5 +1,7 @@
 #include "storage/atomic_file.h"
 
+#include "storage/file_descriptor.h"
+#include "storage/file_path.h"
 #include "storage/regular_file.h"
 #include "storage/temporary_file.h"
 
@@ -15,18 +17,6 @@
 namespace gallopex {
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Where the content really goes. A symbolic link is kept and the file it names written; a
 // link to nothing, or links in a loop, is refused rather than replaced by a file.
@@ -94,24 +84,23 @@ std::optional<FileError> write_in_place(const std::string& target,
         return file_error_from_errno(ENOMEM);
     const std::string_view content(buffer, size);
 
-    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(
+        ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
         return file_error_for_path(errno, target);
-    auto fail = [&](int error) -> std::optional<FileError> {
-        ::close(fd);
+    auto fail = [](int error) -> std::optional<FileError> {
         return file_error_from_errno(error != 0 ? error : EIO);
     };
     struct stat earlier {};
-    if (::fstat(fd, &earlier) != 0)
+    if (::fstat(fd.get(), &earlier) != 0)
         return fail(errno);
-    if (auto refused = not_regular_file_error(earlier.st_mode)) {
-        ::close(fd);
+    if (auto refused = not_regular_file_error(earlier.st_mode))
         return refused;
-    }
     const auto old_size = static_cast<std::size_t>(earlier.st_size);
     std::string kept(std::min(old_size, content.size()), '\0');
     for (std::size_t at = 0; at < kept.size();) {
-        const ssize_t got = ::pread(fd, kept.data() + at, kept.size() - at, static_cast<off_t>(at));
+        const ssize_t got =
+            ::pread(fd.get(), kept.data() + at, kept.size() - at, static_cast<off_t>(at));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -120,23 +109,23 @@ std::optional<FileError> write_in_place(const std::string& target,
     }
     if (content.size() > old_size) {
         // A full disk or a file-size limit shows here, while the file is still as it was.
-        if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()))) {
-            [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
+        if (const int error = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(content.size()))) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd.get(), earlier.st_size);
             return fail(error);
         }
     }
-    if (const int error = write_all_at(fd, content, 0)) {
-        write_all_at(fd, kept, 0);
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, earlier.st_size);
-        ::fsync(fd);
+    if (const int error = write_all_at(fd.get(), content, 0)) {
+        write_all_at(fd.get(), kept, 0);
+        [[maybe_unused]] const int ignored = ::ftruncate(fd.get(), earlier.st_size);
+        ::fsync(fd.get());
         return fail(error);
     }
-    if (content.size() < old_size && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+    if (content.size() < old_size && ::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0)
         return fail(errno);
-    if (::fsync(fd) != 0)
+    if (::fsync(fd.get()) != 0)
         return fail(errno);
-    if (::close(fd) != 0)
-        return file_error_from_errno(errno);
+    if (const int error = fd.close())
+        return file_error_from_errno(error);
     return std::nullopt;
 }
 
@@ -147,12 +136,28 @@ mode_t new_file_mode() {
 }
 
 void sync_folder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename is already done
-        ::close(fd);
-    }
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get()); // best effort: the rename is already done
 }
+
+// The temporary file's name, removed on every way out but its rename over the target.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::string path) : path_(std::move(path)) {}
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    // It has become the target: nothing is left to remove.
+    void renamed() { path_.clear(); }
+
+private:
+    std::string path_;
+};
 
 } // namespace
 
@@ -169,43 +174,36 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     // A file the user may not write stays protected, although renaming over it would work.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return file_error_from_errno(errno);
-    remove_stale_temporaries(folder, name_of(target));
+    remove_stale_temporaries(folder, file_name_of(target));
 
-    std::string temporary;
+    std::string temporary_path;
     errno = 0;
-    const int fd = create_temporary_file(folder, name_of(target), temporary);
-    if (fd < 0) {
+    FileDescriptor fd(create_temporary_file(folder, file_name_of(target), temporary_path));
+    if (!fd) {
         const int error = errno;
         // A folder that refuses new files, holding a file this user may write.
         if ((error == EACCES || error == EPERM) && ::access(target.c_str(), W_OK) == 0)
             return write_in_place(target, write);
         return file_error_for_path(error, target);
     }
-    // The lock on the temporary file lasts until it has taken the target's place.
-    const int lock = ::dup(fd);
-    std::FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr || lock < 0) {
-        const int error = errno;
-        stream != nullptr ? std::fclose(stream) : ::close(fd);
-        ::unlink(temporary.c_str());
-        if (lock >= 0)
-            ::close(lock);
-        return file_error_from_errno(error);
-    }
+    // On a way out the stream closes first, then the temporary file goes, and the lock
+    // on it last: the lock lasts until the file has taken the target's place.
+    const FileDescriptor lock(::dup(fd.get()));
+    TemporaryName temporary(temporary_path);
+    FileHandle stream(::fdopen(fd.get(), "wb"));
+    const int descriptor = stream ? fd.release() : -1; // the stream's now
+    if (!stream || !lock)
+        return file_error_from_errno(errno);
 
     auto fail = [&](int error) -> std::optional<FileError> {
-        if (stream != nullptr)
-            std::fclose(stream);
-        ::unlink(temporary.c_str());
-        ::close(lock);
         return file_error_for_path(error != 0 ? error : EIO, target);
     };
 
     errno = 0;
-    write(stream);
-    if (std::fflush(stream) != 0 || std::ferror(stream))
+    write(stream.get());
+    if (std::fflush(stream.get()) != 0 || std::ferror(stream.get()))
         return fail(errno);
-    if (::fsync(fd) != 0)
+    if (::fsync(descriptor) != 0)
         return fail(errno);
 
     struct stat earlier {};
@@ -213,23 +211,19 @@ std::optional<FileError> write_file_atomically(const std::string& path,
     const mode_t mode = replacing ? (earlier.st_mode & 07777) : new_file_mode();
     if (replacing) {
         // Keeps the owner where the system allows it (as it does for an administrator).
-        [[maybe_unused]] const int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
+        [[maybe_unused]] const int ignored = ::fchown(descriptor, earlier.st_uid, earlier.st_gid);
     }
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(descriptor, mode) != 0)
         return fail(errno);
 
-    const int closed = std::fclose(stream);
-    stream = nullptr;
-    if (closed != 0)
+    if (std::fclose(stream.release()) != 0)
         return fail(errno);
     // Something else may have been put in the file's place while it was written.
-    if (auto refused = check_replaceable(target)) {
-        fail(0);
+    if (auto refused = check_replaceable(target))
         return refused;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0)
         return fail(errno);
-    ::close(lock);
+    temporary.renamed();
     sync_folder(folder);
     return std::nullopt;
 }

@@ -207,7 +207,7 @@ std::size_t short_number_text(double value, char (&out)[32]) {
 
 void blank_control_characters(char* text, std::size_t size) {
     for (char* c = text; c != text + size; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+        if (is_control_character(static_cast<unsigned char>(*c)))
             *c = ' ';
 }
 

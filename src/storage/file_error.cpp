@@ -1,5 +1,7 @@
 #include "storage/file_error.h"
 
+#include "storage/file_path.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -54,13 +56,6 @@ int number_of(int error_number) {
     default: // EISDIR, EBUSY, EEXIST, EXDEV, EMFILE, ...
         return PATH_FILE_ACCESS;
     }
-}
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace

@@ -31,6 +31,18 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // device or a socket is 75 with a description saying which it is.
 std::optional<FileError> not_regular_file_error(mode_t mode);
 
+// What a name leads to (links followed), judged by a look at the name alone: nothing is
+// opened, so no device wakes and no pipe is waited on. For the files the program writes
+// through others (a printout, a PDF, the settings) and for telling the files of a folder
+// apart; what it reads itself it opens below, where the open file is what counts.
+//
+// The File Error of something at `path` that is not a regular file; nothing for a regular
+// file, for nothing there and for a name that cannot be looked at (whatever then opens or
+// writes it reports why).
+std::optional<FileError> special_file_error(const std::string& path);
+// Whether `path` leads to a regular file.
+bool is_regular_file(const std::string& path);
+
 // Opens `path` for reading when it is a regular file; otherwise returns nothing and sets
 // `error` (an empty path is 53 "File not found"). Never waits on a pipe or a device.
 FileHandle open_regular_file(const std::string& path, FileError& error);

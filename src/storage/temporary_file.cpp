@@ -1,5 +1,8 @@
 #include "storage/temporary_file.h"
 
+#include "storage/file_descriptor.h"
+#include "storage/file_path.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -28,22 +31,21 @@ bool random_part(std::string_view text) {
 
 // Removes the entry `name` of the open folder when it is a stale temporary file of ours.
 void remove_if_stale(int folder, const char* name) {
-    const int fd =
-        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
         return;
     struct stat opened {};
     // Locked: a save is writing it now. The lock is ours until the file is gone, so a
     // save that starts meanwhile cannot take it up.
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-        opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+        opened.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
         // Still the same file under that name?
         struct stat named {};
         if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlinkat(folder, name, 0);
     }
-    ::close(fd);
 }
 
 } // namespace
@@ -60,14 +62,14 @@ int create_temporary_file(const std::string& folder, const std::string& name, st
     // A stale-file sweep of another save may take a file in the moment between its
     // creation and its lock; that file is then gone, and another is made.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        path = folder + "/" + temporary_prefix(folder, name) + std::string(RANDOM_PART, 'X');
-        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-        if (fd < 0)
+        path = path_in(folder, temporary_prefix(folder, name) + std::string(RANDOM_PART, 'X'));
+        FileDescriptor fd(::mkostemp(path.data(), O_CLOEXEC));
+        if (!fd)
             return -1;
         struct stat created {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink > 0)
-            return fd;
-        ::close(fd);
+        if (::flock(fd.get(), LOCK_EX) == 0 && ::fstat(fd.get(), &created) == 0 &&
+            created.st_nlink > 0)
+            return fd.release();
     }
     errno = EEXIST;
     return -1;
@@ -75,14 +77,13 @@ int create_temporary_file(const std::string& folder, const std::string& name, st
 
 void remove_stale_temporaries(const std::string& folder, const std::string& name) {
     const std::string prefix = temporary_prefix(folder, name);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
         return;
-    DIR* listing = ::fdopendir(fd);
-    if (listing == nullptr) {
-        ::close(fd);
+    DIR* listing = ::fdopendir(fd.get());
+    if (listing == nullptr)
         return;
-    }
+    fd.release(); // the listing's now
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entry_name(entry->d_name);
         if (entry_name.size() == prefix.size() + RANDOM_PART && entry_name.starts_with(prefix) &&

@@ -178,6 +178,35 @@ TEST(SeasonTables, OneSpreadsheetTableWithTheSummaryBelow) {
                 std::string::npos);
 }
 
+// Save Tables as CSV: the tables in UTF-8, as spreadsheets read them; a failed save keeps
+// the file that was there.
+TEST(SeasonTables, SavedAsCsvInUtf8) {
+    auto day = empty_model();
+    add_meeting(*day, "Caf\xE9 Park", "5 Jan, 2025");
+    add_race(*day, {"2:00", 4, {40, 50}, 2});
+    SeasonTally tally;
+    tally.add_database(*day, "day.gxd");
+    const SeasonFigures figures = tally.figures();
+    const std::string latin1 = season_csv(figures);
+    ASSERT_NE(latin1.find("Top rated by course,Caf\xE9 Park,1,"), std::string::npos) << latin1;
+
+    TempDir folder;
+    EXPECT_EQ(save_season_csv(folder / "season.csv", figures), std::nullopt);
+    const std::string saved = read_bytes(folder / "season.csv");
+    EXPECT_NE(saved.find("Top rated by course,Caf\xC3\xA9 Park,1,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.size(), latin1.size() + 1); // one two-byte character
+    EXPECT_EQ(saved.find('\xE9'), std::string::npos);
+
+    write_bytes(folder / "kept.csv", "earlier");
+    ::chmod(folder.path().c_str(), 0555);
+    ::chmod((folder / "kept.csv").c_str(), 0444);
+    const int refused =
+        run_in_child([&] { return save_season_csv(folder / "kept.csv", figures) ? 1 : 0; },
+                     /*unprivileged=*/true);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(read_bytes(folder / "kept.csv"), "earlier");
+}
+
 // --- Reading files --------------------------------------------------------------------------
 
 class SeasonFolder : public ::testing::Test {

@@ -70,17 +70,24 @@ std::vector<Outcome> try_every_way(const std::string& path) {
     return outcomes;
 }
 
+// A file of each kind in `dir`: the regular file `file`, "folder", "pipe", "socket", and
+// the links "link-to-file", "link-to-pipe" and "dangling". Returns the socket's descriptor.
+int make_every_kind(const TempDir& dir, const std::string& file) {
+    write_bytes(dir / file, "Ascot\r\n");
+    std::filesystem::create_directory(dir / "folder");
+    make_fifo(dir / "pipe");
+    const int socket = make_socket(dir / "socket");
+    std::filesystem::create_symlink(file, dir / "link-to-file");
+    std::filesystem::create_symlink("pipe", dir / "link-to-pipe");
+    std::filesystem::create_symlink("nowhere", dir / "dangling");
+    return socket;
+}
+
 } // namespace
 
 TEST(RegularFile, OnlyRegularFilesAreReadAndNothingWaits) {
     TempDir dir;
-    write_bytes(dir / "courses.txt", "Ascot\r\n");
-    std::filesystem::create_directory(dir / "folder");
-    make_fifo(dir / "pipe");
-    const int socket = make_socket(dir / "socket");
-    std::filesystem::create_symlink("courses.txt", dir / "link-to-file");
-    std::filesystem::create_symlink("pipe", dir / "link-to-pipe");
-    std::filesystem::create_symlink("nowhere", dir / "dangling");
+    const int socket = make_every_kind(dir, "courses.txt");
     struct Case {
         std::string path;
         Outcome expected;
@@ -102,6 +109,39 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNothingWaits) {
          }) {
         for (const Outcome& outcome : try_every_way(c.path))
             EXPECT_EQ(outcome, c.expected) << c.path;
+    }
+    ::close(socket);
+}
+
+// The look at a name for the files written through others (a PDF, a printout, the
+// settings) and for the files of a folder: the same refusals, nothing opened, and a name
+// with nothing behind it passed on to whatever writes it.
+TEST(RegularFile, ALookAtTheNameRefusesTheSameAndOpensNothing) {
+    TempDir dir;
+    const int socket = make_every_kind(dir, "season.pdf");
+    struct Case {
+        std::string path;
+        Outcome refused; // "read" for none
+        bool regular;
+    };
+    for (const Case& c : {
+             Case{dir / "season.pdf", {}, true},
+             Case{dir / "link-to-file", {}, true},
+             Case{dir / "folder", {75, FOLDER}, false},
+             Case{dir / "pipe", {75, PIPE}, false},
+             Case{dir / "link-to-pipe", {75, PIPE}, false},
+             Case{dir / "socket", {75, SOCKET}, false},
+             Case{"/dev/null", {75, DEVICE}, false},
+             Case{dir / "missing.pdf", {}, false},
+             Case{dir / "dangling", {}, false},
+             Case{dir / "no/such/season.pdf", {}, false},
+             Case{"", {}, false},
+         }) {
+        const int answered = run_with_deadline([&] {
+            return (outcome_of(special_file_error(c.path)) == c.refused ? 0 : 1) +
+                   (is_regular_file(c.path) == c.regular ? 0 : 2);
+        });
+        EXPECT_EQ(answered, 0) << c.path;
     }
     ::close(socket);
 }

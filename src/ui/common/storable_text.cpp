@@ -1,5 +1,7 @@
 #include "ui/common/storable_text.h"
 
+#include "model/text.h"
+
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -8,10 +10,6 @@ namespace gallopex::ui {
 namespace {
 
 constexpr int HINT_MILLISECONDS = 5000;
-
-bool is_control(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 // The plain form of the usual typographic marks, or nothing.
 const char* plain_form(char32_t c) {
@@ -49,7 +47,7 @@ QString storable_text(const QString& text, TextCharacters characters, QString* r
     QString kept;
     kept.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (is_control(c)) {
+        if (is_control_character(c)) {
             kept += QLatin1Char(' ');
         } else if (characters == TextCharacters::FilePath || c <= 0xFF) {
             kept += QString::fromUcs4(&c, 1);

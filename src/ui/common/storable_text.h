@@ -1,6 +1,7 @@
 // What a text box lets through to the model. The database and the options file store
 // single-byte text one field per line, so a box whose text reaches them turns line breaks
-// and other control characters into blanks, and takes only characters the file can hold:
+// and other control characters into blanks (the file writer's and the import's rule:
+// is_control_character in model/text.h), and takes only characters the file can hold:
 // typographic quotes, dashes and the ellipsis become their plain forms, and anything else
 // outside Latin-1 is left out with a hint beside the box. What the box shows is what is
 // stored.

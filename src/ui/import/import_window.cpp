@@ -4,11 +4,12 @@
 #include "import/card_import.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
+#include "commands/file_commands.h"
+#include "storage/file_path.h"
 #include "storage/regular_file.h"
 #include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,14 +56,6 @@ FileDialogRequest import_request(ImportKind kind, const std::string& folder) {
     return request;
 }
 
-// The folder part of a path ("/a/b/card.csv" is "/a/b"; "/card.csv" is "/").
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 } // namespace
 
 // One reading of a card: what it reads, how far it got, and what it found. The thread
@@ -90,8 +83,7 @@ struct ImportWindow::Reading {
     void run() {
         std::string text = std::move(bytes);
         if (!path.empty()) {
-            if (const std::optional<FileError> failed =
-                    read_regular_file(path, CARD_MAX_BYTES, text)) {
+            if (const std::optional<FileError> failed = read_card_file(path, text)) {
                 error = failed;
                 return;
             }
@@ -368,7 +360,7 @@ void ImportWindow::poll_progress() {
     if (!reading_ || reading_->stop)
         return;
     const QString name = reading_->path.empty() ? QStringLiteral("the clipboard")
-                                                : QFileInfo(reading_->source).fileName();
+                                                : path_to_qt(file_name_of(reading_->path));
     if (reading_->checking) {
         progress_->setRange(0, 0);
         progress_label_->setText(QStringLiteral("Checking the rows of %1...").arg(name));
@@ -423,7 +415,8 @@ void ImportWindow::show_reading(Reading& reading) {
     results_ = std::move(reading.results);
     preview_ = std::move(reading.preview);
     card_file_ = reading.path;
-    source_->setText(reading.path.empty() ? reading.source : QFileInfo(reading.source).fileName());
+    source_->setText(reading.path.empty() ? reading.source
+                                          : path_to_qt(file_name_of(reading.path)));
     source_->setToolTip(reading.path.empty() ? QString() : reading.source);
     show_preview();
 }
@@ -535,8 +528,7 @@ void ImportWindow::import_now() {
     } else if (results_) {
         import_results(model_, *results_);
     }
-    if (on_imported)
-        on_imported(first, card_ && !card_file_.empty() ? folder_of(card_file_) : std::string());
+    emit imported(first, card_ && !card_file_.empty() ? folder_of(card_file_) : std::string());
     accept();
 }
 
@@ -559,8 +551,7 @@ void ImportWindow::done(int result) {
     if (closed_)
         return;
     closed_ = true;
-    if (on_closed)
-        on_closed();
+    emit closed();
 }
 
 } // namespace gallopex::ui

@@ -22,7 +22,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,13 +72,6 @@ public:
     // Import: puts what the preview shows into the database and closes the window.
     void import_now();
 
-    // Called after Import has changed the database, with the position of the card's
-    // first new meeting (0 for results) and the folder of the card's file (empty for
-    // results and for the clipboard).
-    std::function<void(int16_t first_meeting, const std::string& card_folder)> on_imported;
-    // Called once when the window closes, imported or not.
-    std::function<void()> on_closed;
-
     const ImportPreview& preview() const { return preview_; }
     QTableView* table() const { return table_; }
     QListWidget* problems() const { return problems_; }
@@ -89,6 +81,14 @@ public:
     QPushButton* paste_button() const { return paste_; }
 
     void done(int result) override;
+
+signals:
+    // Import has changed the database: `first_meeting` is the position of the card's first
+    // new meeting (0 for results), `card_folder` the folder of the card's file (empty for
+    // results and for the clipboard).
+    void imported(int16_t first_meeting, const std::string& card_folder);
+    // The window has closed, imported or not; said once.
+    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -45,10 +45,8 @@ void MainWindow::start_import(ImportKind kind) {
 
 void MainWindow::open_import_window(ImportKind kind) {
     auto* window = new ImportWindow(model_, platform_, kind, this);
-    window->on_imported = [this](int16_t first, const std::string& card_folder) {
-        show_imported(first, card_folder);
-    };
-    window->on_closed = [this] { import_window_closed(); };
+    connect(window, &ImportWindow::imported, this, &MainWindow::show_imported);
+    connect(window, &ImportWindow::closed, this, &MainWindow::import_window_closed);
     window->show();
     window->raise();
     window->activateWindow();

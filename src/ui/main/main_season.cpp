@@ -21,7 +21,11 @@ void MainWindow::season_figures_closed(bool entry_commands) {
 }
 
 void MainWindow::open_season_figures(bool entry_commands) {
-    auto* season = new SeasonWindow(model_, platform_, *this, entry_commands);
+    auto* season = new SeasonWindow(model_, platform_, this);
+    connect(season, &SeasonWindow::closed, this,
+            [this, entry_commands] { season_figures_closed(entry_commands); });
+    // The window goes with the main window when the program ends.
+    connect(this, &MainWindow::closed, season, &QWidget::close);
     season->show();
     season->raise();
     season->activateWindow();

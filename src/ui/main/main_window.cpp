@@ -563,10 +563,10 @@ void MainWindow::open_add_race_wizard(int16_t meeting) {
 
 void MainWindow::exec_options_window() {
     OptionsWindow options(model_, platform_, this);
-    options.on_saved = [this] {
+    connect(&options, &OptionsWindow::saved, this, [this] {
         fill_course_list();
         menu_redraw();
-    };
+    });
     options.exec();
 }
 

@@ -3,12 +3,11 @@
 #include "analysis/season_tables.h"
 #include "commands/file_commands.h"
 #include "qt_text/latin1.h"
-#include "storage/atomic_file.h"
+#include "storage/file_path.h"
 #include "ui/common/help_button.h"
 #include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
-#include "ui/main/main_window.h"
 #include "ui/season/season_chart.h"
 #include "ui/season/season_tables_view.h"
 
@@ -16,7 +15,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -31,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <cstdio>
 
 namespace gallopex::ui {
 
@@ -42,10 +39,6 @@ constexpr int SEASON_HELP_TOPIC = 19;
 // The chart on paper, in points of the screen, drawn at twice the pixels.
 constexpr QSize PRINTED_CHART(640, 320);
 constexpr qreal PRINTED_CHART_RATIO = 2;
-
-QString file_name_of(const std::string& path) {
-    return QFileInfo(path_to_qt(path)).fileName();
-}
 
 // What a user reads of a path: its own characters, as far as single-byte text holds them.
 std::string shown_path(const std::string& path) {
@@ -69,10 +62,8 @@ struct SeasonWindow::Job {
     SeasonFigures figures;
 };
 
-SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& main,
-                           bool entry_commands)
-    : QMainWindow(&main), model_(std::make_unique<Model>(model)), platform_(platform), main_(main),
-      entry_commands_(entry_commands) {
+SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), model_(std::make_unique<Model>(model)), platform_(platform) {
     setObjectName(QStringLiteral("season_figures"));
     setWindowTitle(QStringLiteral("Season Figures"));
     setWindowIcon(QIcon(picture(QStringLiteral("app_icon"), QSize(64, 64))));
@@ -128,8 +119,6 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, MainWindow& m
     show_skipped({});
     set_reading(false);
     resize(820, 660);
-    // The window goes with the main window when the program ends.
-    connect(&main, &MainWindow::closed, this, &QWidget::close);
 }
 
 SeasonWindow::~SeasonWindow() {
@@ -281,10 +270,10 @@ void SeasonWindow::reading_finished() {
     // What the figures cover, for the window and the printout.
     QString from;
     if (read.open_counted)
-        from =
-            QStringLiteral("the open database (%1)")
-                .arg(model_->state.db_file_name.empty() ? QStringLiteral("not saved")
-                                                        : file_name_of(model_->state.db_file_name));
+        from = QStringLiteral("the open database (%1)")
+                   .arg(model_->state.db_file_name.empty()
+                            ? QStringLiteral("not saved")
+                            : path_to_qt(file_name_of(model_->state.db_file_name)));
     if (!folder_.empty()) {
         if (!from.isEmpty())
             from += QStringLiteral(" and ");
@@ -337,7 +326,7 @@ void SeasonWindow::choose_folder() {
         return;
     std::string start = folder_;
     if (start.empty() && !model_->state.db_file_name.empty())
-        start = path_from_qt(QFileInfo(path_to_qt(model_->state.db_file_name)).absolutePath());
+        start = folder_of(model_->state.db_file_name);
     if (start.empty())
         start = platform_.program_folder();
     const FileDialogResult chosen =
@@ -368,7 +357,8 @@ void SeasonWindow::show_skipped(const std::vector<SkippedFile>& skipped) {
     skipped_->clear();
     for (const SkippedFile& file : skipped) {
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1: %2").arg(file_name_of(file.path), to_qt(file.reason)), skipped_);
+            QStringLiteral("%1: %2").arg(path_to_qt(file_name_of(file.path)), to_qt(file.reason)),
+            skipped_);
         item->setToolTip(path_to_qt(file.path));
     }
     tabs_->setTabText(2, QStringLiteral("S&kipped Files (%1)").arg(skipped.size()));
@@ -386,7 +376,7 @@ void SeasonWindow::showEvent(QShowEvent* event) {
 void SeasonWindow::closeEvent(QCloseEvent* event) {
     stop_thread();
     event->accept();
-    main_.season_figures_closed(entry_commands_);
+    emit closed();
 }
 
 // --- Printing and saving -----------------------------------------------------------------
@@ -443,12 +433,7 @@ void SeasonWindow::save_csv() {
         choose_file_to_save("Save Season Tables as CSV", "CSV Spreadsheet (*.csv)|*.csv", ".csv");
     if (!path)
         return;
-    // Single-byte text like the database; spreadsheets read it as UTF-8.
-    const QByteArray csv = to_qt(season_csv(*figures_)).toUtf8();
-    const std::optional<FileError> error = write_file_atomically(*path, [&](std::FILE* file) {
-        std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), file);
-    });
-    if (error)
+    if (const std::optional<FileError> error = save_season_csv(*path, *figures_))
         platform_.show_message(file_error_message(*error, WHILE_WRITING, *path));
 }
 

@@ -33,18 +33,15 @@ class QTimer;
 
 namespace gallopex::ui {
 
-class MainWindow;
-
 class SeasonWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The settings key of the folder read, remembered between runs.
     static constexpr const char* FOLDER_SETTING = "season/folder";
 
-    // `model` is copied: the figures are read from the database as it is now.
-    // `entry_commands` is whether the main window's entry commands were on when it opened
-    // this window; they are put back so when it closes.
-    SeasonWindow(const Model& model, Platform& platform, MainWindow& main, bool entry_commands);
+    // `model` is copied: the figures are read from the database as it is now. The window
+    // stays above `parent`, the main window.
+    SeasonWindow(const Model& model, Platform& platform, QWidget* parent);
     ~SeasonWindow() override;
 
     // Reads the open database and the folder again, in the background.
@@ -75,6 +72,8 @@ public:
 signals:
     // A reading has finished (or was cancelled) and its figures are on screen.
     void figures_shown();
+    // The window has closed.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,8 +98,6 @@ private:
 
     std::unique_ptr<Model> model_; // the open database, as it was when the window opened
     Platform& platform_;
-    MainWindow& main_;
-    bool entry_commands_;
     std::string folder_;
     bool started_ = false;
 

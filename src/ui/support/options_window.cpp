@@ -239,8 +239,7 @@ void OptionsWindow::save() {
     // The settings in use are the ones the file gives back.
     if (const std::optional<Message> problem = load_options(path, model_.settings, model_.state))
         platform_.show_message(*problem);
-    if (on_saved)
-        on_saved();
+    emit saved();
     accept();
 }
 

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -26,9 +25,10 @@ class OptionsWindow : public QDialog {
 public:
     OptionsWindow(Model& model, Platform& platform, QWidget* parent = nullptr);
 
-    // Called after a successful Save, once the settings are read back from the file: the
-    // main window refills its course list and redraws its entries.
-    std::function<void()> on_saved;
+signals:
+    // A Save has succeeded and the settings are read back from the file: the main window
+    // refills its course list and redraws its entries.
+    void saved();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -381,10 +381,10 @@ void OptionsWindowTest::save_writes_file_and_calls_back() {
     OptionsWindow window(model_, platform_);
     Settings seen_by_callback;
     int callbacks = 0;
-    window.on_saved = [&] {
+    QObject::connect(&window, &OptionsWindow::saved, [&] {
         ++callbacks;
         seen_by_callback = model_.settings;
-    };
+    });
     window.show();
     for (const QString& name : clicks.split(' ', Qt::SkipEmptyParts))
         click(window.findChild<QAbstractButton*>(name));
@@ -418,7 +418,7 @@ void OptionsWindowTest::save_failure_keeps_window_open() {
     platform_.options_path = folder.filePath("glpx.ini").toStdString();
     bool saved = false;
     OptionsWindow window(model_, platform_);
-    window.on_saved = [&saved] { saved = true; };
+    QObject::connect(&window, &OptionsWindow::saved, [&saved] { saved = true; });
     window.show();
     click(controls_of(window).metric);
     click(controls_of(window).savebut);
@@ -450,7 +450,7 @@ void OptionsWindowTest::cancel_stores_nothing() {
     const Settings before = model_.settings;
     bool saved = false;
     OptionsWindow window(model_, platform_);
-    window.on_saved = [&saved] { saved = true; };
+    QObject::connect(&window, &OptionsWindow::saved, [&saved] { saved = true; });
     window.show();
     const Controls c = controls_of(window);
     click(c.metric);

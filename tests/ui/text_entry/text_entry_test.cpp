@@ -6,6 +6,8 @@
 // and the file writes its numbers the same whatever the user's locale.
 #include "comma_locale.h"
 #include "commands/file_commands.h"
+#include "model/text.h"
+#include "ui/common/storable_text.h"
 #include "ui/main/name_field.h"
 #include "ui/main/picture_button.h"
 #include "ui/race_editor/race_editor.h"
@@ -34,12 +36,15 @@ using namespace gallopex::ui;
 
 namespace {
 
-// A line break of each kind, a tab, and control characters from both ends of the table.
-const QString CONTROLS = QStringLiteral("a\r\nb\tc") + QChar(0x01) + QChar(0x7F) + QChar(0x85);
+// A line break of each kind, a tab, control characters from both ends of the table and
+// DEL; and a C1 character, which the file keeps as it keeps every byte but these.
+const QString CONTROLS =
+    QStringLiteral("a\r\nb\tc") + QChar(0x01) + QChar(0x1F) + QChar(0x7F) + QChar(0x85);
 
+// By the rule the file writer and the import follow.
 bool has_control(const QString& text) {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+        if (is_control_character(c.unicode()))
             return true;
     }
     return false;
@@ -119,6 +124,7 @@ class TextEntryTest : public QObject {
 
 private slots:
     void controlCharactersBecomeBlanksInEveryBoxOfEveryWindow();
+    void theBoxesTakeControlCharactersByTheFilesRule();
     void charactersTheFileCannotHoldAreLeftOutWithAHint();
     void aDecimalCommaInAWeightIsADecimalPoint();
 };
@@ -203,6 +209,29 @@ void TextEntryTest::controlCharactersBecomeBlanksInEveryBoxOfEveryWindow() {
     QCOMPARE(reopened.list[1].entry.caption, std::string("As  cot "));
     QCOMPARE(reopened.list[2].details.racetime, std::string("2: 30"));
     QCOMPARE(reopened.list[2].runners[2].name, std::string("Red  Rum "));
+}
+
+// The boxes' side of the one rule: what the file writer blanks and the import refuses, a box
+// turns into a blank; every other character of a byte stays as typed, C1 included.
+void TextEntryTest::theBoxesTakeControlCharactersByTheFilesRule() {
+    for (char32_t code = 0; code <= 0xFF; ++code) {
+        const QString typed = QStringLiteral("A") + QChar(code) + QStringLiteral("B");
+        const QString expected = is_control_character(code) ? QStringLiteral("A B") : typed;
+        QCOMPARE(storable_text(typed, TextCharacters::Latin1), expected);
+        QCOMPARE(storable_text(typed, TextCharacters::FilePath), expected);
+    }
+
+    // Pasted into a meeting's name, a C1 character reaches the saved file as its byte.
+    Evening e;
+    QLineEdit* name = e.new_meeting();
+    paste(name, QStringLiteral("O") + QChar(0x92) + QStringLiteral("Brien\x01"));
+    QCOMPARE(name->text(), QStringLiteral("O") + QChar(0x92) + QStringLiteral("Brien "));
+    QTest::keyClick(e.main->name_field(), Qt::Key_Return);
+    e.save();
+    Model reopened;
+    QVERIFY(open_database_file(reopened, e.saved_path).loaded);
+    QCOMPARE(reopened.list[1].entry.caption, std::string("O\x92"
+                                                         "Brien "));
 }
 
 void TextEntryTest::charactersTheFileCannotHoldAreLeftOutWithAHint() {
