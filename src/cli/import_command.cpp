@@ -4,10 +4,8 @@
 // --date YYYY-MM-DD dates a card that has no date column; --units stones|pounds|kg are the
 // weight units of the database written (stones and pounds unless --into gives others);
 // --dry-run prints the preview and writes nothing. Problems go to stderr, one a line with
-// the file's line number.
-// Exit status: 0 everything imported, 3 rows left out (or one of the two sheets refused
-// as a whole), 1 nothing could be imported, 2 a file error (a problem that could not be
-// written to stderr among them); 64 bad arguments.
+// the file's line number. Rows left out, or one of the two sheets refused as a whole, end
+// with ExitStatus::LeftOut; a run that imported nothing with ExitStatus::NothingDone.
 #include "cli_common.h"
 #include "commands.h"
 
@@ -25,9 +23,6 @@
 namespace gallopex::cli {
 
 namespace {
-
-constexpr int EXIT_ROWS_LEFT_OUT = 3;
-constexpr int EXIT_NOTHING_IMPORTED = 1;
 
 // The import's text for people (UTF-8) in the terminal's encoding; a failed write counts.
 void print_text(std::FILE* stream, const std::string& text) {
@@ -77,63 +72,33 @@ Date today() {
     return {date.year(), date.month(), date.day()};
 }
 
-} // namespace
-
-int run_import(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Imports a race card (CSV, a row per runner) into a database, every runner checked\n"
-        "and rated as the wizards do, and the actual results from a CSV sheet.\n"
-        "Exit status: 0 everything imported, 3 rows left out (or one of the two sheets\n"
-        "refused as a whole), 1 nothing could be imported, 2 a file error.");
-    parser.addPositionalArgument("CARD", "The race card (.csv); may be left out with --results.",
-                                 "[CARD]");
-    const QCommandLineOption output({"o", "output"}, "The database file to write.", "OUT");
-    const QCommandLineOption into("into", "Add to a copy of this database (.gxd).", "DB");
-    const QCommandLineOption results("results", "Fill actual results from this CSV sheet.",
-                                     "RESULTS");
-    const QCommandLineOption date("date", "The date of a card without dates (YYYY-MM-DD).", "DATE");
-    const QCommandLineOption units(
-        "units",
-        "The weight units of the database written: stones (stones and pounds, the "
-        "default), pounds (pounds only) or kg (kilograms). With --into, that database's "
-        "units unless this is given.",
-        "UNITS");
-    const QCommandLineOption dry_run("dry-run", "Print what would be imported; write nothing.");
-    const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    parser.addOptions({output, into, results, date, units, dry_run, help});
-    if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
-        return usage_error(parser, "import", parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "import").toLocal8Bit().constData(), stdout);
-        return EXIT_LOADED;
-    }
-    const QStringList positional = parser.positionalArguments();
+ExitStatus run_import(const CommandLine& line) {
+    const QStringList positional = line.positional();
     if (positional.size() > 1)
-        return usage_error(parser, "import", "one CARD at most");
-    if (positional.isEmpty() && !parser.isSet(results))
-        return usage_error(parser, "import", "a CARD or --results is needed");
-    if (!parser.isSet(dry_run) && parser.value(output).isEmpty())
-        return usage_error(parser, "import", "-o OUT is needed (or --dry-run)");
+        return line.usage_error("one CARD at most");
+    if (positional.isEmpty() && !line.is_set("results"))
+        return line.usage_error("a CARD or --results is needed");
+    if (!line.is_set("dry-run") && line.value("output").isEmpty())
+        return line.usage_error("-o OUT is needed (or --dry-run)");
     Date card_date = today();
-    if (parser.isSet(date)) {
-        const QDate given = QDate::fromString(parser.value(date), QStringLiteral("yyyy-MM-dd"));
+    if (line.is_set("date")) {
+        const QDate given = QDate::fromString(line.value("date"), QStringLiteral("yyyy-MM-dd"));
         if (!given.isValid())
-            return usage_error(parser, "import", "--date must be a day written YYYY-MM-DD");
+            return line.usage_error("--date must be a day written YYYY-MM-DD");
         card_date = {given.year(), given.month(), given.day()};
     }
     std::optional<WeightUnits> chosen_units;
-    if (parser.isSet(units)) {
-        chosen_units = units_named(parser.value(units));
+    if (line.is_set("units")) {
+        chosen_units = units_named(line.value("units"));
         if (!chosen_units)
-            return usage_error(parser, "import", "--units must be stones, pounds or kg");
+            return line.usage_error("--units must be stones, pounds or kg");
     }
 
     std::unique_ptr<Model> model;
-    if (parser.isSet(into)) {
-        LoadedDatabase loaded = load_database(path_argument(parser.value(into)), stderr);
-        if (loaded.status != EXIT_LOADED)
-            return EXIT_FILE_ERROR;
+    if (line.is_set("into")) {
+        LoadedDatabase loaded = load_database(path_argument(line.value("into")), stderr);
+        if (loaded.status != ExitStatus::Done)
+            return loaded.status;
         model = std::move(loaded.model);
     } else {
         model = std::make_unique<Model>();
@@ -149,10 +114,10 @@ int run_import(const QStringList& arguments) {
         const std::string path = path_argument(positional.first());
         CsvTable table;
         if (!read_sheet(path, table))
-            return EXIT_FILE_ERROR;
+            return ExitStatus::FileError;
         const CardPlan plan = plan_card(table, {card_date, free_entries(*model)});
         const ImportPreview preview = card_preview(plan, model->settings);
-        if (parser.isSet(dry_run))
+        if (line.is_set("dry-run"))
             print_text(stdout, preview_text(preview));
         print_problems(path, preview);
         left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
@@ -161,14 +126,14 @@ int run_import(const QStringList& arguments) {
             imported = true;
         }
     }
-    if (parser.isSet(results)) {
-        const std::string path = path_argument(parser.value(results));
+    if (line.is_set("results")) {
+        const std::string path = path_argument(line.value("results"));
         CsvTable table;
         if (!read_sheet(path, table))
-            return EXIT_FILE_ERROR;
+            return ExitStatus::FileError;
         const ResultsPlan plan = plan_results(table, *model);
         const ImportPreview preview = results_preview(plan);
-        if (parser.isSet(dry_run))
+        if (line.is_set("dry-run"))
             print_text(stdout, preview_text(preview));
         print_problems(path, preview);
         left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
@@ -179,15 +144,45 @@ int run_import(const QStringList& arguments) {
     }
 
     if (!imported)
-        return EXIT_NOTHING_IMPORTED;
-    if (!parser.isSet(dry_run)) {
-        const std::string out = path_argument(parser.value(output));
+        return ExitStatus::NothingDone;
+    if (!line.is_set("dry-run")) {
+        const std::string out = path_argument(line.value("output"));
         if (const std::optional<FileError> error = write_database_file(out, *model)) {
             print_message(stderr, file_error_message(*error, WHILE_WRITING, out));
-            return EXIT_FILE_ERROR;
+            return ExitStatus::FileError;
         }
     }
-    return left_out ? EXIT_ROWS_LEFT_OUT : EXIT_LOADED;
+    return left_out ? ExitStatus::LeftOut : ExitStatus::Done;
+}
+
+} // namespace
+
+Command import_command() {
+    return {
+        .name = "import",
+        .synopsis = "import CARD.csv -o OUT.gxd [--into DB.gxd] [--results R.csv] [--date D]\n"
+                    "       [--units stones|pounds|kg] [--dry-run]\n"
+                    "                                  race cards and results from CSV files",
+        .description =
+            "Imports a race card (CSV, a row per runner) into a database, every runner "
+            "checked\nand rated as the wizards do, and the actual results from a CSV sheet.",
+        .arguments = "CARD",
+        .arguments_help = "The race card (.csv); may be left out with --results.",
+        .arguments_syntax = "[CARD]",
+        .options = {{{"o", "output"}, "The database file to write.", "OUT"},
+                    {"into", "Add to a copy of this database (.gxd).", "DB"},
+                    {"results", "Fill actual results from this CSV sheet.", "RESULTS"},
+                    {"date", "The date of a card without dates (YYYY-MM-DD).", "DATE"},
+                    {"units",
+                     "The weight units of the database written: stones (stones and pounds, the "
+                     "default), pounds (pounds only) or kg (kilograms). With --into, that "
+                     "database's units unless this is given.",
+                     "UNITS"},
+                    {"dry-run", "Print what would be imported; write nothing."}},
+        .statuses = {ExitStatus::Done, ExitStatus::NotRecognised, ExitStatus::FileError,
+                     ExitStatus::LeftOut, ExitStatus::NothingDone, ExitStatus::Usage},
+        .run = run_import,
+    };
 }
 
 } // namespace gallopex::cli
