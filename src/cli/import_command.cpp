@@ -20,6 +20,8 @@
 
 #include <QDate>
 
+#include <variant>
+
 namespace gallopex::cli {
 
 namespace {
@@ -72,31 +74,53 @@ Date today() {
     return {date.year(), date.month(), date.day()};
 }
 
-ExitStatus run_import(const CommandLine& line) {
+// What the command line asks for; paths as the file system's bytes.
+struct ImportRequest {
+    std::optional<std::string> card, results, into;
+    std::string output; // empty on a dry run
+    Date card_date;
+    std::optional<WeightUnits> units;
+    bool dry_run = false;
+};
+
+// The request, or the first problem with the arguments.
+std::variant<ImportRequest, QString> read_request(const CommandLine& line) {
     const QStringList positional = line.positional();
     if (positional.size() > 1)
-        return line.usage_error("one CARD at most");
+        return "one CARD at most";
     if (positional.isEmpty() && !line.is_set("results"))
-        return line.usage_error("a CARD or --results is needed");
-    if (!line.is_set("dry-run") && line.value("output").isEmpty())
-        return line.usage_error("-o OUT is needed (or --dry-run)");
-    Date card_date = today();
+        return "a CARD or --results is needed";
+    ImportRequest request;
+    request.dry_run = line.is_set("dry-run");
+    if (!request.dry_run && line.value("output").isEmpty())
+        return "-o OUT is needed (or --dry-run)";
+    request.card_date = today();
     if (line.is_set("date")) {
         const QDate given = QDate::fromString(line.value("date"), QStringLiteral("yyyy-MM-dd"));
         if (!given.isValid())
-            return line.usage_error("--date must be a day written YYYY-MM-DD");
-        card_date = {given.year(), given.month(), given.day()};
+            return "--date must be a day written YYYY-MM-DD";
+        request.card_date = {given.year(), given.month(), given.day()};
     }
-    std::optional<WeightUnits> chosen_units;
     if (line.is_set("units")) {
-        chosen_units = units_named(line.value("units"));
-        if (!chosen_units)
-            return line.usage_error("--units must be stones, pounds or kg");
+        request.units = units_named(line.value("units"));
+        if (!request.units)
+            return "--units must be stones, pounds or kg";
     }
+    if (!positional.isEmpty())
+        request.card = path_argument(positional.first());
+    if (line.is_set("results"))
+        request.results = path_argument(line.value("results"));
+    if (line.is_set("into"))
+        request.into = path_argument(line.value("into"));
+    if (!request.dry_run)
+        request.output = path_argument(line.value("output"));
+    return request;
+}
 
-    std::unique_ptr<Model> model;
-    if (line.is_set("into")) {
-        LoadedDatabase loaded = load_database(path_argument(line.value("into")), stderr);
+// The database the sheets go into: a copy of --into's, or a new one; in the units asked for.
+ExitStatus open_target(const ImportRequest& request, std::unique_ptr<Model>& model) {
+    if (request.into) {
+        LoadedDatabase loaded = load_database(*request.into, stderr);
         if (loaded.status != ExitStatus::Done)
             return loaded.status;
         model = std::move(loaded.model);
@@ -105,54 +129,80 @@ ExitStatus run_import(const CommandLine& line) {
         reset_model(*model);
     }
     // New captions, the preview's weights and the file's units record follow them.
-    if (chosen_units)
-        use_units(model->settings, *chosen_units);
+    if (request.units)
+        use_units(model->settings, *request.units);
+    return ExitStatus::Done;
+}
 
+// What the sheets brought, over both.
+struct ImportTally {
     bool imported = false;
     bool left_out = false; // rows, or a whole sheet
-    if (!positional.isEmpty()) {
-        const std::string path = path_argument(positional.first());
-        CsvTable table;
-        if (!read_sheet(path, table))
-            return ExitStatus::FileError;
-        const CardPlan plan = plan_card(table, {card_date, free_entries(*model)});
-        const ImportPreview preview = card_preview(plan, model->settings);
-        if (line.is_set("dry-run"))
-            print_text(stdout, preview_text(preview));
-        print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
-        if (plan.can_import()) {
-            import_card(*model, plan);
-            imported = true;
-        }
-    }
-    if (line.is_set("results")) {
-        const std::string path = path_argument(line.value("results"));
-        CsvTable table;
-        if (!read_sheet(path, table))
-            return ExitStatus::FileError;
-        const ResultsPlan plan = plan_results(table, *model);
-        const ImportPreview preview = results_preview(plan);
-        if (line.is_set("dry-run"))
-            print_text(stdout, preview_text(preview));
-        print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
-        if (plan.can_import()) {
-            import_results(*model, plan);
-            imported = true;
-        }
-    }
+};
 
-    if (!imported)
-        return ExitStatus::NothingDone;
-    if (!line.is_set("dry-run")) {
-        const std::string out = path_argument(line.value("output"));
-        if (const std::optional<FileError> error = write_database_file(out, *model)) {
-            print_message(stderr, file_error_message(*error, WHILE_WRITING, out));
-            return ExitStatus::FileError;
-        }
+// Shows a sheet's preview (on a dry run) and its problems, and counts what its plan brings.
+template <typename Plan>
+void report_sheet(const std::string& path, const ImportPreview& preview, const Plan& plan,
+                  const ImportRequest& request, ImportTally& tally) {
+    if (request.dry_run)
+        print_text(stdout, preview_text(preview));
+    print_problems(path, preview);
+    tally.left_out = tally.left_out || plan.rows_left_out() > 0 || !plan.can_import();
+    tally.imported = tally.imported || plan.can_import();
+}
+
+// False when the card could not be read (the File Error printed).
+bool import_card_sheet(const ImportRequest& request, Model& model, ImportTally& tally) {
+    CsvTable table;
+    if (!read_sheet(*request.card, table))
+        return false;
+    const CardPlan plan = plan_card(table, {request.card_date, free_entries(model)});
+    report_sheet(*request.card, card_preview(plan, model.settings), plan, request, tally);
+    if (plan.can_import())
+        import_card(model, plan);
+    return true;
+}
+
+// False when the results sheet could not be read (the File Error printed).
+bool import_results_sheet(const ImportRequest& request, Model& model, ImportTally& tally) {
+    CsvTable table;
+    if (!read_sheet(*request.results, table))
+        return false;
+    const ResultsPlan plan = plan_results(table, model);
+    report_sheet(*request.results, results_preview(plan), plan, request, tally);
+    if (plan.can_import())
+        import_results(model, plan);
+    return true;
+}
+
+// Writes the database to -o OUT, as the program saves; false with the File Error printed.
+bool write_output(const Model& model, const std::string& output) {
+    if (const std::optional<FileError> error = write_database_file(output, model)) {
+        print_message(stderr, file_error_message(*error, WHILE_WRITING, output));
+        return false;
     }
-    return left_out ? ExitStatus::LeftOut : ExitStatus::Done;
+    return true;
+}
+
+ExitStatus run_import(const CommandLine& line) {
+    const std::variant<ImportRequest, QString> read = read_request(line);
+    if (const QString* problem = std::get_if<QString>(&read))
+        return line.usage_error(*problem);
+    const ImportRequest& request = std::get<ImportRequest>(read);
+
+    std::unique_ptr<Model> model;
+    if (const ExitStatus opened = open_target(request, model); opened != ExitStatus::Done)
+        return opened;
+    ImportTally tally;
+    if (request.card && !import_card_sheet(request, *model, tally))
+        return ExitStatus::FileError;
+    if (request.results && !import_results_sheet(request, *model, tally))
+        return ExitStatus::FileError;
+    if (!tally.imported)
+        return ExitStatus::NothingDone;
+    if (!request.dry_run && !write_output(*model, request.output))
+        return ExitStatus::FileError;
+    return tally.left_out ? ExitStatus::LeftOut : ExitStatus::Done;
 }
 
 } // namespace
