@@ -44,7 +44,7 @@ void print_message(std::FILE* stream, const Message& message) {
     write_out(stream, message.text + "\n");
 }
 
-int finish_output(int status) {
+ExitStatus finish_output(ExitStatus status) {
     errno = 0;
     if (std::fflush(stdout) != 0 && output_error == 0)
         output_error = errno != 0 ? errno : EIO;
@@ -55,31 +55,14 @@ int finish_output(int status) {
         output_error = errno != 0 ? errno : EIO;
     // A problem or a notice that no one could read is no success either.
     if (output_error == 0)
-        return error_output_failed ? EXIT_FILE_ERROR : status;
+        return error_output_failed ? ExitStatus::FileError : status;
     FileError error = file_error_from_errno(output_error);
     if (output_error == EBADF)
         error.description += " (the output is closed)";
     const std::string text = "Gallopex incurred a File Error (" + std::to_string(error.number) +
                              ")\nwhile writing the standard output.\n\n" + error.description + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
-    return EXIT_FILE_ERROR;
-}
-
-QString help_text(const QCommandLineParser& parser, const QString& command) {
-    QString text = parser.helpText();
-    // Qt names the program file in the usage line; name the command as it is typed.
-    const qsizetype options = text.indexOf(" [options]");
-    if (text.startsWith("Usage: ") && options > 0)
-        text.replace(7, options - 7, "gallopex-cli " + command);
-    return text;
-}
-
-int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem) {
-    const QByteArray text = QStringLiteral("gallopex-cli %1: %2\n\n%3")
-                                .arg(command, problem, help_text(parser, command))
-                                .toLatin1();
-    write_out(stderr, text);
-    return EXIT_USAGE;
+    return ExitStatus::FileError;
 }
 
 LoadedDatabase load_database(const std::string& path, std::FILE* error_stream) {
@@ -89,14 +72,14 @@ LoadedDatabase load_database(const std::string& path, std::FILE* error_stream) {
     const OpenResult result = open_database_file(*loaded.model, path);
     if (!result.loaded) {
         loaded.model.reset();
-        loaded.status = result.not_recognised ? EXIT_NOT_RECOGNISED : EXIT_FILE_ERROR;
+        loaded.status = result.not_recognised ? ExitStatus::NotRecognised : ExitStatus::FileError;
         if (result.message)
             print_message(error_stream, *result.message);
         return loaded;
     }
     if (result.message)
         print_message(stderr, *result.message);
-    loaded.status = EXIT_LOADED;
+    loaded.status = ExitStatus::Done;
     return loaded;
 }
 

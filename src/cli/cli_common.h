@@ -1,11 +1,12 @@
-// What the subcommands share: exit statuses, loading a database as Open Database does,
-// and writing the program's messages to the terminal.
+// What the commands share: arguments as bytes, loading a database as Open Database does,
+// and writing the program's output and messages to the terminal.
 #pragma once
+
+#include "exit_status.h"
 
 #include "model/model.h"
 #include "platform/message.h"
 
-#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,6 @@
 #include <string_view>
 
 namespace gallopex::cli {
-
-enum ExitStatus : int {
-    EXIT_LOADED = 0,         // the database loaded (also with the "only loaded" notice)
-    EXIT_NOT_RECOGNISED = 1, // not a database of ours
-    EXIT_FILE_ERROR = 2,     // a File Error while reading or writing
-    EXIT_USAGE = 64,         // bad arguments
-};
 
 // The arguments after the program's name. Names are bytes to the file system and need
 // not be UTF-8, so each byte becomes one character (Latin-1): path_argument gives a path
@@ -41,19 +35,13 @@ void print_message(std::FILE* stream, const Message& message);
 
 // Ends the run: flushes and closes standard output. When any write to it failed (a full
 // disk, a file-size limit, a closed output), prints the File Error on stderr and returns
-// EXIT_FILE_ERROR. A message that could not be written to standard error (a problem, a
-// skipped file) returns EXIT_FILE_ERROR too; otherwise `status`.
-int finish_output(int status);
-
-// The parser's help with the usage line naming the subcommand ("gallopex-cli check ...").
-QString help_text(const QCommandLineParser& parser, const QString& command);
-
-// Prints "gallopex-cli <command>: <problem>" and the command's help on stderr.
-int usage_error(const QCommandLineParser& parser, const QString& command, const QString& problem);
+// ExitStatus::FileError. A message that could not be written to standard error (a problem,
+// a skipped file) is a File Error too; otherwise `status`.
+ExitStatus finish_output(ExitStatus status);
 
 struct LoadedDatabase {
-    int status = EXIT_FILE_ERROR;
-    std::unique_ptr<Model> model; // set when status is EXIT_LOADED
+    ExitStatus status = ExitStatus::FileError;
+    std::unique_ptr<Model> model; // set when status is ExitStatus::Done
 };
 
 // Reads `path` as Open Database does. Errors go to `error_stream`, the "only loaded the

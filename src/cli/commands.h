@@ -1,16 +1,16 @@
-// The subcommands of gallopex-cli. Each takes the arguments that follow its name and
-// returns the program's exit status; each lives in its own file.
+// The commands of gallopex-cli, one file each: its entry in the command table (options,
+// help, exit statuses) and the work it does.
 #pragma once
 
-#include <QStringList>
+#include "command_table.h"
 
 namespace gallopex::cli {
 
-int run_check(const QStringList& arguments);
-int run_export(const QStringList& arguments);
-int run_import(const QStringList& arguments);
-int run_rate(const QStringList& arguments);
-int run_report(const QStringList& arguments);
-int run_season(const QStringList& arguments);
+Command check_command();
+Command export_command();
+Command import_command();
+Command rate_command();
+Command report_command();
+Command season_command();
 
 } // namespace gallopex::cli

@@ -4,10 +4,8 @@
 // --date YYYY-MM-DD dates a card that has no date column; --units stones|pounds|kg are the
 // weight units of the database written (stones and pounds unless --into gives others);
 // --dry-run prints the preview and writes nothing. Problems go to stderr, one a line with
-// the file's line number.
-// Exit status: 0 everything imported, 3 rows left out (or one of the two sheets refused
-// as a whole), 1 nothing could be imported, 2 a file error (a problem that could not be
-// written to stderr among them); 64 bad arguments.
+// the file's line number. Rows left out, or one of the two sheets refused as a whole, end
+// with ExitStatus::LeftOut; a run that imported nothing with ExitStatus::NothingDone.
 #include "cli_common.h"
 #include "commands.h"
 
@@ -22,12 +20,11 @@
 
 #include <QDate>
 
+#include <variant>
+
 namespace gallopex::cli {
 
 namespace {
-
-constexpr int EXIT_ROWS_LEFT_OUT = 3;
-constexpr int EXIT_NOTHING_IMPORTED = 1;
 
 // The import's text for people (UTF-8) in the terminal's encoding; a failed write counts.
 void print_text(std::FILE* stream, const std::string& text) {
@@ -77,117 +74,165 @@ Date today() {
     return {date.year(), date.month(), date.day()};
 }
 
-} // namespace
+// What the command line asks for; paths as the file system's bytes.
+struct ImportRequest {
+    std::optional<std::string> card, results, into;
+    std::string output; // empty on a dry run
+    Date card_date;
+    std::optional<WeightUnits> units;
+    bool dry_run = false;
+};
 
-int run_import(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Imports a race card (CSV, a row per runner) into a database, every runner checked\n"
-        "and rated as the wizards do, and the actual results from a CSV sheet.\n"
-        "Exit status: 0 everything imported, 3 rows left out (or one of the two sheets\n"
-        "refused as a whole), 1 nothing could be imported, 2 a file error.");
-    parser.addPositionalArgument("CARD", "The race card (.csv); may be left out with --results.",
-                                 "[CARD]");
-    const QCommandLineOption output({"o", "output"}, "The database file to write.", "OUT");
-    const QCommandLineOption into("into", "Add to a copy of this database (.gxd).", "DB");
-    const QCommandLineOption results("results", "Fill actual results from this CSV sheet.",
-                                     "RESULTS");
-    const QCommandLineOption date("date", "The date of a card without dates (YYYY-MM-DD).", "DATE");
-    const QCommandLineOption units(
-        "units",
-        "The weight units of the database written: stones (stones and pounds, the "
-        "default), pounds (pounds only) or kg (kilograms). With --into, that database's "
-        "units unless this is given.",
-        "UNITS");
-    const QCommandLineOption dry_run("dry-run", "Print what would be imported; write nothing.");
-    const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    parser.addOptions({output, into, results, date, units, dry_run, help});
-    if (!parser.parse(QStringList{"gallopex-cli"} + arguments))
-        return usage_error(parser, "import", parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(help_text(parser, "import").toLocal8Bit().constData(), stdout);
-        return EXIT_LOADED;
-    }
-    const QStringList positional = parser.positionalArguments();
+// The request, or the first problem with the arguments.
+std::variant<ImportRequest, QString> read_request(const CommandLine& line) {
+    const QStringList positional = line.positional();
     if (positional.size() > 1)
-        return usage_error(parser, "import", "one CARD at most");
-    if (positional.isEmpty() && !parser.isSet(results))
-        return usage_error(parser, "import", "a CARD or --results is needed");
-    if (!parser.isSet(dry_run) && parser.value(output).isEmpty())
-        return usage_error(parser, "import", "-o OUT is needed (or --dry-run)");
-    Date card_date = today();
-    if (parser.isSet(date)) {
-        const QDate given = QDate::fromString(parser.value(date), QStringLiteral("yyyy-MM-dd"));
+        return "one CARD at most";
+    if (positional.isEmpty() && !line.is_set("results"))
+        return "a CARD or --results is needed";
+    ImportRequest request;
+    request.dry_run = line.is_set("dry-run");
+    if (!request.dry_run && line.value("output").isEmpty())
+        return "-o OUT is needed (or --dry-run)";
+    request.card_date = today();
+    if (line.is_set("date")) {
+        const QDate given = QDate::fromString(line.value("date"), QStringLiteral("yyyy-MM-dd"));
         if (!given.isValid())
-            return usage_error(parser, "import", "--date must be a day written YYYY-MM-DD");
-        card_date = {given.year(), given.month(), given.day()};
+            return "--date must be a day written YYYY-MM-DD";
+        request.card_date = {given.year(), given.month(), given.day()};
     }
-    std::optional<WeightUnits> chosen_units;
-    if (parser.isSet(units)) {
-        chosen_units = units_named(parser.value(units));
-        if (!chosen_units)
-            return usage_error(parser, "import", "--units must be stones, pounds or kg");
+    if (line.is_set("units")) {
+        request.units = units_named(line.value("units"));
+        if (!request.units)
+            return "--units must be stones, pounds or kg";
     }
+    if (!positional.isEmpty())
+        request.card = path_argument(positional.first());
+    if (line.is_set("results"))
+        request.results = path_argument(line.value("results"));
+    if (line.is_set("into"))
+        request.into = path_argument(line.value("into"));
+    if (!request.dry_run)
+        request.output = path_argument(line.value("output"));
+    return request;
+}
 
-    std::unique_ptr<Model> model;
-    if (parser.isSet(into)) {
-        LoadedDatabase loaded = load_database(path_argument(parser.value(into)), stderr);
-        if (loaded.status != EXIT_LOADED)
-            return EXIT_FILE_ERROR;
+// The database the sheets go into: a copy of --into's, or a new one; in the units asked for.
+ExitStatus open_target(const ImportRequest& request, std::unique_ptr<Model>& model) {
+    if (request.into) {
+        LoadedDatabase loaded = load_database(*request.into, stderr);
+        if (loaded.status != ExitStatus::Done)
+            return loaded.status;
         model = std::move(loaded.model);
     } else {
         model = std::make_unique<Model>();
         reset_model(*model);
     }
     // New captions, the preview's weights and the file's units record follow them.
-    if (chosen_units)
-        use_units(model->settings, *chosen_units);
+    if (request.units)
+        use_units(model->settings, *request.units);
+    return ExitStatus::Done;
+}
 
+// What the sheets brought, over both.
+struct ImportTally {
     bool imported = false;
     bool left_out = false; // rows, or a whole sheet
-    if (!positional.isEmpty()) {
-        const std::string path = path_argument(positional.first());
-        CsvTable table;
-        if (!read_sheet(path, table))
-            return EXIT_FILE_ERROR;
-        const CardPlan plan = plan_card(table, {card_date, free_entries(*model)});
-        const ImportPreview preview = card_preview(plan, model->settings);
-        if (parser.isSet(dry_run))
-            print_text(stdout, preview_text(preview));
-        print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
-        if (plan.can_import()) {
-            import_card(*model, plan);
-            imported = true;
-        }
-    }
-    if (parser.isSet(results)) {
-        const std::string path = path_argument(parser.value(results));
-        CsvTable table;
-        if (!read_sheet(path, table))
-            return EXIT_FILE_ERROR;
-        const ResultsPlan plan = plan_results(table, *model);
-        const ImportPreview preview = results_preview(plan);
-        if (parser.isSet(dry_run))
-            print_text(stdout, preview_text(preview));
-        print_problems(path, preview);
-        left_out = left_out || plan.rows_left_out() > 0 || !plan.can_import();
-        if (plan.can_import()) {
-            import_results(*model, plan);
-            imported = true;
-        }
-    }
+};
 
-    if (!imported)
-        return EXIT_NOTHING_IMPORTED;
-    if (!parser.isSet(dry_run)) {
-        const std::string out = path_argument(parser.value(output));
-        if (const std::optional<FileError> error = write_database_file(out, *model)) {
-            print_message(stderr, file_error_message(*error, WHILE_WRITING, out));
-            return EXIT_FILE_ERROR;
-        }
+// Shows a sheet's preview (on a dry run) and its problems, and counts what its plan brings.
+template <typename Plan>
+void report_sheet(const std::string& path, const ImportPreview& preview, const Plan& plan,
+                  const ImportRequest& request, ImportTally& tally) {
+    if (request.dry_run)
+        print_text(stdout, preview_text(preview));
+    print_problems(path, preview);
+    tally.left_out = tally.left_out || plan.rows_left_out() > 0 || !plan.can_import();
+    tally.imported = tally.imported || plan.can_import();
+}
+
+// False when the card could not be read (the File Error printed).
+bool import_card_sheet(const ImportRequest& request, Model& model, ImportTally& tally) {
+    CsvTable table;
+    if (!read_sheet(*request.card, table))
+        return false;
+    const CardPlan plan = plan_card(table, {request.card_date, free_entries(model)});
+    report_sheet(*request.card, card_preview(plan, model.settings), plan, request, tally);
+    if (plan.can_import())
+        import_card(model, plan);
+    return true;
+}
+
+// False when the results sheet could not be read (the File Error printed).
+bool import_results_sheet(const ImportRequest& request, Model& model, ImportTally& tally) {
+    CsvTable table;
+    if (!read_sheet(*request.results, table))
+        return false;
+    const ResultsPlan plan = plan_results(table, model);
+    report_sheet(*request.results, results_preview(plan), plan, request, tally);
+    if (plan.can_import())
+        import_results(model, plan);
+    return true;
+}
+
+// Writes the database to -o OUT, as the program saves; false with the File Error printed.
+bool write_output(const Model& model, const std::string& output) {
+    if (const std::optional<FileError> error = write_database_file(output, model)) {
+        print_message(stderr, file_error_message(*error, WHILE_WRITING, output));
+        return false;
     }
-    return left_out ? EXIT_ROWS_LEFT_OUT : EXIT_LOADED;
+    return true;
+}
+
+ExitStatus run_import(const CommandLine& line) {
+    const std::variant<ImportRequest, QString> read = read_request(line);
+    if (const QString* problem = std::get_if<QString>(&read))
+        return line.usage_error(*problem);
+    const ImportRequest& request = std::get<ImportRequest>(read);
+
+    std::unique_ptr<Model> model;
+    if (const ExitStatus opened = open_target(request, model); opened != ExitStatus::Done)
+        return opened;
+    ImportTally tally;
+    if (request.card && !import_card_sheet(request, *model, tally))
+        return ExitStatus::FileError;
+    if (request.results && !import_results_sheet(request, *model, tally))
+        return ExitStatus::FileError;
+    if (!tally.imported)
+        return ExitStatus::NothingDone;
+    if (!request.dry_run && !write_output(*model, request.output))
+        return ExitStatus::FileError;
+    return tally.left_out ? ExitStatus::LeftOut : ExitStatus::Done;
+}
+
+} // namespace
+
+Command import_command() {
+    return {
+        .name = "import",
+        .synopsis = "import CARD.csv -o OUT.gxd [--into DB.gxd] [--results R.csv] [--date D]\n"
+                    "       [--units stones|pounds|kg] [--dry-run]\n"
+                    "                                  race cards and results from CSV files",
+        .description =
+            "Imports a race card (CSV, a row per runner) into a database, every runner "
+            "checked\nand rated as the wizards do, and the actual results from a CSV sheet.",
+        .arguments = "CARD",
+        .arguments_help = "The race card (.csv); may be left out with --results.",
+        .arguments_syntax = "[CARD]",
+        .options = {{{"o", "output"}, "The database file to write.", "OUT"},
+                    {"into", "Add to a copy of this database (.gxd).", "DB"},
+                    {"results", "Fill actual results from this CSV sheet.", "RESULTS"},
+                    {"date", "The date of a card without dates (YYYY-MM-DD).", "DATE"},
+                    {"units",
+                     "The weight units of the database written: stones (stones and pounds, the "
+                     "default), pounds (pounds only) or kg (kilograms). With --into, that "
+                     "database's units unless this is given.",
+                     "UNITS"},
+                    {"dry-run", "Print what would be imported; write nothing."}},
+        .statuses = {ExitStatus::Done, ExitStatus::NotRecognised, ExitStatus::FileError,
+                     ExitStatus::LeftOut, ExitStatus::NothingDone, ExitStatus::Usage},
+        .run = run_import,
+    };
 }
 
 } // namespace gallopex::cli

@@ -3,7 +3,7 @@
 // Rates one runner exactly as the horse wizard does: the form step completes the typed
 // form and counts it, Finish stores and rates the runner. Prints
 // {"entries": n, "form": [six texts after the completion], "rating": r}.
-// Arguments the wizard would refuse get one line on stderr naming the argument, exit 2.
+// Arguments the wizard would refuse get one line on stderr naming the argument.
 #include "cli_common.h"
 #include "commands.h"
 
@@ -22,18 +22,13 @@ namespace gallopex::cli {
 
 namespace {
 
-constexpr int EXIT_BAD_ARGUMENT = 2;
-
 struct ArgumentError {
     QString argument; // "--age"
     QString problem;
 };
 
-int report(const ArgumentError& error) {
-    const QByteArray line =
-        QStringLiteral("gallopex-cli rate: %1: %2\n").arg(error.argument, error.problem).toLatin1();
-    write_out(stderr, line);
-    return EXIT_BAD_ARGUMENT;
+ExitStatus report(const CommandLine& line, const ArgumentError& error) {
+    return line.usage_error(error.argument + ": " + error.problem);
 }
 
 bool is_whole_number(const QString& text) {
@@ -122,45 +117,24 @@ std::optional<ArgumentError> check(const RateArguments& a, HorseFinish& finish) 
     return std::nullopt;
 }
 
-} // namespace
+// The arguments the wizard needs, each once.
+const char* const NEEDED[] = {"age",     "form",    "top-weight", "weight",
+                              "betting", "runners", "number"};
 
-int run_rate(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Rates one runner as the horse wizard does and prints the completed form, the number\n"
-        "of results typed and the rating as JSON. Weights are in pounds.");
-    const QCommandLineOption age("age", "Age in years (2 or more).", "A");
-    const QCommandLineOption form("form", "Up to 6 form results as typed, e.g. 1,2,0,F.", "F");
-    const QCommandLineOption top_weight("top-weight", "The race's top weight.", "LB");
-    const QCommandLineOption weight("weight", "The weight carried.", "LB");
-    const QCommandLineOption betting("betting", "Position in the betting.", "B");
-    const QCommandLineOption runners("runners", "Number of runners declared (2 to 20).", "N");
-    const QCommandLineOption number("number", "Horse number.", "H");
-    const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    parser.addOptions({age, form, top_weight, weight, betting, runners, number, help});
-    if (!parser.parse(QStringList{"gallopex-cli rate"} + arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        return report({unknown.isEmpty() ? QStringLiteral("arguments") : "--" + unknown.first(),
-                       parser.errorText()});
-    }
-    if (parser.isSet(help)) {
-        write_out(stdout, help_text(parser, "rate").toLatin1());
-        return EXIT_LOADED;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return report({parser.positionalArguments().first(), "is not an argument of rate"});
-    for (const QCommandLineOption* option :
-         {&age, &form, &top_weight, &weight, &betting, &runners, &number}) {
-        if (!parser.isSet(*option))
-            return report({"--" + option->names().first(), "this argument is missing"});
+ExitStatus run_rate(const CommandLine& line) {
+    if (!line.positional().isEmpty())
+        return report(line, {line.positional().first(), "is not an argument of rate"});
+    for (const char* option : NEEDED) {
+        if (!line.is_set(option))
+            return report(line, {QStringLiteral("--") + option, "this argument is missing"});
     }
 
-    const RateArguments given{parser.value(age),    parser.value(form),    parser.value(top_weight),
-                              parser.value(weight), parser.value(betting), parser.value(runners),
-                              parser.value(number)};
+    const RateArguments given{line.value("age"),    line.value("form"),    line.value("top-weight"),
+                              line.value("weight"), line.value("betting"), line.value("runners"),
+                              line.value("number")};
     HorseFinish finish;
     if (const auto error = check(given, finish))
-        return report(*error);
+        return report(line, *error);
     Runner runner;
     const int16_t rating = finish_runner(runner, finish);
 
@@ -170,7 +144,31 @@ int run_rate(const QStringList& arguments) {
     const QJsonObject result{{"form", completed}, {"entries", finish.entries}, {"rating", rating}};
     const QByteArray json = QJsonDocument(result).toJson(QJsonDocument::Compact) + "\n";
     write_out(stdout, json);
-    return EXIT_LOADED;
+    return ExitStatus::Done;
+}
+
+} // namespace
+
+Command rate_command() {
+    return {
+        .name = "rate",
+        .synopsis = "rate --age A --form F1,F2,... --top-weight LB --weight LB --betting B "
+                    "--runners N --number H\n"
+                    "                                  rate one runner as the horse wizard does",
+        .description = "Rates one runner as the horse wizard does and prints the completed "
+                       "form, the number\nof results typed and the rating as JSON. Weights are "
+                       "in pounds.",
+        .options = {{"age", "Age in years (2 or more).", "A"},
+                    {"form", "Up to 6 form results as typed, e.g. 1,2,0,F.", "F"},
+                    {"top-weight", "The race's top weight.", "LB"},
+                    {"weight", "The weight carried.", "LB"},
+                    {"betting", "Position in the betting.", "B"},
+                    {"runners", "Number of runners declared (2 to 20).", "N"},
+                    {"number", "Horse number.", "H"}},
+        .statuses = {ExitStatus::Done, ExitStatus::FileError, ExitStatus::Usage},
+        .usage_errors = UsageErrors::OneLine,
+        .run = run_rate,
+    };
 }
 
 } // namespace gallopex::cli

@@ -259,7 +259,7 @@ TEST(CliRate, ArgumentsTheWizardRefusesAreNamed) {
     for (const Case& c : cases) {
         const CliRun run = cli(QStringList{"rate"} + c.arguments);
         const std::string label = c.arguments.join(' ').toStdString();
-        EXPECT_EQ(run.status, 2) << label;
+        EXPECT_EQ(run.status, 64) << label;
         EXPECT_EQ(run.out, "") << label;
         EXPECT_EQ(run.err, "gallopex-cli rate: " + c.line + "\n") << label;
     }

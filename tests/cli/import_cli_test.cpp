@@ -81,15 +81,15 @@ TEST(CliImport, RowsLeftOutAreListedAndExitThree) {
     EXPECT_EQ(image.list[2].runners[3].rating, 0);
 }
 
-TEST(CliImport, NothingImportedExitsOneAndWritesNothing) {
+TEST(CliImport, NothingImportedExitsFourAndWritesNothing) {
     TempDir dir;
     write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,1,9-0,1\n");
     CliRun run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(dir.listing(), "card.csv\n");
     write_bytes(dir / "card.csv", "Horse\nA\n");
     run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_NE(run.err.find(": The card has no meeting column"), std::string::npos) << run.err;
 }
 
@@ -99,7 +99,7 @@ TEST(CliImport, AFullDatabaseRefusesTheCard) {
     write_bytes(dir / "card.csv", HEADER + "Ascot,2.30,1,A,1,5,9-0,1\nAscot,2.30,2,B,1,5,9-0,2\n");
     const CliRun run = cli(
         {"import", q(dir / "card.csv"), "--into", q(dir / "full.gxd"), "-o", q(dir / "out.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_NE(run.err.find("The card needs 2 entries in the list, one for each meeting and each "
                            "race, but the database has room for only 0 more"),
               std::string::npos)
@@ -227,7 +227,7 @@ TEST(CliImport, ACardWithTheHeadingsCardsPrint) {
     write_bytes(dir / "card.csv", "Racecourse,Time Off,Clth No,Horse,Form,Age,Wt.,Fcast\n"
                                   "Ascot,2.30,1,A,1,5,9-0,5/2\n");
     run = cli({"import", q(dir / "card.csv"), "-o", q(dir / "out.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_NE(run.err.find("or racecardno). Did you mean \"Clth No\"?\n"), std::string::npos)
         << run.err;
 }
@@ -294,7 +294,7 @@ TEST(CliImport, ResultsForAMeetingHeldTwiceOnOneDay) {
     write_bytes(dir / "results.csv", "Course,Date,Time,No,Pos\nAscot,16/12/2026,3.05,1,1\n");
     CliRun run = cli({"import", "--into", q(dir / "twice.gxd"), "--results", q(dir / "results.csv"),
                       "-o", q(dir / "out.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.err, (dir / "results.csv") +
                            ": line 2: The database has 2 meetings named Ascot on 16 Dec, 2026, "
                            "each with a race at 3:05: give the horse's name, or rename one of "
@@ -396,7 +396,7 @@ TEST(CliImport, NothingTheFileCannotHoldComesIn) {
     const std::string before = read_bytes(dir / "db.gxd");
     run =
         cli({"import", q(dir / "more.csv"), "--into", q(dir / "db.gxd"), "-o", q(dir / "db.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(read_bytes(dir / "db.gxd"), before);
     EXPECT_EQ(cli({"check", q(dir / "db.gxd")}).status, 0);
 }
@@ -443,7 +443,7 @@ TEST(CliImport, TheExitStatusCountsEverySheet) {
         {"both refused",
          {q(dir / "utf16.csv"), "--into", q(dir / "db.gxd"), "--results",
           q(dir / "no-columns.csv")},
-         1,
+         4,
          "The results sheet has no horse number column"},
     };
     for (const Case& c : cases) {

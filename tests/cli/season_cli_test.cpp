@@ -172,7 +172,7 @@ TEST(CliSeason, NoDatabaseReadIsAFailure) {
     TempDir dir;
     write_bytes(dir / "notes.gxd", "Back the favourite.\n");
     const CliRun run = cli({"season", q(dir.path()), q(dir / "missing.gxd")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "gallopex-cli season: skipped " + dir / "notes.gxd" +
                            ": not a Gallopex database\n"

@@ -596,7 +596,7 @@ cards() {
   huge=$(measure_cli 2 "File too large" import "$dir/huge.csv" --dry-run) || fail "50 MB card"
   binary=$(measure_cli 2 "File too large" import "$dir/binary.csv" --dry-run) ||
     fail "50 MB of random bytes"
-  small=$(measure_cli 1 "binary data" import "$dir/binary-small.csv" --dry-run) ||
+  small=$(measure_cli 4 "binary data" import "$dir/binary-small.csv" --dry-run) ||
     fail "3 MiB of random bytes"
   # Odd cards within the size limit, read and imported as any card.
   python3 tests/robustness/make-odd-cards.py "$dir"
