@@ -78,7 +78,7 @@ void check_file(const Model& model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const CsvTable table = read_csv(bytes);
+    const CsvTable table = read_csv(std::string(bytes));
     expect(table.rows.size() <= CARD_MAX_ROWS);
     expect(!table.refusal || table.rows.empty());
 

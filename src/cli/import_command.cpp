@@ -38,7 +38,7 @@ bool read_sheet(const std::string& path, CsvTable& table) {
         print_message(stderr, file_error_message(*error, WHILE_OPENING, path));
         return false;
     }
-    table = read_csv(bytes);
+    table = read_csv(std::move(bytes));
     return true;
 }
 

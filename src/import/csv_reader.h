@@ -12,10 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace gallopex {
@@ -27,7 +27,8 @@ inline constexpr std::size_t CARD_MAX_ROWS = 10000;
 enum class CardEncoding { Utf8, Latin1 };
 
 // One value of a row: its text (Latin-1, blanks and tabs at both ends removed; a view
-// into the row, valid while the row lives) and why it cannot be stored as it stands.
+// into the table's text, valid while the table lives) and why it cannot be stored as it
+// stands.
 struct CsvValue {
     std::string_view text;
     // Why the value cannot be stored as it stands, in UTF-8: "holds ’ (U+2019), a
@@ -38,45 +39,33 @@ struct CsvValue {
     std::string written;
 };
 
-// What keeps a value from being stored as it stands (see CsvValue): bytes that are not
-// UTF-8, or else the characters beyond Latin-1 that `written` holds.
-struct Unstorable {
-    bool not_utf8 = false;
-    std::string written;
-};
+// The text of a table's values, which its header and rows view (see csv_reader.cpp).
+class CsvText;
 
-// The values of one row (or of the header row), held as one text with the end of each
-// value beside it: a value costs four bytes besides its own text (and a value the
-// database cannot store, its problem), so that a card of many empty or odd values takes
-// about the room of its file, not tens of bytes a value.
+// The values of one row (or of the header row): a view of its values in its table's text,
+// valid while the table (or a copy of it) lives. The whole table's values are one text
+// with the end of each value beside it: a value costs four bytes besides its own text (and
+// a value the database cannot store, its problem), so that a card of many empty or odd
+// values takes about the room of its file, not tens of bytes a value.
 class CsvValues {
 public:
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    CsvValues() = default;
+    CsvValues(const CsvText& text, std::uint32_t first, std::uint32_t count)
+        : text_(&text), first_(first), count_(count) {}
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     CsvValue operator[](std::size_t index) const;
     // As operator[], but an index past the end is std::out_of_range.
     CsvValue at(std::size_t index) const;
-
-    // Adds a value. The text of a row never reaches 4 GiB: a card is at most CARD_MAX_BYTES.
-    void push_back(std::string_view text, std::optional<Unstorable> unstorable = std::nullopt);
-    void clear();
 
     // Every value's text, in order.
     std::vector<std::string> texts() const;
 
 private:
-    std::string text_;
-    std::vector<std::uint32_t> ends_; // where each value's text ends in text_
-    // The values that cannot be stored, by index in order, each with the end of its
-    // written form in written_; the problem text is made only when a value is asked
-    // for, so that a card full of odd characters stays about the size of its file.
-    struct UnstorableAt {
-        std::uint32_t index;
-        std::uint32_t written_end; // NOT_UTF8 set for bytes that are not UTF-8
-    };
-    static constexpr std::uint32_t NOT_UTF8 = 0x80000000u;
-    std::vector<UnstorableAt> unstorable_;
-    std::string written_;
+    const CsvText* text_ = nullptr;
+    std::uint32_t first_ = 0; // the index of the first value in the table's text
+    std::uint32_t count_ = 0;
 };
 
 struct CsvRow {
@@ -95,6 +84,8 @@ struct CsvTable {
     // When set, the text could not be read as a table (binary data, no header, too
     // long, cancelled): nothing of it may be imported.
     std::optional<std::string> refusal;
+    // The text the header and the rows view; shared by copies of the table.
+    std::shared_ptr<const CsvText> text;
 };
 
 // Called now and then with the bytes read so far and the total; returning false stops
@@ -103,7 +94,9 @@ using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 inline constexpr const char* CARD_READING_CANCELLED = "The reading was cancelled.";
 
-CsvTable read_csv(std::string_view bytes, const ReadProgress& progress = {});
+// The table keeps `bytes`, each value's text written over the bytes it was read from:
+// pass them with std::move where they are not needed after.
+CsvTable read_csv(std::string bytes, const ReadProgress& progress = {});
 
 // The value in column `column` of `row`, or an empty value when the row is shorter.
 CsvValue value_at(const CsvRow& row, int column);

@@ -4,6 +4,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,8 +82,32 @@ INSTANTIATE_TEST_SUITE_P(
                   ',',
                   {"a", "b"},
                   {{"5", "1", "2"}, {"7", "3", "4"}}},
-        ShapeCase{
-            "a_short_row_keeps_its_values", "a,b,c\n1\n", ',', {"a", "b", "c"}, {{"2", "1"}}}),
+        ShapeCase{"a_short_row_keeps_its_values", "a,b,c\n1\n", ',', {"a", "b", "c"}, {{"2", "1"}}},
+        ShapeCase{"blanks_inside_quotes_are_trimmed_too",
+                  "a,b\n\" x \",\"\t\"\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "x", ""}}},
+        ShapeCase{"text_after_a_closing_quote_belongs_to_the_value",
+                  "a,b\n\"ab\"c\"d,\"x\" \"y\"\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "abc\"d", "x \"y\""}}},
+        ShapeCase{"a_quote_within_an_unquoted_value_is_itself",
+                  "a,b\nsay \"hi\",x\n",
+                  ',',
+                  {"a", "b"},
+                  {{"2", "say \"hi\"", "x"}}},
+        ShapeCase{"a_quoted_tab_in_a_tab_separated_line",
+                  "a\tb\n\"1\t2\"\t3\n",
+                  '\t',
+                  {"a", "b"},
+                  {{"2", "1\t2", "3"}}},
+        ShapeCase{"line_breaks_in_quotes_of_each_kind_are_one_line_feed",
+                  "a\n\"1\r2\r\n3\n4\"\n5\n",
+                  ',',
+                  {"a"},
+                  {{"2", "1\n2\n3\n4"}, {"6", "5"}}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.what); });
 
 TEST(CsvEncoding, Utf8WithAndWithoutByteOrderMarkIsUtf8) {
@@ -92,6 +118,16 @@ TEST(CsvEncoding, Utf8WithAndWithoutByteOrderMarkIsUtf8) {
         EXPECT_EQ(table.rows.at(0).values.at(0).text, "Caf\xE9 Royal"); // Latin-1 in the model
         EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
     }
+}
+
+TEST(CsvEncoding, Latin1CharactersInUtf8AreLatin1InQuotesAndOut) {
+    const CsvTable table = read_csv(
+        "name,trainer\n\"Caf\xC3\xA9 \"\"R\xC3\xA9gal\"\"\",\xC2\xA0Jos\xC3\xA9\xC3\xBF\n");
+    EXPECT_EQ(table.encoding, CardEncoding::Utf8);
+    EXPECT_EQ(table.rows.at(0).values.texts(),
+              (std::vector<std::string>{"Caf\xE9 \"R\xE9gal\"", "\xA0Jos\xE9\xFF"}));
+    EXPECT_EQ(table.rows.at(0).values.at(0).problem, "");
+    EXPECT_EQ(table.rows.at(0).values.at(1).problem, "");
 }
 
 TEST(CsvEncoding, AnythingElseIsLatin1) {
@@ -225,6 +261,171 @@ TEST(CsvRows, ManyValuesKeepTheirTextsAndProblems) {
     EXPECT_EQ(values[30000].problem, values[1000].problem);
     EXPECT_THROW(values.at(30001), std::out_of_range);
     EXPECT_EQ(value_at(table.rows[0], 30001).text, "");
+}
+
+TEST(CsvRows, ACopyOfATableOutlivesTheTableItCameFrom) {
+    CsvTable copy;
+    {
+        const CsvTable table = read_csv("name,age\nZo\xC3\xAB\xE2\x80\x99s,4\n");
+        copy = table;
+    }
+    EXPECT_EQ(copy.header.texts(), (std::vector<std::string>{"name", "age"}));
+    ASSERT_EQ(copy.rows.size(), 1u);
+    EXPECT_EQ(copy.rows[0].values.texts(), (std::vector<std::string>{"Zo\xEB?s", "4"}));
+    EXPECT_EQ(copy.rows[0].values[0].written, "Zo\xC3\xAB\xE2\x80\x99s");
+}
+
+// The reader's rules written plainly, a byte at a time, to set beside the reader on
+// random cards: each value is read whole, then decoded.
+struct PlainRecord {
+    int line = 0;
+    std::vector<std::string> texts;
+    std::vector<bool> problems;
+    bool unclosed = false;
+};
+
+// The length of the UTF-8 sequence at `s[i]`, or 0 where the bytes are not UTF-8.
+std::size_t utf8_length(std::string_view s, std::size_t i, char32_t& code) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const std::size_t length = b(i) < 0x80                    ? 1
+                               : b(i) >= 0xC2 && b(i) <= 0xDF ? 2
+                               : b(i) >= 0xE0 && b(i) <= 0xEF ? 3
+                               : b(i) >= 0xF0 && b(i) <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > s.size())
+        return 0;
+    code = length == 1 ? b(i) : b(i) & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (b(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::vector<PlainRecord> plain_records(std::string_view s, char delimiter, bool utf8) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::vector<PlainRecord> records;
+    std::size_t i = 0;
+    int line = 1;
+    const auto line_end = [&] {
+        i += s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
+        ++line;
+    };
+    while (i < s.size()) {
+        PlainRecord record{line, {}, {}, false};
+        bool record_ended = false;
+        while (!record_ended) {
+            std::string raw;
+            bool quoted = false;
+            bool at_start = true;
+            bool value_ended = false;
+            while (i < s.size() && !value_ended) {
+                const char c = s[i];
+                if (quoted && c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+                    raw += '"';
+                    i += 2;
+                } else if (quoted && c == '"') {
+                    quoted = false;
+                    ++i;
+                } else if (c == '\r' || c == '\n') {
+                    line_end();
+                    if (quoted)
+                        raw += '\n';
+                    else
+                        value_ended = record_ended = true;
+                } else if (!quoted && c == delimiter) {
+                    ++i;
+                    value_ended = true;
+                } else if (!quoted && c == '"' && at_start) {
+                    raw.clear();
+                    quoted = true;
+                    at_start = false;
+                    ++i;
+                } else {
+                    at_start = at_start && !quoted && blank(c);
+                    raw += c;
+                    ++i;
+                }
+            }
+            record_ended = record_ended || (i >= s.size() && !value_ended);
+            record.unclosed = record.unclosed || quoted;
+            std::string text;
+            bool problem = false;
+            for (std::size_t k = 0; k < raw.size();) {
+                char32_t code = 0;
+                const std::size_t length = utf8 ? utf8_length(raw, k, code) : 1;
+                if (!utf8)
+                    code = static_cast<unsigned char>(raw[k]);
+                problem = problem || length == 0 || code > 0xFF;
+                text += length == 0 || code > 0xFF ? '?' : static_cast<char>(code);
+                k += length == 0 ? 1 : length;
+            }
+            while (!text.empty() && blank(text.back()))
+                text.pop_back();
+            while (!text.empty() && blank(text.front()))
+                text.erase(0, 1);
+            record.texts.push_back(text);
+            record.problems.push_back(problem);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+// Random cards from pieces that each rule turns on: delimiters, quotes (doubled, unclosed),
+// line ends of each kind, blanks, Latin-1 and other characters in UTF-8, and bytes that
+// are not UTF-8.
+TEST(CsvRows, RandomCardsReadAsTheRulesSay) {
+    const std::vector<std::string> pieces = {
+        ",",        ",",        ";",        "\t",           "\"",
+        "\"\"",     "\r",       "\n",       "\n",           "\r\n",
+        " ",        " ",        "a",        "Zo",           "12",
+        "\xC3\xA9", "\xC2\xA0", "\xC3\xBF", "\xE2\x80\x99", "\xF0\x9F\x90\x8E",
+        "\xC3",     "\xA9",     "\xE9"};
+    std::mt19937 random(20261217);
+    for (int card = 0; card < 4000; ++card) {
+        std::string text = card % 3 == 0 ? "\xEF\xBB\xBF" : "";
+        const int length = static_cast<int>(random() % 60);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % pieces.size()];
+        const CsvTable table = read_csv(text);
+        if (table.refusal)
+            continue; // no header: nothing to compare
+        const bool bom = card % 3 == 0;
+        const std::string_view body = std::string_view(text).substr(bom ? 3 : 0);
+        bool valid = true;
+        for (std::size_t i = 0; valid && i < body.size();) {
+            char32_t code = 0;
+            const std::size_t step = utf8_length(body, i, code);
+            valid = step != 0;
+            i += step;
+        }
+        const bool utf8 = bom || valid;
+        ASSERT_EQ(table.encoding, utf8 ? CardEncoding::Utf8 : CardEncoding::Latin1) << text;
+        std::vector<PlainRecord> expected;
+        for (const PlainRecord& record : plain_records(body, table.delimiter, utf8)) {
+            if (std::any_of(record.texts.begin(), record.texts.end(),
+                            [](const std::string& t) { return !t.empty(); }))
+                expected.push_back(record);
+        }
+        ASSERT_FALSE(expected.empty()) << text;
+        EXPECT_EQ(table.header_line, expected[0].line) << text;
+        EXPECT_EQ(table.header.texts(), expected[0].texts) << text;
+        ASSERT_EQ(table.rows.size(), expected.size() - 1) << text;
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const CsvRow& row = table.rows[r];
+            const PlainRecord& want = expected[r + 1];
+            EXPECT_EQ(row.line, want.line) << text;
+            EXPECT_EQ(row.values.texts(), want.texts) << text;
+            EXPECT_EQ(row.problem.empty(), !want.unclosed) << text;
+            for (std::size_t v = 0; v < row.values.size() && v < want.problems.size(); ++v)
+                EXPECT_EQ(row.values[v].problem.empty(), !want.problems[v]) << text;
+        }
+    }
 }
 
 // The room the heap holds, in bytes (glibc's count over all arenas, mapped blocks included).

@@ -89,12 +89,12 @@ struct ImportWindow::Reading {
             }
         }
         total = text.size();
-        const CsvTable table = read_csv(text, [this](std::size_t so_far, std::size_t of) {
-            done = so_far;
-            total = of;
-            return !stop;
-        });
-        std::string().swap(text); // the table holds what is needed
+        const CsvTable table =
+            read_csv(std::move(text), [this](std::size_t so_far, std::size_t of) {
+                done = so_far;
+                total = of;
+                return !stop;
+            });
         if (stop)
             return;
         checking = true;
