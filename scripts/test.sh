@@ -6,8 +6,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --test || exit 1
-# What the tests need: everything but the benchmarks.
-scripts/build.sh all || exit 1
+# What the tests need, and the benchmarks: they compile here so that they never rot.
+scripts/build.sh all benchmarks || exit 1
 
 scripts/build.sh --preset sanitize all || exit 1
 
