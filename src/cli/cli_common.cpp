@@ -40,6 +40,10 @@ void write_out(std::FILE* stream, const QByteArray& bytes) {
     write_out(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+void print_utf8(std::FILE* stream, const std::string& text) {
+    write_out(stream, utf8_to_qt(text).toLocal8Bit());
+}
+
 void print_message(std::FILE* stream, const Message& message) {
     write_out(stream, message.text + "\n");
 }

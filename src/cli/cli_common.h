@@ -30,6 +30,10 @@ std::string path_argument(const QString& argument);
 void write_out(std::FILE* stream, std::string_view bytes);
 void write_out(std::FILE* stream, const QByteArray& bytes);
 
+// Writes text for people in UTF-8 (the import's problems and preview, the exchange file's
+// problems) in the terminal's encoding.
+void print_utf8(std::FILE* stream, const std::string& text);
+
 // Writes a message's text, bytes unchanged, and a line end.
 void print_message(std::FILE* stream, const Message& message);
 

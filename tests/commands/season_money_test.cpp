@@ -213,11 +213,25 @@ TEST(SeasonMoney, TheBetsSettledInRunningOrderWithTheirTotalsAndBank) {
     EXPECT_EQ(totals, (LedgerTotals{5, 2, 1, 1, 1, 3, totals.profit}));
     EXPECT_NEAR(totals.profit, 3.56, 1e-12);
     EXPECT_NEAR(*totals.roi(), 3.56 / 3, 1e-12);
-    EXPECT_EQ(ledger_totals(ledger, {.settled = false}).bets, 2);
-    EXPECT_EQ(ledger_totals(ledger, {.from_day = 20261217}).bets, 0);
-    EXPECT_EQ(ledger_totals(ledger, {.course = "KEMPTON", .origin = BetOrigin::Suggested}).bets, 0);
+    // Filtered: the two open; none from the 17th; at Kempton (any case), own but not
+    // suggested.
+    LedgerFilter open;
+    open.settled = false;
+    EXPECT_EQ(ledger_totals(ledger, open).bets, 2);
+    LedgerFilter later;
+    later.from_day = 20261217;
+    EXPECT_EQ(ledger_totals(ledger, later).bets, 0);
+    LedgerFilter own_at_kempton;
+    own_at_kempton.course = "KEMPTON";
+    own_at_kempton.origin = BetOrigin::Own;
+    EXPECT_EQ(ledger_totals(ledger, own_at_kempton).bets, 5);
+    LedgerFilter suggested;
+    suggested.origin = BetOrigin::Suggested;
+    EXPECT_EQ(ledger_totals(ledger, suggested).bets, 0);
 
-    const std::vector<BankPoint> bank = ledger_bank(ledger, {.origin = BetOrigin::Own});
+    LedgerFilter own;
+    own.origin = BetOrigin::Own;
+    const std::vector<BankPoint> bank = ledger_bank(ledger, own);
     ASSERT_EQ(bank.size(), 2u);
     EXPECT_NEAR(bank[0].bank, -1, 1e-12);
     EXPECT_NEAR(bank[1].bank, 3.56, 1e-12);
