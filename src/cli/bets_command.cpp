@@ -174,18 +174,13 @@ ExitStatus run_bets(const CommandLine& line) {
     if (chosen != "text" && chosen != "json" && chosen != "csv")
         return line.usage_error("--format must be text, json or csv");
 
-    const OpenedBook book = open_book_option(line, false);
-    if (book.status != ExitStatus::Done)
-        return book.status;
     BookContents contents;
-    if (const std::optional<BookError> error = read_book_contents(*book.book, contents)) {
-        print_book_error(*error);
-        return ExitStatus::FileError;
-    }
+    if (const ExitStatus read = read_book_option(line, contents); read != ExitStatus::Done)
+        return read;
     // The evenings named, else those beside the book.
     SeasonFiles files;
     if (line.positional().isEmpty())
-        add_path(files, folder_of(book.book->path()));
+        add_path(files, folder_of(book_file_named(path_argument(line.value("book")))));
     for (const QString& argument : line.positional())
         add_path(files, path_argument(argument));
     SeasonMoney money(contents.index, contents.bets);
@@ -194,10 +189,7 @@ ExitStatus run_bets(const CommandLine& line) {
                        [&](const Model& model, const std::string&) { money.add_database(model); });
     std::vector<SkippedFile> skipped = files.skipped;
     skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
-    for (const SkippedFile& file : skipped)
-        write_out(stderr, QStringLiteral("gallopex-cli bets: skipped %1: %2\n")
-                              .arg(path_to_qt(file.path), to_qt(file.reason))
-                              .toLocal8Bit());
+    print_skipped("bets", skipped);
 
     const std::vector<LedgerBet> ledger = money.ledger();
     if (chosen == "json")

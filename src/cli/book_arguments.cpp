@@ -39,6 +39,17 @@ OpenedBook open_book_option(const CommandLine& line, bool writing) {
     return opened;
 }
 
+ExitStatus read_book_option(const CommandLine& line, BookContents& contents) {
+    const OpenedBook book = open_book_option(line, false);
+    if (book.status != ExitStatus::Done)
+        return book.status;
+    if (const std::optional<BookError> error = read_book_contents(*book.book, contents)) {
+        print_book_error(*error);
+        return ExitStatus::FileError;
+    }
+    return ExitStatus::Done;
+}
+
 std::optional<double> commission_fraction(const QString& percent) {
     bool number = false;
     const double value = percent.trimmed().toDouble(&number);

@@ -6,6 +6,7 @@
 #include "exit_status.h"
 
 #include "book/book.h"
+#include "commands/book_reading.h"
 
 #include <QCommandLineOption>
 #include <QString>
@@ -28,6 +29,10 @@ struct OpenedBook {
 // there is none, and refused when it can only be read; otherwise read-only, and it must be
 // there. Why it cannot be used goes to stderr.
 OpenedBook open_book_option(const CommandLine& line, bool writing);
+
+// The book --book names, opened for reading and read in: ExitStatus::Done, or the status of
+// the failure, its message printed.
+ExitStatus read_book_option(const CommandLine& line, BookContents& contents);
 
 // The book's message on stderr.
 void print_book_error(const BookError& error);

@@ -29,10 +29,7 @@ bool read_runners(const QStringList& arguments, std::vector<RunnerRecord>& runne
         });
     std::vector<SkippedFile> skipped = files.skipped;
     skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
-    for (const SkippedFile& file : skipped)
-        write_out(stderr, QStringLiteral("gallopex-cli prices: skipped %1: %2\n")
-                              .arg(path_to_qt(file.path), to_qt(file.reason))
-                              .toLocal8Bit());
+    print_skipped("prices", skipped);
     if (read.read == 0)
         write_out(stderr, std::string_view("gallopex-cli prices: no database was read\n"));
     return read.read > 0;

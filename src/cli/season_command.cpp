@@ -36,15 +36,9 @@ ExitStatus run_season(const CommandLine& line) {
 
     // The book first: one that cannot be read stops the command before the databases.
     BookContents contents;
-    if (line.is_set("book")) {
-        const OpenedBook book = open_book_option(line, false);
-        if (book.status != ExitStatus::Done)
-            return book.status;
-        if (const std::optional<BookError> error = read_book_contents(*book.book, contents)) {
-            print_book_error(*error);
-            return ExitStatus::FileError;
-        }
-    }
+    if (line.is_set("book"))
+        if (const ExitStatus read = read_book_option(line, contents); read != ExitStatus::Done)
+            return read;
     SeasonMoney money(contents.index);
 
     SeasonFiles files;
@@ -59,11 +53,7 @@ ExitStatus run_season(const CommandLine& line) {
         });
     std::vector<SkippedFile> skipped = files.skipped;
     skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
-    for (const SkippedFile& file : skipped) {
-        write_out(stderr, QStringLiteral("gallopex-cli season: skipped %1: %2\n")
-                              .arg(path_to_qt(file.path), to_qt(file.reason))
-                              .toLocal8Bit());
-    }
+    print_skipped("season", skipped);
     if (read.read == 0) {
         write_out(stderr, std::string_view("gallopex-cli season: no database was read\n"));
         return ExitStatus::NothingDone;

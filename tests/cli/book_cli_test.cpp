@@ -1,9 +1,10 @@
 // gallopex-cli with the book: results with prices into it, the exchange's file matched to
 // the saved evenings, the season in money and the ledger of bets. The evening is the one
-// of tests/commands/season_money_test.cpp, its money worked out by hand there and here.
+// of tests/support/book_evening.h, its money worked out by hand here and in
+// tests/commands/season_money_test.cpp.
+#include "book_evening.h"
 #include "cli_run.h"
 #include "files.h"
-#include "race_entries.h"
 
 #include "book/book.h"
 #include "model/entries_view.h"
@@ -28,56 +29,6 @@ QString q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-struct Horse {
-    int16_t number;
-    const char* name;
-    int16_t rating;
-};
-
-void add_race(Model& model, const char* time, int16_t runners, int16_t winner,
-              std::initializer_list<Horse> horses) {
-    const int16_t race =
-        add_race_entry(model, no_entries_view(), "Kempton", time, runners, 140, "16 Dec, 2026");
-    for (const Horse& horse : horses) {
-        model.list[race].runners[horse.number].name = horse.name;
-        model.list[race].runners[horse.number].rating = horse.rating;
-    }
-    model.list[race].actuals.place[1] = winner;
-}
-
-// Kempton on 16 December 2026: 4:10 a 4-point bet won at 11/4F; 4:40 2 and 2 with one leg
-// on a non-runner; 5:10 2 and 2 beaten, joint favourites at 9/4; 5:40 void.
-std::unique_ptr<Model> evening() {
-    auto model = std::make_unique<Model>();
-    reset_model(*model);
-    add_meeting_entry(*model, no_entries_view(), "Kempton", "16 Dec, 2026");
-    add_race(*model, "4:10", 8, 1,
-             {{1, "Desert Orchid", 300}, {2, "Red Rum", 180}, {3, "Arkle", 150}});
-    add_race(*model, "4:40", 6, 3,
-             {{1, "Mill House", 200}, {2, "Kauto Star", 190}, {3, "Best Mate", 120}});
-    add_race(*model, "5:10", 10, 3,
-             {{1, "Golden Miller", 250},
-              {2, "Denman", 240},
-              {3, "Kicking King", 100},
-              {4, "See More Business", 0}});
-    add_race(*model, "5:40", 6, 1, {{1, "Sprinter Sacre", 150}, {2, "Altior", 140}});
-    return model;
-}
-
-const char* const SHEET = "Course,Date,Time,Pos,Horse,SP,BSP\n"
-                          "Kempton,16/12/2026,4.10,1,Desert Orchid,11/4F,4.2\n"
-                          "Kempton,16/12/2026,4.10,2,Red Rum,6/1,6.4\n"
-                          "Kempton,16/12/2026,4.10,3,Arkle,8/1,\n"
-                          "Kempton,16/12/2026,4.40,1,Best Mate,2/1,3.1\n"
-                          "Kempton,16/12/2026,4.40,2,Mill House,6/4,2.6\n"
-                          "Kempton,16/12/2026,4.40,NR,Kauto Star,,\n"
-                          "Kempton,16/12/2026,5.10,1,Kicking King,9/4JF,3.4\n"
-                          "Kempton,16/12/2026,5.10,2,See More Business,9/4JF,3.3\n"
-                          "Kempton,16/12/2026,5.10,3,Golden Miller,4/1,5.5\n"
-                          "Kempton,16/12/2026,5.10,4,Denman,5/1,\n"
-                          "Kempton,16/12/2026,5.40,VOID,Sprinter Sacre,Evs,2.1\n"
-                          "Kempton,16/12/2026,5.40,VOID,Altior,2/1,3.2\n";
-
 // The evening saved in a folder, and its results sheet beside the folder.
 struct Evening {
     TempDir dir;
@@ -87,8 +38,8 @@ struct Evening {
 
     Evening() {
         std::filesystem::create_directory(season);
-        EXPECT_FALSE(write_database_file(database, *evening()));
-        write_bytes(sheet, SHEET);
+        EXPECT_FALSE(write_database_file(database, *book_evening()));
+        write_bytes(sheet, BOOK_EVENING_RESULTS);
     }
 
     CliRun import_results(const QString& book) const {

@@ -1,14 +1,14 @@
-// A season's money from the saved evenings and the book, the whole way: a results sheet
-// with starting and exchange prices and outcome codes into the book, the evening's file
-// and the book read back, the money figures and the bets settled. Every figure is worked
-// out by hand below.
+// A season's money from the saved evenings and the book, the whole way: the results sheet
+// of tests/support/book_evening.h with starting and exchange prices and outcome codes into
+// the book, the evening's file and the book read back, the money figures and the bets
+// settled. Every figure is worked out by hand below.
+#include "book_evening.h"
 #include "commands/book_reading.h"
 #include "commands/season_reading.h"
 #include "files.h"
 #include "import/results_plan.h"
 #include "import/season_money.h"
 #include "model/entries_view.h"
-#include "race_entries.h"
 #include "storage/database_file.h"
 
 #include <gtest/gtest.h>
@@ -16,65 +16,11 @@
 #include <memory>
 
 using namespace gallopex;
+using gallopex::testing::book_evening;
+using gallopex::testing::BOOK_EVENING_RESULTS;
 using gallopex::testing::TempDir;
 
 namespace {
-
-struct Horse {
-    int16_t number;
-    const char* name;
-    int16_t rating;
-};
-
-void add_race(Model& model, const char* time, int16_t runners, int16_t winner,
-              std::initializer_list<Horse> horses) {
-    const int16_t race =
-        add_race_entry(model, no_entries_view(), "Kempton", time, runners, 140, "16 Dec, 2026");
-    Position& position = model.list[race];
-    for (const Horse& horse : horses) {
-        position.runners[horse.number].name = horse.name;
-        position.runners[horse.number].rating = horse.rating;
-    }
-    position.actuals.place[1] = winner;
-}
-
-// Kempton on 16 December 2026.
-// 4:10: Desert Orchid leads Red Rum by 120 (a 4-point bet) and wins at 11/4F.
-// 4:40: 2 points on each of Mill House and Kauto Star; Kauto Star does not run; Best Mate
-//       (rank 3) wins at 2/1.
-// 5:10: 2 points on each of Golden Miller and Denman, both beaten; Kicking King (rank 3)
-//       and the unrated See More Business are joint favourites at 9/4; Kicking King wins.
-// 5:40: a void race.
-std::unique_ptr<Model> evening() {
-    auto model = std::make_unique<Model>();
-    reset_model(*model);
-    add_meeting_entry(*model, no_entries_view(), "Kempton", "16 Dec, 2026");
-    add_race(*model, "4:10", 8, 1,
-             {{1, "Desert Orchid", 300}, {2, "Red Rum", 180}, {3, "Arkle", 150}});
-    add_race(*model, "4:40", 6, 3,
-             {{1, "Mill House", 200}, {2, "Kauto Star", 190}, {3, "Best Mate", 120}});
-    add_race(*model, "5:10", 10, 3,
-             {{1, "Golden Miller", 250},
-              {2, "Denman", 240},
-              {3, "Kicking King", 100},
-              {4, "See More Business", 0}});
-    add_race(*model, "5:40", 6, 1, {{1, "Sprinter Sacre", 150}, {2, "Altior", 140}});
-    return model;
-}
-
-const char* const SHEET = "Course,Date,Time,Pos,Horse,SP,BSP\n"
-                          "Kempton,16/12/2026,4.10,1,Desert Orchid,11/4F,4.2\n"
-                          "Kempton,16/12/2026,4.10,2,Red Rum,6/1,6.4\n"
-                          "Kempton,16/12/2026,4.10,3,Arkle,8/1,\n"
-                          "Kempton,16/12/2026,4.40,1,Best Mate,2/1,3.1\n"
-                          "Kempton,16/12/2026,4.40,2,Mill House,6/4,2.6\n"
-                          "Kempton,16/12/2026,4.40,NR,Kauto Star,,\n"
-                          "Kempton,16/12/2026,5.10,1,Kicking King,9/4JF,3.4\n"
-                          "Kempton,16/12/2026,5.10,2,See More Business,9/4JF,3.3\n"
-                          "Kempton,16/12/2026,5.10,3,Golden Miller,4/1,5.5\n"
-                          "Kempton,16/12/2026,5.10,4,Denman,5/1,\n"
-                          "Kempton,16/12/2026,5.40,VOID,Sprinter Sacre,Evs,2.1\n"
-                          "Kempton,16/12/2026,5.40,VOID,Altior,2/1,3.2\n";
 
 BetRecord bet(const char* time, int16_t horse, const char* name, BetTerms terms) {
     BetRecord record;
@@ -91,9 +37,10 @@ struct Season {
     TempDir folder;
 
     Season() {
-        const auto model = evening();
+        const auto model = book_evening();
         EXPECT_FALSE(write_database_file(folder / "evening.gxd", *model));
-        const ResultsPlan plan = plan_results(read_csv(SHEET), *model, {true, "results.csv"});
+        const ResultsPlan plan =
+            plan_results(read_csv(BOOK_EVENING_RESULTS), *model, {true, "results.csv"});
         EXPECT_TRUE(plan.book_problems.empty());
         const BookOpening opening = open_book(folder.path());
         Book& book = *opening.book;
