@@ -1,5 +1,6 @@
 #include "commands/season_reading.h"
 
+#include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
 #include "import/import_text.h"
 #include "storage/atomic_file.h"
@@ -193,9 +194,11 @@ SeasonRead read_databases(const std::vector<std::string>& files, const DatabaseV
     return result;
 }
 
-std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures) {
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures,
+                                         const MoneyFigures* money) {
     // The tables are single-byte text like the database; spreadsheets read UTF-8.
-    const std::string csv = utf8_text(season_csv(figures));
+    const std::string csv =
+        utf8_text(money ? season_money_csv(figures, *money) : season_csv(figures));
     return write_file_atomically(
         path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
 }

@@ -4,6 +4,7 @@
 // is ever written. And saving the figures' tables as CSV.
 #pragma once
 
+#include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
 #include "storage/file_error.h"
 
@@ -89,9 +90,10 @@ SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally
                                 const std::function<void(int done, int total)>& progress = {},
                                 const std::atomic<bool>* cancel = nullptr);
 
-// Save Tables as CSV: the tables of `figures` (season_csv) replace the file at `path`,
-// in UTF-8 as spreadsheets read them. On failure the file there stays as it was and the
-// File Error is returned.
-std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures);
+// Save Tables as CSV: the tables of `figures` (season_csv; with `money`, season_money_csv)
+// replace the file at `path`, in UTF-8 as spreadsheets read them. On failure the file there
+// stays as it was and the File Error is returned.
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures,
+                                         const MoneyFigures* money = nullptr);
 
 } // namespace gallopex

@@ -2,6 +2,7 @@
 // of tests/support/book_evening.h with starting and exchange prices and outcome codes into
 // the book, the evening's file and the book read back, the money figures and the bets
 // settled. Every figure is worked out by hand below.
+#include "analysis/money_tables.h"
 #include "book_evening.h"
 #include "commands/book_reading.h"
 #include "commands/season_reading.h"
@@ -189,4 +190,21 @@ TEST(SeasonMoney, TheBetsSettledInRunningOrderWithTheirTotalsAndBank) {
               "commission_percent,state,odds,profit,note,problem\r\n"
               "1,2026-12-16,Kempton,16:10,2,Red Rum,own,1,taken,8,0,lost,8,-1,,\r\n"
               "2,2026-12-16,Kempton,17:10,3,Kicking King,own,2,exchange,,5,won,3.4,4.56,,\r\n");
+}
+
+TEST(SeasonMoney, SavedAsCsvWithTheMoneyColumns) {
+    const Season season;
+    const Read r = read(season);
+    SeasonTally tally;
+    SeasonFiles files;
+    add_path(files, season.folder.path());
+    ASSERT_EQ(read_season(files.databases, tally).read, 1);
+    const SeasonFigures figures = tally.figures();
+    const MoneyFigures money = r.money->figures();
+    TempDir out;
+    ASSERT_EQ(save_season_csv(out / "season.csv", figures, &money), std::nullopt);
+    EXPECT_EQ(gallopex::testing::read_bytes(out / "season.csv"), season_money_csv(figures, money));
+    // The suggested bets' row: 4 bets, 1 won, 10 points staked, +5 at SP.
+    EXPECT_NE(season_money_csv(figures, money).find("\r\nSuggested bets,Suggested bets,,,,,,,4,1,"),
+              std::string::npos);
 }
