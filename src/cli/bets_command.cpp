@@ -116,7 +116,8 @@ std::string ledger_text(const std::vector<LedgerBet>& ledger) {
     for (const LedgerBet& entry : ledger) {
         const BetRecord& bet = entry.bet;
         const Settlement& settled = entry.settlement;
-        std::string at(bet_price_name(bet.terms.at));
+        std::string at =
+            bet.terms.at == BetPrice::Sp ? "SP" : std::string(bet_price_name(bet.terms.at));
         if (bet.terms.at == BetPrice::Taken)
             at = bet.taken_text.empty() ? number("%.2f", bet.terms.taken_odds.value_or(0))
                                         : bet.taken_text;
