@@ -4,13 +4,13 @@
 # New inputs the fuzzer finds go to build-fuzz/corpus/<target>/; a crashing input goes to
 # build-fuzz/artifacts/ and ends the script with a failure.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: database options course_file card
-#                                            exchange prices (all)
+#                                            exchange prices results (all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(database options course_file card exchange prices)
+[ ${#targets[@]} -eq 0 ] && targets=(database options course_file card exchange prices results)
 
 scripts/setup-deps.sh --fuzz
 scripts/build.sh --preset fuzz

@@ -73,6 +73,9 @@ BookOpening open_book_file(const std::string& path, const BookOptions& options =
 struct BookWrite {
     std::vector<PriceRecord> prices;     // each replaces the runner's price of its kind
     std::vector<OutcomeRecord> outcomes; // each replaces the runner's outcome
+    // Runners that a results sheet says finished: an outcome the book had for them (a
+    // non-runner, say, from an earlier sheet) goes. Written before `outcomes`.
+    std::vector<RunnerKey> finished{};
 };
 
 struct BookWriteCounts {
@@ -82,6 +85,7 @@ struct BookWriteCounts {
     int outcomes_added = 0;
     int outcomes_changed = 0;
     int outcomes_unchanged = 0;
+    int outcomes_removed = 0; // of runners that finished after all
 
     bool operator==(const BookWriteCounts&) const = default;
 };

@@ -62,7 +62,19 @@ public:
           add_outcome_(db, "INSERT INTO outcomes (race_id, horse_no, horse_name, code, "
                            "source_id, source_line) VALUES (?, ?, ?, ?, ?, ?)"),
           change_outcome_(db, "UPDATE outcomes SET horse_name = ?3, code = ?4, source_id = ?5, "
-                              "source_line = ?6 WHERE race_id = ?1 AND horse_no = ?2") {}
+                              "source_line = ?6 WHERE race_id = ?1 AND horse_no = ?2"),
+          remove_outcome_(db, "DELETE FROM outcomes WHERE race_id = ? AND horse_no = ?") {}
+
+    // The runner finished: an outcome the book has for it goes.
+    void finished(const RunnerKey& key) {
+        const std::optional<int64_t> race = ids_.known_race(key.race);
+        if (!race)
+            return;
+        remove_outcome_.reset();
+        remove_outcome_.bind(1, *race);
+        remove_outcome_.bind(2, key.horseno);
+        counts_.outcomes_removed += remove_outcome_.exec();
+    }
 
     void write(const PriceRecord& price) {
         const int64_t race = ids_.race(price.key.race, price.meeting_name);
@@ -133,6 +145,7 @@ private:
     SQLite::Statement find_outcome_;
     SQLite::Statement add_outcome_;
     SQLite::Statement change_outcome_;
+    SQLite::Statement remove_outcome_;
 };
 
 // Deletes the runner's rows that `sql` selects by race, horse number and (when given) kind.
@@ -189,7 +202,7 @@ BookWriteResult Book::write(const BookWrite& batch, const BookProgress& progress
         if ((result.error = check_outcome(outcome)))
             return result;
 
-    const std::size_t total = batch.prices.size() + batch.outcomes.size();
+    const std::size_t total = batch.prices.size() + batch.finished.size() + batch.outcomes.size();
     std::size_t done = 0;
     const auto step = [&] {
         if (progress && ++done % PROGRESS_EVERY == 0 && !progress(done, total))
@@ -200,6 +213,10 @@ BookWriteResult Book::write(const BookWrite& batch, const BookProgress& progress
         BatchWriter writer(impl_->db, result.counts);
         for (const PriceRecord& price : batch.prices) {
             writer.write(price);
+            step();
+        }
+        for (const RunnerKey& key : batch.finished) {
+            writer.finished(key);
             step();
         }
         for (const OutcomeRecord& outcome : batch.outcomes) {

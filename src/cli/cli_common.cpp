@@ -40,6 +40,17 @@ void write_out(std::FILE* stream, const QByteArray& bytes) {
     write_out(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+void print_utf8(std::FILE* stream, const std::string& text) {
+    write_out(stream, utf8_to_qt(text).toLocal8Bit());
+}
+
+void print_skipped(const QString& command, const std::vector<SkippedFile>& skipped) {
+    for (const SkippedFile& file : skipped)
+        write_out(stderr, QStringLiteral("gallopex-cli %1: skipped %2: %3\n")
+                              .arg(command, path_to_qt(file.path), to_qt(file.reason))
+                              .toLocal8Bit());
+}
+
 void print_message(std::FILE* stream, const Message& message) {
     write_out(stream, message.text + "\n");
 }

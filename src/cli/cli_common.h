@@ -4,6 +4,7 @@
 
 #include "exit_status.h"
 
+#include "commands/season_reading.h"
 #include "model/model.h"
 #include "platform/message.h"
 
@@ -29,6 +30,13 @@ std::string path_argument(const QString& argument);
 // failed write to standard output or standard error is remembered for finish_output.
 void write_out(std::FILE* stream, std::string_view bytes);
 void write_out(std::FILE* stream, const QByteArray& bytes);
+
+// Writes text for people in UTF-8 (the import's problems and preview, the exchange file's
+// problems) in the terminal's encoding.
+void print_utf8(std::FILE* stream, const std::string& text);
+
+// Each file a command skipped, on stderr: "gallopex-cli COMMAND: skipped PATH: REASON".
+void print_skipped(const QString& command, const std::vector<SkippedFile>& skipped);
 
 // Writes a message's text, bytes unchanged, and a line end.
 void print_message(std::FILE* stream, const Message& message);

@@ -6,9 +6,11 @@
 
 namespace gallopex::cli {
 
+Command bets_command();
 Command check_command();
 Command export_command();
 Command import_command();
+Command prices_command();
 Command rate_command();
 Command report_command();
 Command season_command();

@@ -10,7 +10,8 @@ const char* meaning(ExitStatus status) {
     case ExitStatus::Done:
         return "done";
     case ExitStatus::NotRecognised:
-        return "not recognised: a file named is not a Gallopex database";
+        return "not recognised: a file named is not a Gallopex database, or no row of\n"
+               "      the exchange's file matched a runner of the saved evenings";
     case ExitStatus::FileError:
         return "a File Error: a file could not be read or written, or the output\n"
                "      or a message could not be written";

@@ -6,12 +6,17 @@
 // --dry-run prints the preview and writes nothing. Problems go to stderr, one a line with
 // the file's line number. Rows left out, or one of the two sheets refused as a whole, end
 // with ExitStatus::LeftOut; a run that imported nothing with ExitStatus::NothingDone.
+// --book BOOK keeps the card's odds as forecast prices and the results sheet's prices and
+// outcome codes in the book, in one write after the database is written; a price that
+// cannot be kept is a problem like a row left out.
+#include "book_arguments.h"
 #include "cli_common.h"
 #include "commands.h"
 
 #include "commands/file_commands.h"
 #include "import/card_import.h"
 #include "import/card_plan.h"
+#include "import/card_prices.h"
 #include "import/import_preview.h"
 #include "import/results_plan.h"
 #include "qt_text/latin1.h"
@@ -26,11 +31,6 @@ namespace gallopex::cli {
 
 namespace {
 
-// The import's text for people (UTF-8) in the terminal's encoding; a failed write counts.
-void print_text(std::FILE* stream, const std::string& text) {
-    write_out(stream, utf8_to_qt(text).toLocal8Bit());
-}
-
 // A CSV file as the windows read it; false (with the File Error printed) when it cannot be.
 bool read_sheet(const std::string& path, CsvTable& table) {
     std::string bytes;
@@ -44,14 +44,14 @@ bool read_sheet(const std::string& path, CsvTable& table) {
 
 void print_problems(const std::string& path, const ImportPreview& preview) {
     for (const std::string& heading : preview.ignored_columns)
-        print_text(stderr, path + ": the column \"" + heading + "\" is ignored\n");
+        print_utf8(stderr, path + ": the column \"" + heading + "\" is ignored\n");
     if (preview.ignored_more > 0)
-        print_text(stderr, path + ": ... and " + grouped_count(preview.ignored_more) +
+        print_utf8(stderr, path + ": ... and " + grouped_count(preview.ignored_more) +
                                " more columns are ignored\n");
     for (const ImportProblem& problem : preview.problems)
-        print_text(stderr, path + ": " + problem_line(problem) + "\n");
+        print_utf8(stderr, path + ": " + problem_line(problem) + "\n");
     if (preview.refusal)
-        print_text(stderr, path + ": " + *preview.refusal + "\n");
+        print_utf8(stderr, path + ": " + *preview.refusal + "\n");
 }
 
 std::optional<WeightUnits> units_named(const QString& name) {
@@ -81,6 +81,7 @@ struct ImportRequest {
     Date card_date;
     std::optional<WeightUnits> units;
     bool dry_run = false;
+    bool book = false; // --book given
 };
 
 // The request, or the first problem with the arguments.
@@ -92,6 +93,7 @@ std::variant<ImportRequest, QString> read_request(const CommandLine& line) {
         return "a CARD or --results is needed";
     ImportRequest request;
     request.dry_run = line.is_set("dry-run");
+    request.book = line.is_set("book");
     if (!request.dry_run && line.value("output").isEmpty())
         return "-o OUT is needed (or --dry-run)";
     request.card_date = today();
@@ -137,18 +139,21 @@ ExitStatus open_target(const ImportRequest& request, std::unique_ptr<Model>& mod
 // What the sheets brought, over both.
 struct ImportTally {
     bool imported = false;
-    bool left_out = false; // rows, or a whole sheet
+    bool left_out = false; // rows, or a whole sheet, or prices for the book
+    BookWrite book;        // what the book keeps (with --book)
 };
 
-// Shows a sheet's preview (on a dry run) and its problems, and counts what its plan brings.
+// Shows a sheet's preview (on a dry run) and its problems, and counts what its plan brings:
+// the database's part, or only the book's (`for_the_book`: prices of places entered before).
 template <typename Plan>
 void report_sheet(const std::string& path, const ImportPreview& preview, const Plan& plan,
-                  const ImportRequest& request, ImportTally& tally) {
+                  const ImportRequest& request, ImportTally& tally, bool for_the_book = false) {
     if (request.dry_run)
-        print_text(stdout, preview_text(preview));
+        print_utf8(stdout, preview_text(preview));
     print_problems(path, preview);
-    tally.left_out = tally.left_out || plan.rows_left_out() > 0 || !plan.can_import();
-    tally.imported = tally.imported || plan.can_import();
+    const bool taken = plan.can_import() || for_the_book;
+    tally.left_out = tally.left_out || plan.rows_left_out() > 0 || !taken;
+    tally.imported = tally.imported || taken;
 }
 
 // False when the card could not be read (the File Error printed).
@@ -158,8 +163,8 @@ bool import_card_sheet(const ImportRequest& request, Model& model, ImportTally& 
         return false;
     const CardPlan plan = plan_card(table, {request.card_date, free_entries(model)});
     report_sheet(*request.card, card_preview(plan, model.settings), plan, request, tally);
-    if (plan.can_import())
-        import_card(model, plan);
+    if (plan.can_import() && import_card(model, plan) != 0 && request.book)
+        tally.book.prices = card_forecast_prices(plan, *request.card);
     return true;
 }
 
@@ -168,11 +173,41 @@ bool import_results_sheet(const ImportRequest& request, Model& model, ImportTall
     CsvTable table;
     if (!read_sheet(*request.results, table))
         return false;
-    const ResultsPlan plan = plan_results(table, model);
-    report_sheet(*request.results, results_preview(plan), plan, request, tally);
+    const ResultsPlan plan = plan_results(table, model, {request.book, *request.results});
+    report_sheet(*request.results, results_preview(plan), plan, request, tally,
+                 plan.has_book_records());
+    for (const ImportProblem& problem : plan.book_problems)
+        print_utf8(stderr, *request.results + ": " + problem_line(problem) + "\n");
     if (plan.can_import())
         import_results(model, plan);
+    if (plan.has_book_records()) {
+        tally.book.prices.insert(tally.book.prices.end(), plan.prices.begin(), plan.prices.end());
+        tally.book.outcomes = plan.outcomes;
+        tally.book.finished = plan.finished;
+    }
+    tally.left_out = tally.left_out || !plan.book_problems.empty();
     return true;
+}
+
+// "book.sqlite: 12 prices added, 0 changed, 0 as they were; 2 outcomes added, ..."
+std::string book_summary(const std::string& path, const BookWriteCounts& counts) {
+    return path + ": " + std::to_string(counts.prices_added) + " prices added, " +
+           std::to_string(counts.prices_changed) + " changed, " +
+           std::to_string(counts.prices_unchanged) + " as they were; " +
+           std::to_string(counts.outcomes_added) + " outcomes added, " +
+           std::to_string(counts.outcomes_changed) + " changed, " +
+           std::to_string(counts.outcomes_unchanged) + " as they were, " +
+           std::to_string(counts.outcomes_removed) + " removed\n";
+}
+
+// What a dry run would keep in the book.
+std::string book_preview(const BookWrite& write) {
+    int counts[3] = {0, 0, 0}; // forecast, SP, exchange
+    for (const PriceRecord& price : write.prices)
+        ++counts[price.kind == PriceKind::Forecast ? 0 : price.kind == PriceKind::Sp ? 1 : 2];
+    return "For the book: " + std::to_string(counts[0]) + " forecast prices, " +
+           std::to_string(counts[1]) + " SPs, " + std::to_string(counts[2]) + " exchange prices, " +
+           std::to_string(write.outcomes.size()) + " outcomes\n";
 }
 
 // Writes the database to -o OUT, as the program saves; false with the File Error printed.
@@ -190,6 +225,13 @@ ExitStatus run_import(const CommandLine& line) {
         return line.usage_error(*problem);
     const ImportRequest& request = std::get<ImportRequest>(read);
 
+    // A book that cannot be used stops the import before anything is written.
+    OpenedBook book;
+    if (request.book && !request.dry_run) {
+        book = open_book_option(line, true);
+        if (book.status != ExitStatus::Done)
+            return book.status;
+    }
     std::unique_ptr<Model> model;
     if (const ExitStatus opened = open_target(request, model); opened != ExitStatus::Done)
         return opened;
@@ -200,8 +242,18 @@ ExitStatus run_import(const CommandLine& line) {
         return ExitStatus::FileError;
     if (!tally.imported)
         return ExitStatus::NothingDone;
+    if (request.dry_run && request.book)
+        write_out(stdout, book_preview(tally.book));
     if (!request.dry_run && !write_output(*model, request.output))
         return ExitStatus::FileError;
+    if (book.book) {
+        const BookWriteResult written = book.book->write(tally.book);
+        if (written.error) {
+            print_book_error(*written.error);
+            return ExitStatus::FileError;
+        }
+        write_out(stdout, book_summary(book.book->path(), written.counts));
+    }
     return tally.left_out ? ExitStatus::LeftOut : ExitStatus::Done;
 }
 
@@ -211,11 +263,16 @@ Command import_command() {
     return {
         .name = "import",
         .synopsis = "import CARD.csv -o OUT.gxd [--into DB.gxd] [--results R.csv] [--date D]\n"
-                    "       [--units stones|pounds|kg] [--dry-run]\n"
+                    "       [--units stones|pounds|kg] [--book BOOK] [--dry-run]\n"
                     "                                  race cards and results from CSV files",
         .description =
             "Imports a race card (CSV, a row per runner) into a database, every runner "
-            "checked\nand rated as the wizards do, and the actual results from a CSV sheet.",
+            "checked\nand rated as the wizards do, and the actual results from a CSV sheet. "
+            "With --book,\nthe card's odds are kept in the book as forecast prices, and the "
+            "results sheet's\nstarting prices (sp; dec, spdec or decimalsp where sp is empty), "
+            "exchange prices\n(bsp, exchange or exchangesp) and outcome codes (NR, PU, F, UR, "
+            "BD, RO, SU, CO, DSQ,\nVOID in the place column) too: all in one write, after the "
+            "database is written.",
         .arguments = "CARD",
         .arguments_help = "The race card (.csv); may be left out with --results.",
         .arguments_syntax = "[CARD]",
@@ -228,6 +285,8 @@ Command import_command() {
                      "default), pounds (pounds only) or kg (kilograms). With --into, that "
                      "database's units unless this is given.",
                      "UNITS"},
+                    book_option("Keep the card's odds and the results sheet's prices and outcomes "
+                                "in this book, made when there is none."),
                     {"dry-run", "Print what would be imported; write nothing."}},
         .statuses = {ExitStatus::Done, ExitStatus::NotRecognised, ExitStatus::FileError,
                      ExitStatus::LeftOut, ExitStatus::NothingDone, ExitStatus::Usage},

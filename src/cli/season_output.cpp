@@ -1,5 +1,6 @@
 #include "season_output.h"
 
+#include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
 #include "qt_text/latin1.h"
 
@@ -33,11 +34,104 @@ QJsonObject row_json(const TallyRow& row) {
     };
 }
 
+QJsonValue optional_json(const std::optional<double>& value) {
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+// A line of bets as the issue of the book names its fields.
+QJsonObject rank_json(int rank, const MoneyTally& t) {
+    return QJsonObject{
+        {"rank", rank},
+        {"selections", t.selections},
+        {"wins", t.wins},
+        {"stakes", t.stakes},
+        {"pl_sp", t.pl_sp},
+        {"roi_sp", optional_json(t.roi_sp())},
+        {"exchange_selections", t.exchange_selections},
+        {"pl_exchange", t.pl_exchange},
+        {"ae", optional_json(t.actual_to_expected())},
+        {"unpriced", t.unpriced},
+    };
+}
+
+QJsonObject bets_json(const MoneyTally& t) {
+    return QJsonObject{
+        {"selections", t.selections},
+        {"wins", t.wins},
+        {"stakes", t.stakes},
+        {"pl_sp", t.pl_sp},
+        {"exchange_stakes", t.exchange_stakes},
+        {"pl_exchange", t.pl_exchange},
+    };
+}
+
+// Every figure of a row.
+QJsonObject money_row_json(const MoneyRow& row) {
+    const MoneyTally& t = row.tally;
+    const bool any = t.selections > 0;
+    const Interval interval = t.interval();
+    return QJsonObject{
+        {"label", to_qt(row.label)},
+        {"selections", t.selections},
+        {"wins", t.wins},
+        {"strike_rate", any ? QJsonValue(t.strike_rate()) : QJsonValue()},
+        {"interval", any ? QJsonValue(QJsonArray{interval.low, interval.high}) : QJsonValue()},
+        {"stakes", t.stakes},
+        {"pl_sp", t.pl_sp},
+        {"roi_sp", optional_json(t.roi_sp())},
+        {"exchange_selections", t.exchange_selections},
+        {"exchange_stakes", t.exchange_stakes},
+        {"pl_exchange", t.pl_exchange},
+        {"roi_exchange", optional_json(t.roi_exchange())},
+        {"expected_wins", t.expected_wins},
+        {"ae", optional_json(t.actual_to_expected())},
+        {"unpriced", t.unpriced},
+        {"void", t.void_selections},
+        {"longest_losing_run", t.longest_losing_run},
+        {"expected_losing_run", optional_json(t.expected_losing_run())},
+        {"largest_drawdown", t.largest_drawdown},
+        {"few_winners_expected", t.few_winners_expected()},
+    };
+}
+
+QJsonObject money_json(const MoneyFigures& money, const std::vector<RefusedEntry>* not_used) {
+    QJsonArray by_rank;
+    for (int rank = 1; rank <= MONEY_RANKS; ++rank)
+        by_rank.append(rank_json(rank, money.by_rank[rank]));
+    std::vector<MoneyTable> tables = money_tables(money);
+    tables.push_back({"Top rated by field size", "Runners", money.by_field_size});
+    tables.push_back({"Top rated by lead over the second", "Lead (points)", money.by_lead});
+    tables.push_back({"Top rated by course", "Course", money.by_course});
+    tables.push_back({"Top rated by month", "Month", money.by_month});
+    QJsonArray tables_json;
+    for (const MoneyTable& table : tables) {
+        QJsonArray rows;
+        for (const MoneyRow& row : table.rows)
+            rows.append(money_row_json(row));
+        tables_json.append(QJsonObject{{"title", to_qt(table.title)},
+                                       {"label_heading", to_qt(table.label_heading)},
+                                       {"rows", rows}});
+    }
+    QJsonArray refused;
+    if (not_used)
+        for (const RefusedEntry& entry : *not_used)
+            refused.append(to_qt(refused_text(entry)));
+    return QJsonObject{
+        {"commission", money.commission},
+        {"races", money.races},
+        {"by_rank", by_rank},
+        {"suggested_bets", bets_json(money.suggested_bets)},
+        {"favourites", bets_json(money.favourites)},
+        {"tables", tables_json},
+        {"not_used", refused},
+    };
+}
+
 } // namespace
 
-QByteArray season_text_bytes(const SeasonFigures& figures,
-                             const std::vector<SkippedFile>& skipped) {
-    QString text = to_qt(season_text(figures));
+QByteArray season_text_bytes(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped,
+                             const MoneyFigures* money) {
+    QString text = to_qt(money ? season_money_text(figures, *money) : season_text(figures));
     if (!skipped.empty()) {
         text += QStringLiteral("\nFiles skipped\n");
         for (const SkippedFile& file : skipped)
@@ -46,7 +140,8 @@ QByteArray season_text_bytes(const SeasonFigures& figures,
     return text.toUtf8();
 }
 
-QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped) {
+QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped,
+                       const MoneyFigures* money, const std::vector<RefusedEntry>* not_used) {
     QJsonArray tables;
     for (const SeasonTable& table : season_tables(figures)) {
         QJsonArray rows;
@@ -68,7 +163,7 @@ QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFi
         losing_run.insert("first", place_json(run.first));
         losing_run.insert("last", place_json(run.last));
     }
-    const QJsonObject season{
+    QJsonObject season{
         {"summary",
          QJsonObject{
              {"databases", figures.databases},
@@ -84,6 +179,8 @@ QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFi
         {"tables", tables},
         {"skipped", skipped_json},
     };
+    if (money)
+        season.insert("money", money_json(*money, not_used));
     return QJsonDocument(season).toJson(QJsonDocument::Indented);
 }
 

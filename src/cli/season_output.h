@@ -3,8 +3,10 @@
 // bytes; both leave as UTF-8.
 #pragma once
 
+#include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
 #include "commands/season_reading.h"
+#include "import/runner_prices.h"
 
 #include <QByteArray>
 
@@ -12,8 +14,10 @@
 
 namespace gallopex::cli {
 
-// The summary, the tables and, when any, the files skipped with the reason.
-QByteArray season_text_bytes(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped);
+// The summary, the tables (with `money`, its columns and tables too) and, when any, the
+// files skipped with the reason.
+QByteArray season_text_bytes(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped,
+                             const MoneyFigures* money = nullptr);
 
 // {"summary": {"databases", "races", "counted", "without_winner", "without_rating",
 //  "winner_not_rated", "points_on_winners", "points_on_losers"},
@@ -21,6 +25,18 @@ QByteArray season_text_bytes(const SeasonFigures& figures, const std::vector<Ski
 //  "date"}), "tables": [{"title", "label_heading", "rows": [{"label", "races", "wins",
 //  "strike_rate", "interval": [low, high]}]}], "skipped": [{"file", "reason"}]}
 // Rates are fractions (0.25), not percentages; a row of no race has null for both.
-QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped);
+//
+// With `money` also {"money": {"commission", "races",
+//  "by_rank": [{"rank", "selections", "wins", "stakes", "pl_sp", "roi_sp",
+//               "exchange_selections", "pl_exchange", "ae", "unpriced"}],
+//  "suggested_bets" and "favourites": {"selections", "wins", "stakes", "pl_sp",
+//               "exchange_stakes", "pl_exchange"},
+//  "tables": [{"title", "label_heading", "rows": [{"label", every figure of the row}]}] for
+//  the money's own tables and the top rated by field size, lead, course and month,
+//  "not_used": [the book's entries whose name is not the runner's]}}.
+// Numbers unrounded; a ratio without stakes or expected winners is null.
+QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped,
+                       const MoneyFigures* money = nullptr,
+                       const std::vector<RefusedEntry>* not_used = nullptr);
 
 } // namespace gallopex::cli

@@ -1,5 +1,6 @@
 #include "commands/season_reading.h"
 
+#include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
 #include "import/import_text.h"
 #include "storage/atomic_file.h"
@@ -103,6 +104,15 @@ bool remove_same_file(std::vector<std::string>& files, const std::string& path) 
 SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
                                 const std::function<void(int done, int total)>& progress,
                                 const std::atomic<bool>* cancel) {
+    return read_season_sources(
+        sources,
+        [&](const Model& model, const std::string& source) { tally.add_database(model, source); },
+        progress, cancel);
+}
+
+SourcesRead read_season_sources(const SeasonSources& sources, const DatabaseVisitor& visit,
+                                const std::function<void(int done, int total)>& progress,
+                                const std::atomic<bool>* cancel) {
     SourcesRead result;
     SeasonFiles files;
     if (!sources.folder.empty())
@@ -112,10 +122,10 @@ SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally
         result.open_file_left_out = remove_same_file(files.databases, open->state.db_file_name);
     result.folder_files = static_cast<int>(files.databases.size());
     if (open && open->state.next_free > 1) {
-        tally.add_database(*open, sources.open_name);
+        visit(*open, sources.open_name);
         result.open_counted = true;
     }
-    result.read = read_season(files.databases, tally, progress, cancel);
+    result.read = read_databases(files.databases, visit, progress, cancel);
     result.read.read += result.open_counted ? 1 : 0;
     result.read.skipped.insert(result.read.skipped.begin(), files.skipped.begin(),
                                files.skipped.end());
@@ -125,6 +135,15 @@ SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally
 SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
                        const std::function<void(int done, int total)>& progress,
                        const std::atomic<bool>* cancel) {
+    return read_databases(
+        files,
+        [&](const Model& model, const std::string& source) { tally.add_database(model, source); },
+        progress, cancel);
+}
+
+SeasonRead read_databases(const std::vector<std::string>& files, const DatabaseVisitor& visit,
+                          const std::function<void(int done, int total)>& progress,
+                          const std::atomic<bool>* cancel) {
     SeasonRead result;
     // One image and one model, reused: a database is large.
     auto image = std::make_unique<DatabaseImage>();
@@ -159,7 +178,7 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
         case ReadOutcome::Loaded:
             std::swap(model->list, image->list);
             model->settings.metricset = image->metricset;
-            tally.add_database(*model, path);
+            visit(*model, path);
             ++result.read;
             break;
         case ReadOutcome::NotRecognised:
@@ -175,9 +194,11 @@ SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally
     return result;
 }
 
-std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures) {
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures,
+                                         const MoneyFigures* money) {
     // The tables are single-byte text like the database; spreadsheets read UTF-8.
-    const std::string csv = utf8_text(season_csv(figures));
+    const std::string csv =
+        utf8_text(money ? season_money_csv(figures, *money) : season_csv(figures));
     return write_file_atomically(
         path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
 }

@@ -4,6 +4,7 @@
 // is ever written. And saving the figures' tables as CSV.
 #pragma once
 
+#include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
 #include "storage/file_error.h"
 
@@ -44,11 +45,20 @@ struct SeasonRead {
     bool cancelled = false; // stopped early; the figures hold what was read until then
 };
 
-// Reads each file as Open Database does and adds it to `tally` under its path; a file that
+// What is done with each database read: `source` names it (its path, or the name of the
+// database open in the program). The model is valid during the call only.
+using DatabaseVisitor = std::function<void(const Model& model, const std::string& source)>;
+
+// Reads each file as Open Database does and hands it to `visit` under its path; a file that
 // does not load is skipped and listed, and so is a file given again (by the same name or
 // another, a link): it counts once. `progress` (when given) hears the number of files
 // done and the total after each file; `cancel` (when given) is checked before each file.
 // Safe to run on a thread of its own: it touches nothing but its arguments.
+SeasonRead read_databases(const std::vector<std::string>& files, const DatabaseVisitor& visit,
+                          const std::function<void(int done, int total)>& progress = {},
+                          const std::atomic<bool>* cancel = nullptr);
+
+// read_databases into the season figures.
 SeasonRead read_season(const std::vector<std::string>& files, SeasonTally& tally,
                        const std::function<void(int done, int total)>& progress = {},
                        const std::atomic<bool>* cancel = nullptr);
@@ -70,15 +80,20 @@ struct SourcesRead {
     bool open_file_left_out = false;
 };
 
-// Adds the open database first, then reads the folder's files as read_season does;
-// progress counts the files of the folder.
+// Hands over the open database first, then reads the folder's files as read_databases
+// does; progress counts the files of the folder.
+SourcesRead read_season_sources(const SeasonSources& sources, const DatabaseVisitor& visit,
+                                const std::function<void(int done, int total)>& progress = {},
+                                const std::atomic<bool>* cancel = nullptr);
+// The same into the season figures.
 SourcesRead read_season_sources(const SeasonSources& sources, SeasonTally& tally,
                                 const std::function<void(int done, int total)>& progress = {},
                                 const std::atomic<bool>* cancel = nullptr);
 
-// Save Tables as CSV: the tables of `figures` (season_csv) replace the file at `path`,
-// in UTF-8 as spreadsheets read them. On failure the file there stays as it was and the
-// File Error is returned.
-std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures);
+// Save Tables as CSV: the tables of `figures` (season_csv; with `money`, season_money_csv)
+// replace the file at `path`, in UTF-8 as spreadsheets read them. On failure the file there
+// stays as it was and the File Error is returned.
+std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures,
+                                         const MoneyFigures* money = nullptr);
 
 } // namespace gallopex

@@ -36,6 +36,9 @@ const std::array<FieldNames, CARD_FIELDS>& field_names() {
          {"odds", "price", "sp", "forecast", "fcast", "forecastsp", "forecastprice",
           "bettingforecast"}},
         {"finishing place", {"place", "pos", "position", "result", "finish"}},
+        {"starting price", {"sp", "startingprice"}},
+        {"decimal starting price", {"dec", "spdec", "decimalsp"}},
+        {"exchange price", {"bsp", "exchange", "exchangesp"}},
     }};
     return names;
 }
@@ -59,8 +62,11 @@ std::string normalised_heading(std::string_view heading) {
     return text;
 }
 
-// Whether a sheet of the kind reads the field (a results sheet reads no weights or prices).
-bool reads_field(SheetKind kind, CardField field) {
+// Whether a sheet of the kind reads the field: a card reads no results prices, a results
+// sheet no weights or odds, and its prices only for the book.
+bool reads_field(SheetKind kind, CardField field, bool prices) {
+    if (is_price_field(field))
+        return kind == SheetKind::Results && prices;
     if (kind == SheetKind::Card)
         return true;
     switch (field) {
@@ -195,16 +201,25 @@ void CardColumns::ignore(std::string_view heading) {
         considered.emplace_back(heading);
 }
 
-CardColumns find_columns(const CsvValues& header, SheetKind kind) {
+bool is_price_field(CardField field) {
+    return field == CardField::StartingPrice || field == CardField::DecimalSp ||
+           field == CardField::ExchangePrice;
+}
+
+CardColumns find_columns(const CsvValues& header, SheetKind kind, bool prices) {
     CardColumns columns;
     for (std::size_t c = 0; c < header.size(); ++c) {
         const std::string heading = normalised_heading(header[c].text);
         bool used = false;
+        // A heading may name fields of both sheets ("sp" is a card's odds and a results
+        // sheet's starting price): the first field the sheet reads takes it.
         for (int f = 0; f < CARD_FIELDS && !heading.empty(); ++f) {
             const auto& names = field_names()[static_cast<std::size_t>(f)].headings;
             if (std::find(names.begin(), names.end(), heading) == names.end())
                 continue;
-            if (columns.column[f] < 0 && reads_field(kind, static_cast<CardField>(f))) {
+            if (!reads_field(kind, static_cast<CardField>(f), prices))
+                continue;
+            if (columns.column[f] < 0) {
                 columns.column[f] = static_cast<int>(c);
                 used = true;
             }
@@ -265,7 +280,7 @@ std::string row_problem(const CsvRow& row, const CardColumns& columns) {
         return row.problem;
     for (int f = 0; f < CARD_FIELDS; ++f) {
         const CardField field = static_cast<CardField>(f);
-        if (!columns.has(field))
+        if (!columns.has(field) || is_price_field(field))
             continue;
         const CsvValue& value = value_at(row, columns[field]);
         if (!value.problem.empty())

@@ -28,8 +28,12 @@ enum class CardField {
     Betting,
     Odds,
     Place,
+    // A results sheet's prices, read for the book only.
+    StartingPrice, // fractional or decimal: "11/4F", "Evs", "3.75"
+    DecimalSp,     // decimal only, taken where the starting price is empty
+    ExchangePrice, // the exchange's starting price, decimal
 };
-inline constexpr int CARD_FIELDS = static_cast<int>(CardField::Place) + 1;
+inline constexpr int CARD_FIELDS = static_cast<int>(CardField::ExchangePrice) + 1;
 
 enum class SheetKind { Card, Results };
 
@@ -58,8 +62,12 @@ struct CardColumns {
 
 // The first column of each field the sheet reads; a second column with a name of the same
 // field is ignored, as are the columns of fields the sheet does not read and those with
-// no field's name.
-CardColumns find_columns(const CsvValues& header, SheetKind kind);
+// no field's name. A results sheet reads its price columns only with `prices` (when there
+// is a book to keep them in); otherwise they are ignored as before.
+CardColumns find_columns(const CsvValues& header, SheetKind kind, bool prices = false);
+
+// Whether the field is one of a results sheet's price columns.
+bool is_price_field(CardField field);
 
 // One line per required column the header lacks, naming the names it may have, and the
 // ignored column most like one of them: "The card has no race time column (time, ...).
@@ -68,7 +76,8 @@ std::vector<std::string> missing_columns(const CardColumns& columns, SheetKind k
 
 // Why `row` cannot be taken in as it stands, in UTF-8 (it quotes the value as written):
 // its own fault (an unclosed quote) or a value the database cannot store in a column
-// that is read. Empty when there is none.
+// that is read (the price columns of a results sheet are the book's, and are not asked
+// about here). Empty when there is none.
 std::string row_problem(const CsvRow& row, const CardColumns& columns);
 
 } // namespace gallopex

@@ -143,6 +143,7 @@ private:
             r.line = work.csv->line;
             r.number = text(work, CardField::Number);
             r.name = single_line(text(work, CardField::Name));
+            r.odds = text(work, CardField::Odds);
             if (!storable(work))
                 continue;
             const std::optional<std::string> name = meeting_name(work);

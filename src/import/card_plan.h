@@ -59,6 +59,7 @@ struct CardRow {
     std::string racetime;
     std::string number; // the horse number and name as the card writes them
     std::string name;
+    std::string odds;    // as the card writes them: "11/4", "Evs"; empty when it gives none
     Runner runner;       // what its runner slot will hold (`horseno` 0: no slot found)
     int16_t place = 0;   // the place stored for it, 0 for none
     std::string problem; // why it is left out or unrated, and notes; one line, UTF-8

@@ -2,6 +2,7 @@
 
 #include "import/card_values.h"
 #include "import/csv_reader.h"
+#include "import/import_text.h"
 #include "import/price_text.h"
 
 #include <array>
@@ -310,7 +311,7 @@ private:
                   buffer_.substr(header->begin, header->end - header->begin) + "\n";
         const CsvTable table = read_csv(header_);
         if (table.refusal) {
-            refuse(std::string(NOT_EXCHANGE_FILE) + ": " + *table.refusal);
+            refuse(std::string(NOT_EXCHANGE_FILE) + ": " + utf8_text(*table.refusal));
             return false;
         }
         delimiter_ = table.delimiter;
@@ -366,7 +367,7 @@ private:
             return false;
         const CsvTable table = read_csv(header_ + buffer_.substr(0, cut.end));
         if (table.refusal) {
-            refuse(std::string(NOT_EXCHANGE_FILE) + ": " + *table.refusal);
+            refuse(std::string(NOT_EXCHANGE_FILE) + ": " + utf8_text(*table.refusal));
             return false;
         }
         for (const CsvRow& row : table.rows)
@@ -388,7 +389,7 @@ private:
 
     void take_row(const CsvRow& csv, int line) {
         if (!csv.problem.empty())
-            return problem(line, csv.problem);
+            return problem(line, utf8_text(csv.problem));
         if (is_place_market(value(csv, EVENT_NAME).text)) {
             ++reading_.place_rows;
             return;
@@ -406,9 +407,9 @@ private:
         const std::string_view event_dt = value(csv, EVENT_DT).text;
         const std::optional<ExchangeTime> time = exchange_time(event_dt);
         if (!time)
-            return problem(line, "The race's date and time " + quoted_value(event_dt) +
-                                     " (event_dt) are not a date and time such as "
-                                     "16-12-2026 16:10.");
+            return problem(line, utf8_text("The race's date and time " + quoted_value(event_dt) +
+                                           " (event_dt) are not a date and time such as "
+                                           "16-12-2026 16:10."));
         row.date = time->date;
         row.minutes = time->minutes;
         row.horse_name = value(csv, SELECTION_NAME).text;
@@ -419,7 +420,7 @@ private:
             return problem(line, "The row has no starting price (bsp is empty).");
         const std::optional<double> odds = decimal_odds(row.odds_text, PriceNotation::Decimal);
         if (!odds)
-            return problem(line, price_problem(row.odds_text, PriceNotation::Decimal));
+            return problem(line, utf8_text(price_problem(row.odds_text, PriceNotation::Decimal)));
         row.odds = *odds;
         row.event_id = value(csv, EVENT_ID).text;
         row.selection_id = value(csv, SELECTION_ID).text;

@@ -9,6 +9,9 @@
 // 24-hour clock, `bsp` the exchange's starting price in decimal odds. A month's files run
 // to tens of megabytes: the file is read a slice at a time, never whole, and every row
 // keeps its line number.
+//
+// The rows' texts are Latin-1, as the database's; the problems and refusals are text for
+// people in UTF-8, as the import's messages are, quoting the file's values as written.
 #pragma once
 
 #include "model/text.h"

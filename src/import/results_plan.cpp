@@ -4,8 +4,11 @@
 #include "import/card_columns.h"
 #include "import/card_values.h"
 #include "import/import_text.h"
+#include "import/price_text.h"
 #include "model/entry_checks.h"
+#include "model/entry_list.h"
 #include "model/horse_names.h"
+#include "model/runner_key.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +38,10 @@ std::string and_listed(const std::vector<std::string>& items) {
 
 class ResultsPlanner {
 public:
-    ResultsPlanner(const CsvTable& table, const Model& model, ResultsPlan& plan)
-        : table_(table), model_(model), plan_(plan),
-          columns_(find_columns(table.header, SheetKind::Results)) {}
+    ResultsPlanner(const CsvTable& table, const Model& model, const ResultsOptions& options,
+                   ResultsPlan& plan)
+        : table_(table), model_(model), options_(options), plan_(plan),
+          columns_(find_columns(table.header, SheetKind::Results, options.prices)) {}
 
     void run() {
         if (table_.refusal) {
@@ -51,9 +55,16 @@ public:
             plan_.refusal = utf8_text(joined_lines(missing));
             return;
         }
+        for (const CardField field :
+             {CardField::StartingPrice, CardField::DecimalSp, CardField::ExchangePrice})
+            if (columns_.has(field))
+                plan_.price_columns.emplace_back(table_.header[columns_[field]].text);
         plan_.rows.resize(table_.rows.size());
-        for (std::size_t i = 0; i < table_.rows.size(); ++i)
+        for (std::size_t i = 0; i < table_.rows.size(); ++i) {
             match(table_.rows[i], plan_.rows[i]);
+            if (options_.prices)
+                keep_for_book(table_.rows[i], plan_.rows[i]);
+        }
         for (auto& [position, rows] : by_race_)
             plan_race(position, rows);
         std::stable_sort(
@@ -149,9 +160,13 @@ private:
     }
 
     // The race the row names: by meeting, time and the date when given, and when those
-    // match several races, by the horse the row names. 0, with the row left out, when
-    // there is none or no telling which.
-    int16_t race_of(ResultRow& row) {
+    // match several races, by the horse the row names. 0, and why, when there is none or
+    // no telling which.
+    struct RaceFound {
+        int16_t position = 0;
+        std::string problem;
+    };
+    RaceFound find_race(const ResultRow& row) const {
         std::vector<int16_t> races;
         for (int16_t p = 1; p < model_.state.next_free && p <= MAX_ENTRIES; ++p) {
             const Position& position = at(model_, p);
@@ -161,22 +176,27 @@ private:
                 (row.datecreate.empty() || position.entry.datecreate == row.datecreate))
                 races.push_back(p);
         }
-        if (races.empty()) {
-            leave_out(row, "The database has no race " + row.meeting + " " + row.racetime +
-                               (row.datecreate.empty() ? "" : " (" + row.datecreate + ")") + ".");
-            return 0;
-        }
+        if (races.empty())
+            return {0, "The database has no race " + row.meeting + " " + row.racetime +
+                           (row.datecreate.empty() ? "" : " (" + row.datecreate + ")") + "."};
         if (races.size() == 1)
-            return races.front();
+            return {races.front(), ""};
         std::vector<int16_t> named;
         if (!row.name.empty()) {
             std::copy_if(races.begin(), races.end(), std::back_inserter(named),
                          [&](int16_t p) { return runs_in(p, row); });
             if (named.size() == 1)
-                return named.front();
+                return {named.front(), ""};
         }
-        leave_out(row, ambiguity(row, races, named.size()));
-        return 0;
+        return {0, ambiguity(row, races, named.size())};
+    }
+
+    // The race the row names; 0, with the row left out, when there is none.
+    int16_t race_of(ResultRow& row) {
+        const RaceFound found = find_race(row);
+        if (found.position == 0)
+            leave_out(row, found.problem);
+        return found.position;
     }
 
     // The runner the row names in its race: by number, checked against the name when the
@@ -310,8 +330,121 @@ private:
         }
     }
 
+    // --- For the book --------------------------------------------------------------------
+
+    void book_problem(const ResultRow& row, const std::string& shown_message) {
+        plan_.book_problems.push_back({row.line, ProblemKind::LeftOut, shown_message});
+    }
+
+    // The price in `field` when the row gives one: its text, or nothing with the problem
+    // listed.
+    struct PriceRead {
+        std::string text;
+        std::optional<double> odds;
+    };
+    std::optional<PriceRead> read_price(const CsvRow& csv, const ResultRow& row, CardField field,
+                                        PriceNotation notation, const char* what) {
+        const CsvValue value = value_at(csv, columns_[field]);
+        if (value.text.empty() && value.problem.empty())
+            return std::nullopt;
+        if (!value.problem.empty()) {
+            book_problem(row, "The " + std::string(what) + " " + quoted_written(value.written) +
+                                  " " + value.problem + ": it is not kept in the book.");
+            return PriceRead{};
+        }
+        PriceRead read{std::string(value.text), decimal_odds(value.text, notation)};
+        if (!read.odds)
+            book_problem(row, utf8_text(price_problem(value.text, notation) + " The " + what +
+                                        " is not kept in the book."));
+        return read;
+    }
+
+    // The runner the book keeps the row's prices under, found as the places are, but
+    // without a word for the rows that give no place; 0 when there is none, and why listed
+    // with `not_kept` when that is not empty.
+    int16_t runner_for_book(ResultRow& row, const std::string& not_kept) {
+        const auto problem = [&](const std::string& why) {
+            if (!not_kept.empty())
+                book_problem(row, utf8_text(one_line(why)) + " " + not_kept);
+            return int16_t{0};
+        };
+        if (row.outcome == RowOutcome::LeftOut && row.horse == 0)
+            return 0; // the row's problem says why
+        if (row.horse == 0 && row.position == 0) {
+            const RaceFound race = find_race(row);
+            if (race.position == 0)
+                return problem(race.problem);
+            row.position = race.position;
+        }
+        if (row.horse == 0) {
+            const Found found = horse_of(row);
+            if (found.horse == 0)
+                return problem(found.problem);
+            row.horse = found.horse;
+            row.horse_name = at(model_, row.position).runners[row.horse].name;
+        }
+        return row.horse;
+    }
+
+    // The row's prices and outcome for the book.
+    void keep_for_book(const CsvRow& csv, ResultRow& row) {
+        if (row.meeting.empty())
+            return; // left out before its race could be read
+        std::optional<PriceRead> sp =
+            read_price(csv, row, CardField::StartingPrice, PriceNotation::Fractional, "SP");
+        if (!sp)
+            sp = read_price(csv, row, CardField::DecimalSp, PriceNotation::Decimal, "SP");
+        const std::optional<PriceRead> exchange = read_price(
+            csv, row, CardField::ExchangePrice, PriceNotation::Decimal, "exchange price");
+        const std::optional<OutcomeCode> code = outcome_code(row.place_text);
+        const double place = value_of(row.place_text);
+        const bool finished = !code && place >= 1 && place == std::floor(place);
+        const bool priced = (sp && sp->odds) || (exchange && exchange->odds);
+        if (!priced && !code && !finished)
+            return;
+
+        std::vector<std::string> kept;
+        if (sp && sp->odds)
+            kept.push_back("SP");
+        if (exchange && exchange->odds)
+            kept.push_back("exchange price");
+        if (code)
+            kept.push_back("outcome " + std::string(outcome_code_text(*code)));
+        const std::string not_kept = kept.empty() ? ""
+                                                  : "Its " + listed_with(kept, " and ") +
+                                                        (kept.size() > 1 ? " are" : " is") +
+                                                        " not kept in the book.";
+        const int16_t horse = runner_for_book(row, not_kept);
+        if (horse == 0)
+            return;
+        const std::optional<RaceKey> race = race_key(model_, row.position);
+        if (!race) {
+            if (!kept.empty())
+                book_problem(row, utf8_text("The race " + row.meeting + " " + row.racetime +
+                                            " has no date or time that the book can keep it "
+                                            "under. " +
+                                            not_kept));
+            return;
+        }
+        const RunnerKey key{*race, horse};
+        const std::string meeting = meeting_name_of(model_, row.position);
+        const std::string& name = row.name.empty() ? row.horse_name : row.name;
+        const SourceLine source{options_.source_file, row.line};
+        if (sp && sp->odds)
+            plan_.prices.push_back(
+                PriceRecord{key, meeting, name, PriceKind::Sp, *sp->odds, sp->text, source});
+        if (exchange && exchange->odds)
+            plan_.prices.push_back(PriceRecord{key, meeting, name, PriceKind::Exchange,
+                                               *exchange->odds, exchange->text, source});
+        if (code)
+            plan_.outcomes.push_back(OutcomeRecord{key, meeting, name, *code, source});
+        if (finished)
+            plan_.finished.push_back(key);
+    }
+
     const CsvTable& table_;
     const Model& model_;
+    const ResultsOptions& options_;
     ResultsPlan& plan_;
     CardColumns columns_;
     std::map<int16_t, std::vector<ResultRow*>> by_race_;
@@ -332,9 +465,9 @@ int ResultsPlan::rows_left_out() const {
     }));
 }
 
-ResultsPlan plan_results(const CsvTable& table, const Model& model) {
+ResultsPlan plan_results(const CsvTable& table, const Model& model, const ResultsOptions& options) {
     ResultsPlan plan;
-    ResultsPlanner(table, model, plan).run();
+    ResultsPlanner(table, model, options, plan).run();
     return plan;
 }
 
@@ -349,6 +482,21 @@ std::string results_totals(const ResultsPlan& plan) {
     return counted(plan.races(), "race", "races") + ", " +
            counted(static_cast<int>(plan.changes.size()), "place", "places") + ", " +
            counted(plan.rows_left_out(), "row left out", "rows left out");
+}
+
+std::string book_totals(const ResultsPlan& plan) {
+    int sp = 0;
+    for (const PriceRecord& price : plan.prices)
+        sp += price.kind == PriceKind::Sp ? 1 : 0;
+    const int exchange = static_cast<int>(plan.prices.size()) - sp;
+    std::set<int> lines;
+    for (const ImportProblem& problem : plan.book_problems)
+        lines.insert(problem.line);
+    return counted(sp, "SP", "SPs") + ", " +
+           counted(exchange, "exchange price", "exchange prices") + ", " +
+           counted(static_cast<int>(plan.outcomes.size()), "outcome", "outcomes") + ", " +
+           counted(static_cast<int>(lines.size()), "row's prices not kept",
+                   "rows' prices not kept");
 }
 
 } // namespace gallopex

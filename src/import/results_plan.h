@@ -4,10 +4,18 @@
 // matching races of the open database; a row that matches no race or no runner, or one
 // that would give a horse two places, is left out; a place the race does not take is a
 // note, and one that replaces a place already entered is listed before anything changes.
+//
+// With a book to keep them in, the sheet's prices and outcomes are read too: the starting
+// price (`sp`: "11/4F", "Evs", "3.75"; where it is empty, a decimal `dec`, `spdec` or
+// `decimalsp`), the exchange's starting price (`bsp`, `exchange` or `exchangesp`) and the
+// outcome codes of the place column (NR, PU, F, UR, BD, RO, SU, CO, DSQ, VOID), for every
+// runner the sheet names, placed or not. None of them changes what the database gets: a
+// non-runner is no placed runner.
 #pragma once
 
 #include "import/card_plan.h"
 #include "import/csv_reader.h"
+#include "model/book_records.h"
 #include "model/model.h"
 
 #include <cstdint>
@@ -27,7 +35,7 @@ struct ResultRow {
     std::string name; // the horse's name as the sheet gives it
     std::string place_text;
     int16_t position = 0;   // the race's list position, 0 when none matched
-    int16_t horse = 0;      // the runner found, 0 for none
+    int16_t horse = 0;      // the runner found, 0 for none (for the book too)
     int16_t place = 0;      // 1..4 when the row fills a place
     std::string horse_name; // the runner's stored name
     std::string problem;    // one line, UTF-8
@@ -50,17 +58,41 @@ struct ResultsPlan {
     std::optional<std::string> refusal; // the sheet cannot be read as results at all (UTF-8)
     std::vector<ResultChange> changes;  // what Import stores
 
+    // For the book (ResultsOptions::prices), in file order: the SP and exchange prices and
+    // outcomes of the runners the sheet names, the runners it gives a finishing place (an
+    // outcome the book had for them no longer holds), and the rows whose prices or outcome
+    // cannot be kept, with why (one line, UTF-8).
+    std::vector<PriceRecord> prices;
+    std::vector<OutcomeRecord> outcomes;
+    std::vector<RunnerKey> finished;
+    std::vector<ImportProblem> book_problems;
+    std::vector<std::string> price_columns; // the headings read for the book
+
     int races() const; // races whose results change
     int rows_left_out() const;
     bool can_import() const { return !refusal && !changes.empty(); }
+    // Something for the book, whether or not the places change.
+    bool has_book_records() const {
+        return !refusal && (!prices.empty() || !outcomes.empty() || !finished.empty());
+    }
 };
 
-ResultsPlan plan_results(const CsvTable& table, const Model& model);
+struct ResultsOptions {
+    // Read the prices and outcome codes for the book, too.
+    bool prices = false;
+    std::string source_file; // the sheet's file, kept with each price and outcome
+};
+
+ResultsPlan plan_results(const CsvTable& table, const Model& model,
+                         const ResultsOptions& options = {});
 
 // Stores the planned places.
 void import_results(Model& model, const ResultsPlan& plan);
 
 // "3 races, 7 places, 1 row left out"
 std::string results_totals(const ResultsPlan& plan);
+
+// "12 SPs, 11 exchange prices, 2 outcomes, 1 row's prices not kept"
+std::string book_totals(const ResultsPlan& plan);
 
 } // namespace gallopex

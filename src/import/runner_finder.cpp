@@ -1,7 +1,8 @@
 #include "import/runner_finder.h"
 
-#include "model/horse_names.h"
+#include "import/import_text.h"
 #include "model/entry_list.h"
+#include "model/horse_names.h"
 
 #include <algorithm>
 
@@ -64,9 +65,16 @@ RunnerFound RunnerFinder::find(std::string_view course, const Date& date, int mi
     const std::string name = horse_name_key(horse_name);
     if (name.empty())
         return found;
+    // A name longer than the name box is also the name of a runner stored cut to the box,
+    // as the horse wizard cuts it.
+    const std::string cut = horse_name.size() > HORSE_NAME_LENGTH
+                                ? horse_name_key(horse_name.substr(0, HORSE_NAME_LENGTH))
+                                : std::string();
     std::vector<RunnerKey> keys;
     for (const std::size_t i : race->second) {
-        if (name_keys_[i] != name)
+        const bool cut_to_the_box =
+            !cut.empty() && runners_[i].name.size() == HORSE_NAME_LENGTH && name_keys_[i] == cut;
+        if (name_keys_[i] != name && !cut_to_the_box)
             continue;
         found.candidates.push_back(&runners_[i]);
         const RunnerKey key = runner_key_of(runners_[i]);
@@ -83,8 +91,10 @@ RunnerFound RunnerFinder::find(std::string_view course, const Date& date, int mi
     return found;
 }
 
-std::string match_problem(const RunnerFound& found, std::string_view course, const Date& date,
-                          int minutes, std::string_view horse_name) {
+namespace {
+
+std::string latin1_match_problem(const RunnerFound& found, std::string_view course,
+                                 const Date& date, int minutes, std::string_view horse_name) {
     const std::string race = race_text(course, date, minutes);
     switch (found.match) {
     case RunnerMatch::Found:
@@ -105,6 +115,13 @@ std::string match_problem(const RunnerFound& found, std::string_view course, con
                 " (" + runner.name + ")";
     }
     return text + ".";
+}
+
+} // namespace
+
+std::string match_problem(const RunnerFound& found, std::string_view course, const Date& date,
+                          int minutes, std::string_view horse_name) {
+    return utf8_text(latin1_match_problem(found, course, date, minutes, horse_name));
 }
 
 } // namespace gallopex

@@ -1,7 +1,8 @@
 // Finding the runner of a saved evening that a row of another source names by course,
 // date, time and horse name (the exchange's file names no horse number). Courses and
 // names are compared by their keys (model/horse_names.h): case, blanks, punctuation and a
-// trailing country code do not matter.
+// trailing country code do not matter, and a longer name finds the runner whose name the
+// horse wizard cut to its box.
 #pragma once
 
 #include "model/model.h"
@@ -59,9 +60,10 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> races_;
 };
 
-// The message for a row that was not found: "No saved race at Kempton on 16 Dec 2026 at
-// 16:10.", "No runner named "Arkle" in the saved race at Kempton on 16 Dec 2026 at
-// 16:10.", ""Arkle" matches 2 runners: ...".
+// The message for a row that was not found, as text for people in UTF-8 (the names are
+// Latin-1): "No saved race at Kempton on 16 Dec 2026 at 16:10.", "No runner named "Arkle"
+// in the saved race at Kempton on 16 Dec 2026 at 16:10.", ""Arkle" at ... fits 2
+// runners: ...".
 std::string match_problem(const RunnerFound& found, std::string_view course, const Date& date,
                           int minutes, std::string_view horse_name);
 

@@ -2,8 +2,8 @@
 
 #include "analysis/prediction.h"
 #include "analysis/season_bands.h"
-#include "model/horse_names.h"
 #include "model/entry_list.h"
+#include "model/horse_names.h"
 
 namespace gallopex {
 
@@ -27,11 +27,13 @@ int8_t price_slot(PriceKind kind) {
 const char* const ENTRY_WHAT[] = {"the forecast price ", "the SP ", "the exchange price ",
                                   "the outcome "};
 
-bool same_horse(std::string_view kept, const std::string& runner) {
-    return kept == runner || horse_name_key(kept) == horse_name_key(runner);
-}
-
 } // namespace
+
+bool kept_name_fits(std::string_view kept, const std::string& runner) {
+    // A runner entered without a name cannot disagree with one, as in the results import.
+    const bool unnamed = runner == NO_NAME || horse_name_key(runner).empty();
+    return kept == runner || unnamed || names_the_runner(kept, runner);
+}
 
 std::size_t BookIndex::KeyHash::operator()(const RaceKey& key) const {
     const std::hash<std::string> hash;
@@ -165,7 +167,7 @@ std::array<RunnerBook, MAX_RUNNERS + 1> runner_book(const Model& model, int16_t 
     const Position& race = model.list[position];
     for (const BookIndex::Entry& entry : *entries) {
         const std::string& name = race.runners[entry.horseno].name;
-        if (!same_horse(index.name_of(entry), name)) {
+        if (!kept_name_fits(index.name_of(entry), name)) {
             const std::string file = entry.source >= 0 ? index.source_files()[entry.source] : "";
             refused.push_back(
                 RefusedEntry{RunnerKey{*key, entry.horseno}, meeting_name_of(model, position), name,
@@ -198,10 +200,7 @@ namespace {
 void fill_money_race(MoneyRace& money, const Model& model, int16_t position, const BookIndex& index,
                      std::vector<RefusedEntry>& refused) {
     const Position& race = model.list[position];
-    const std::optional<Date> date = race_date(model, position);
-    money.when.day = date ? date->year * 10000 + date->month * 100 + date->day : 0;
-    money.when.minutes = race_minutes(race.details.racetime).value_or(-1);
-    money.when.course = season_course(model, position);
+    money.when = running_time(model, position);
     money.field_size = race.details.tot_runners;
     money.winner = race.actuals.place[1];
     money.ranking = ranking_of(model, position);
@@ -212,6 +211,15 @@ void fill_money_race(MoneyRace& money, const Model& model, int16_t position, con
 }
 
 } // namespace
+
+RaceTime running_time(const Model& model, int16_t position) {
+    RaceTime when;
+    const std::optional<Date> date = race_date(model, position);
+    when.day = date ? date->year * 10000 + date->month * 100 + date->day : 0;
+    when.minutes = race_minutes(model.list[position].details.racetime).value_or(-1);
+    when.course = season_course(model, position);
+    return when;
+}
 
 MoneyRace money_race(const Model& model, int16_t position, const BookIndex& index,
                      std::vector<RefusedEntry>& refused) {

@@ -80,6 +80,11 @@ struct RefusedEntry {
     bool operator==(const RefusedEntry&) const = default;
 };
 
+// Whether a name kept with a price, outcome or bet is that of the runner stored as
+// `runner`: the same name by the results import's rule (names_the_runner), or a runner
+// entered without a name, which cannot disagree.
+bool kept_name_fits(std::string_view kept, const std::string& runner);
+
 // "Kempton 16:10 on 2026-12-16, horse 3: the SP 11/4 (results.csv, line 7) is for "Red
 // Rum", but the runner is "Arkle": not used."
 std::string refused_text(const RefusedEntry& refused);
@@ -94,6 +99,10 @@ struct RunnerBook {
 std::array<RunnerBook, MAX_RUNNERS + 1> runner_book(const Model& model, int16_t position,
                                                     const BookIndex& index,
                                                     std::vector<RefusedEntry>& refused);
+
+// Where the race at `position` stands in running order, and its course as the season
+// figures name it.
+RaceTime running_time(const Model& model, int16_t position);
 
 // The race at `position` for the money figures: its running order, course, field size,
 // winner and ranking from the database, its prices from the book.

@@ -94,6 +94,28 @@ TEST(Book, RemovesAPriceOrAnOutcome) {
     EXPECT_TRUE(outcomes.empty());
 }
 
+TEST(Book, ARunnerThatFinishedAfterAllLosesItsOutcomeInTheSameWrite) {
+    TempDir folder;
+    const BookOpening opening = open_book(folder.path());
+    Book& book = *opening.book;
+    // An earlier sheet had horse 2 as a non-runner and horse 3 pulled up.
+    ASSERT_FALSE(book.write({{},
+                             {sample_outcome("16:10", 2, OutcomeCode::NonRunner, "B", 3),
+                              sample_outcome("16:10", 3, OutcomeCode::PulledUp, "C", 4)}})
+                     .error);
+    // The corrected sheet places horse 2 and has horse 3 fall; a runner of a race the
+    // book does not know is nothing to remove.
+    BookWrite corrected;
+    corrected.finished = {sample_key("16:10", 2), sample_key("18:10", 1)};
+    corrected.outcomes = {sample_outcome("16:10", 3, OutcomeCode::Fell, "C", 4)};
+    const BookWriteResult written = book.write(corrected);
+    ASSERT_FALSE(written.error) << written.error->message;
+    EXPECT_EQ(written.counts, (BookWriteCounts{0, 0, 0, 0, 1, 0, 1}));
+    std::vector<OutcomeRecord> outcomes;
+    ASSERT_FALSE(book.read_outcomes(outcomes));
+    EXPECT_EQ(outcomes, corrected.outcomes);
+}
+
 TEST(Book, RefusesAWriteWithABadRecordAndWritesNothingOfIt) {
     TempDir folder;
     const BookOpening opening = open_book(folder.path());

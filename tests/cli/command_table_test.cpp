@@ -20,7 +20,8 @@ QString q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-const std::vector<std::string> COMMANDS = {"check", "export", "import", "rate", "report", "season"};
+const std::vector<std::string> COMMANDS = {"bets",   "check", "export", "import",
+                                           "prices", "rate",  "report", "season"};
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

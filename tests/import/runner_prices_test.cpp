@@ -160,3 +160,13 @@ TEST(RunnerPrices, APriceWhoseNameIsNotTheRunnersIsListedAndNeverUsed) {
     EXPECT_EQ(races[1].runners[1].sp, 0);
     EXPECT_EQ(refused.size(), 2u);
 }
+
+TEST(RunnerPrices, AKeptNameFitsTheRunnerAsTheResultsImportMatchesIt) {
+    // As written on another list, cut to the name box, or of a runner without a name.
+    EXPECT_TRUE(kept_name_fits("DESERT ORCHID (IRE)", "Desert Orchid"));
+    EXPECT_TRUE(kept_name_fits("A Very Long Horse Name Indeed", "A Very Long Horse Na"));
+    EXPECT_TRUE(kept_name_fits("Red Rum", "<No Name>"));
+    EXPECT_TRUE(kept_name_fits("<No Name>", "<No Name>"));
+    EXPECT_FALSE(kept_name_fits("Arkle", "Red Rum"));
+    EXPECT_FALSE(kept_name_fits("A Very Long Horse", "A Very Long Horse Na"));
+}

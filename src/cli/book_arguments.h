@@ -1,0 +1,44 @@
+// What the commands that use the book share: the --book and --commission options, opening
+// the book they name and saying why it cannot be used.
+#pragma once
+
+#include "command_table.h"
+#include "exit_status.h"
+
+#include "book/book.h"
+#include "commands/book_reading.h"
+
+#include <QCommandLineOption>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace gallopex::cli {
+
+// --book BOOK, with what the command does with it.
+QCommandLineOption book_option(const QString& use);
+
+struct OpenedBook {
+    ExitStatus status = ExitStatus::FileError;
+    std::unique_ptr<Book> book; // set when status is ExitStatus::Done
+};
+
+// The book --book names (the file, or the book of the folder named): for writing, made when
+// there is none, and refused when it can only be read; otherwise read-only, and it must be
+// there. Why it cannot be used goes to stderr.
+OpenedBook open_book_option(const CommandLine& line, bool writing);
+
+// The book --book names, opened for reading and read in: ExitStatus::Done, or the status of
+// the failure, its message printed.
+ExitStatus read_book_option(const CommandLine& line, BookContents& contents);
+
+// The book's message on stderr.
+void print_book_error(const BookError& error);
+
+// --commission PCT as a fraction (2.5 is 0.025): from 0 up to, not including, 100; nothing
+// for anything else.
+std::optional<double> commission_fraction(const QString& percent);
+
+} // namespace gallopex::cli
