@@ -9,6 +9,11 @@
 
 namespace gallopex::testing {
 
+// A path or text of the tests as an argument of the program.
+inline QString q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
 struct CliRun {
     int status = -1; // -1 when the program did not end normally
     std::string out;

@@ -16,10 +16,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 const std::vector<std::string> COMMANDS = {"check", "export", "import", "rate", "report", "season"};
 
 std::vector<std::string> lines_of(const std::string& text) {
