@@ -22,11 +22,17 @@ struct Identity {
     int objects = 0; // tables, indexes and views of any program
 };
 
+// One statement, so that the three come from one moment: read one by one, they could
+// straddle another program's making of the book and mix "not yet a book" with its tables.
 Identity identity_of(SQLite::Database& db) {
+    SQLite::Statement look(db, "SELECT (SELECT application_id FROM pragma_application_id), "
+                               "(SELECT user_version FROM pragma_user_version), "
+                               "(SELECT count(*) FROM sqlite_schema)");
+    look.executeStep();
     Identity identity;
-    identity.application_id = db.execAndGet("PRAGMA application_id").getInt();
-    identity.version = db.execAndGet("PRAGMA user_version").getInt();
-    identity.objects = db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt();
+    identity.application_id = look.getColumn(0).getInt();
+    identity.version = look.getColumn(1).getInt();
+    identity.objects = look.getColumn(2).getInt();
     return identity;
 }
 

@@ -15,7 +15,7 @@ using namespace gallopex::testing;
 
 namespace {
 
-const Date JAN = day_of(2025, 1, 15);
+const Date MID_JANUARY = day_of(2025, 1, 15);
 const Date FEB = day_of(2025, 2, 3);
 const Date MAR = day_of(2025, 3, 28);
 
@@ -24,9 +24,9 @@ const Date MAR = day_of(2025, 3, 28);
 std::vector<ChanceRace> three_months() {
     std::vector<ChanceRace> races;
     add_races(races, 5, chance_race(MAR, {200, 100}, 0));
-    add_races(races, 35, chance_race(JAN, {200, 100}, 0));
+    add_races(races, 35, chance_race(MID_JANUARY, {200, 100}, 0));
     add_races(races, 10, chance_race(FEB, {200, 100}, 1));
-    add_races(races, 15, chance_race(JAN, {200, 100}, 1));
+    add_races(races, 15, chance_race(MID_JANUARY, {200, 100}, 1));
     return races;
 }
 
@@ -101,11 +101,11 @@ TEST(WalkForward, NoPredictionUntilFiftyUsableRacesAreBehind) {
     const ThresholdCase cases[] = {{49, false}, {50, true}, {51, true}};
     for (const ThresholdCase& c : cases) {
         std::vector<ChanceRace> races;
-        add_races(races, c.january_races - 20, chance_race(JAN, {200, 100}, 0));
-        add_races(races, 20, chance_race(JAN, {200, 100}, 1));
+        add_races(races, c.january_races - 20, chance_race(MID_JANUARY, {200, 100}, 0));
+        add_races(races, 20, chance_race(MID_JANUARY, {200, 100}, 1));
         // Races the fit cannot use do not count towards the fifty.
-        add_races(races, 5, chance_race(JAN, {200}, 0));
-        add_races(races, 5, chance_race(JAN, {200, 100}, 9));
+        add_races(races, 5, chance_race(MID_JANUARY, {200}, 0));
+        add_races(races, 5, chance_race(MID_JANUARY, {200, 100}, 9));
         add_races(races, 4, chance_race(FEB, {200, 100}, 0));
         const WalkForward check = walk_forward_ratings(races);
         ASSERT_EQ(check.months.size(), 2u);
@@ -180,7 +180,7 @@ TEST(WalkForward, AnUnboundedFitPredictsNothing) {
     // January's higher rated won all 50: the fit runs off to infinity and would give the
     // lower rated February winners a chance of 0, an infinite loss.
     std::vector<ChanceRace> races;
-    add_races(races, 50, chance_race(JAN, {200, 100}, 0));
+    add_races(races, 50, chance_race(MID_JANUARY, {200, 100}, 0));
     add_races(races, 3, chance_race(FEB, {200, 100}, 1));
     add_races(races, 2, chance_race(MAR, {200, 100}, 0));
     const WalkForward check = walk_forward_ratings(races);
@@ -197,7 +197,7 @@ TEST(WalkForward, RatingsThatSayNothingPredictEveryRunnerAlike) {
     // Fifty races of runners rated alike: beta 0, so a 20-runner race gives each runner
     // exactly 5 %, which is in the 5-10 % band, and a 2-runner race 50 % each.
     std::vector<ChanceRace> races;
-    add_races(races, 50, chance_race(JAN, {150, 150, 150}, 1));
+    add_races(races, 50, chance_race(MID_JANUARY, {150, 150, 150}, 1));
     races.push_back(chance_race(FEB, std::vector<int>(20, 120), 7));
     races.push_back(chance_race(FEB, {200, 100}, 1));
     const WalkForward check = walk_forward_ratings(races);
@@ -250,8 +250,8 @@ TEST(WalkForward, WithTheMarketEachMonthIsFittedOnTheEarlierPricedRaces) {
     // + (1/3)^2 = 0.8. February's five priced races all go to the outsider: a loss of
     // ln 5 each, where the market's own chance 1/3 loses ln 3.
     std::vector<ChanceRace> races;
-    add_races(races, 40, chance_race(JAN, {150, 150}, 0, {1.5, 3.0}));
-    add_races(races, 10, chance_race(JAN, {150, 150}, 1, {1.5, 3.0}));
+    add_races(races, 40, chance_race(MID_JANUARY, {150, 150}, 0, {1.5, 3.0}));
+    add_races(races, 10, chance_race(MID_JANUARY, {150, 150}, 1, {1.5, 3.0}));
     add_races(races, 5, chance_race(FEB, {150, 150}, 1, {1.5, 3.0}));
     add_races(races, 7, chance_race(FEB, {150, 150}, 1)); // unpriced: not checked
     const WalkForward check = walk_forward_market(races);
@@ -292,7 +292,7 @@ TEST(PredictionTally, ScoresARaceByHand) {
     // Three runners at 35 %, 35 % and 30 %, the last one winning: log loss ln(1 / 0.3),
     // Brier 0.35^2 + 0.35^2 + 0.7^2 = 0.735, uniform ln 3; two runners in the top band
     // (35 % exactly), one in 20-35 %.
-    const ChanceRace race = chance_race(JAN, {200, 200, 190}, 2, {2.5, 3.0, 6.0});
+    const ChanceRace race = chance_race(MID_JANUARY, {200, 200, 190}, 2, {2.5, 3.0, 6.0});
     const std::vector<double> chances = {0.35, 0.35, 0.30};
     PredictionTally tally;
     tally.add(race, chances, std::log(0.30));

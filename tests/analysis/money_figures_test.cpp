@@ -52,7 +52,7 @@ const RaceTime ASCOT_230{20261217, 14 * 60 + 30, "Ascot"};
 const RaceTime ASCOT_300{20261217, 15 * 60, "Ascot"};
 
 // Five races that count and two that do not, handed over out of running order.
-std::vector<MoneyRace> season() {
+std::vector<MoneyRace> money_races() {
     constexpr auto NR = OutcomeCode::NonRunner;
     constexpr auto VOID = OutcomeCode::Void;
     // A: horse 1 leads by 120 (a 4-point bet) and wins at 11/4F; exchange 4.2.
@@ -99,7 +99,7 @@ void expect_money(const MoneyTally& tally, int selections, int wins, double stak
 } // namespace
 
 TEST(MoneyFigures, ByRankAtLevelStakes) {
-    const MoneyFigures figures = money_figures(season());
+    const MoneyFigures figures = money_figures(money_races());
     EXPECT_EQ(figures.races, 5);
     EXPECT_DOUBLE_EQ(figures.commission, 0.05);
 
@@ -141,7 +141,7 @@ TEST(MoneyFigures, ByRankAtLevelStakes) {
 }
 
 TEST(MoneyFigures, SuggestedBetsLegByLegWithTheirBank) {
-    const MoneyFigures figures = money_figures(season());
+    const MoneyFigures figures = money_figures(money_races());
     // A: 4 points on horse 1 at 11/4: +11 (exchange 4 x 3.2 x 0.95 = +12.16).
     // B: 2 points on horse 1 lose -2 (exchange -2); the leg on the non-runner is void.
     // C: 2 points on each of horses 1 and 2: -4 (exchange only horse 1's: -2).
@@ -170,7 +170,7 @@ TEST(MoneyFigures, SuggestedBetsLegByLegWithTheirBank) {
 }
 
 TEST(MoneyFigures, TheSpFavouriteInTheRacesWhereTheTopRatedCounts) {
-    const MoneyFigures figures = money_figures(season());
+    const MoneyFigures figures = money_figures(money_races());
     // A: horse 1 at 11/4 won: +2.75 (exchange +3.04). B: horse 1 at 6/4 (the non-runner
     // has no price) lost: -1. C: joint favourites at 9/4 share the point: horse 3 won,
     // 0.5 x 2.25 = +1.125, horse 4 lost -0.5: +0.625 (exchange 0.5 x 2.4 x 0.95 - 0.5 =
@@ -181,7 +181,7 @@ TEST(MoneyFigures, TheSpFavouriteInTheRacesWhereTheTopRatedCounts) {
 }
 
 TEST(MoneyFigures, TheTopRatedBrokenDownAsTheSeasonFiguresAndBySp) {
-    const MoneyFigures figures = money_figures(season());
+    const MoneyFigures figures = money_figures(money_races());
     // By SP: A (3.75, won) and C (5.0 = 4/1, lost) are 9/4 to 4/1; B (2.5) evens to 2/1.
     ASSERT_EQ(figures.by_sp_band.size(), 6u);
     EXPECT_EQ(figures.by_sp_band[0].label, "Odds-on");

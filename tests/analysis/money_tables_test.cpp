@@ -31,7 +31,7 @@ MoneyTally top_rated() {
     return t;
 }
 
-SeasonFigures season() {
+SeasonFigures small_season_figures() {
     SeasonFigures figures;
     figures.counted = 3;
     figures.by_rank[1] = Tally{3, 1};
@@ -75,7 +75,7 @@ TEST(MoneyTables, ARowsCellsToThePenny) {
 }
 
 TEST(MoneyTables, TheMoneyStandsBesideTheSeasonTablesRows) {
-    const auto beside = money_beside_season_tables(season(), money());
+    const auto beside = money_beside_season_tables(small_season_figures(), money());
     ASSERT_EQ(beside.size(), 6u);
     // Ranks 1 to 5 have money, "6 or worse" none.
     ASSERT_EQ(beside[0].size(), 6u);
@@ -92,7 +92,7 @@ TEST(MoneyTables, TheMoneyStandsBesideTheSeasonTablesRows) {
 }
 
 TEST(MoneyTables, TheCsvTableHasTheMoneyColumnsOnEveryLine) {
-    const std::string csv = season_money_csv(season(), money());
+    const std::string csv = season_money_csv(small_season_figures(), money());
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < csv.size();) {
         const std::size_t end = csv.find("\r\n", at);

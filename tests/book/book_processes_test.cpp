@@ -4,6 +4,7 @@
 #include "book_fixtures.h"
 #include "files.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -189,8 +190,11 @@ TEST(BookProcesses, TwoProgramsAddingPricesAtOnceBothKeepEverything) {
             if (::read(gate[0], &byte, 1) != 0)
                 ::_exit(1);
             const BookOpening opening = open_book(folder.path());
-            if (!opening.book)
+            if (!opening.book) {
+                std::fprintf(stderr, "program %d: %s\n", program,
+                             opening.error ? opening.error->message.c_str() : "no book");
                 ::_exit(2);
+            }
             const std::string meeting = "program" + std::to_string(program);
             std::vector<PriceRecord> prices;
             for (int batch = 0; batch < 30; ++batch) {

@@ -26,14 +26,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QJsonObject json_of(const std::string& text) {
-    QJsonParseError error;
-    const QJsonObject object =
-        QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return object;
-}
-
 void add_runner(Position& race, int16_t slot, const std::string& name, int16_t rating) {
     Runner& runner = race.runners[slot];
     runner.name = name;

@@ -25,10 +25,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 // The evening saved in a folder, and its results sheet beside the folder.
 struct Evening {
     TempDir dir;
@@ -47,10 +43,6 @@ struct Evening {
                     "--book", book});
     }
 };
-
-QJsonObject json_of(const std::string& text) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
 
 } // namespace
 

@@ -1,13 +1,23 @@
 // Runs the gallopex-cli program built beside the tests and keeps what it printed.
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace gallopex::testing {
+
+// A path or text of the tests as an argument of the program.
+inline QString q(const std::string& path) {
+    return QString::fromStdString(path);
+}
 
 struct CliRun {
     int status = -1; // -1 when the program did not end normally
@@ -28,6 +38,15 @@ inline CliRun run_process(const QString& program, const QStringList& arguments, 
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// The JSON object the program printed; a text that is not JSON fails the test.
+inline QJsonObject json_of(const std::string& text) {
+    QJsonParseError error;
+    const QJsonObject object =
+        QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return object;
 }
 
 inline CliRun cli(const QStringList& arguments, int seconds = 60) {

@@ -41,10 +41,6 @@ CliRun cli_bytes(const TempDir& dir, const std::vector<std::string>& arguments) 
     return run;
 }
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 const std::string NOT_RECOGNISED = "The file you are trying to open is not recognised as a valid\n"
                                    "Gallopex Database, or it is not compatible with this\n"
                                    "version of the software.\n";

@@ -16,10 +16,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 const std::vector<std::string> COMMANDS = {"bets",   "check", "export", "import",
                                            "prices", "rate",  "report", "season"};
 

@@ -16,10 +16,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 const std::string IMPORT_DATA = GALLOPEX_TEST_DATA "/../../import/data";
 
 std::string evening_database(const std::string& date) {

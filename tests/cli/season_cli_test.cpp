@@ -21,10 +21,6 @@ using namespace gallopex::testing;
 
 namespace {
 
-QString q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
 // The three days in a folder of their own, with notes that are not a database.
 struct SeasonFolder {
     TempDir dir;

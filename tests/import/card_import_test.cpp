@@ -37,7 +37,7 @@ CardPlan plan_for(const std::string& csv, const Model& model, Date date = {2026,
     return plan_card(read_csv(csv), {date, free_entries(model)});
 }
 
-const std::string HEADER = "Meeting,Time,No,Horse,Form,Age,Weight,Betting,Place\n";
+const std::string CARD_HEADER = "Meeting,Time,No,Horse,Form,Age,Weight,Betting,Place\n";
 
 // The real-window walk-through's evening (tests/e2e/evening.sh) typed through the wizards gives
 // tests/e2e/evening.gxd.in; the same figures as a card give the same bytes.
@@ -58,10 +58,11 @@ TEST(CardImport, TheWizardAndTheImportAgree) {
 TEST(CardImport, MeetingsComeAfterTheListAndTheirRacesInTimeOrder) {
     auto model = empty_model();
     menu_additem(*model, no_entries_view(), EntryKind::Meeting, "Kempton", "1 Dec, 2026");
-    const std::string card = HEADER + "Ascot,3.05,1,A,1,5,9-0,1,\nAscot,3.05,2,B,1,5,9-0,2,\n"
-                                      "Ascot,12.45,1,C,1,5,9-0,1,\nAscot,12.45,2,D,1,5,9-0,2,\n"
-                                      "Ascot,1.30,1,E,1,5,9-0,1,\nAscot,1.30,2,F,1,5,9-0,2,\n"
-                                      "Newbury,2.10,1,G,1,5,9-0,1,\nNewbury,2.10,2,H,1,5,9-0,2,\n";
+    const std::string card = CARD_HEADER +
+                             "Ascot,3.05,1,A,1,5,9-0,1,\nAscot,3.05,2,B,1,5,9-0,2,\n"
+                             "Ascot,12.45,1,C,1,5,9-0,1,\nAscot,12.45,2,D,1,5,9-0,2,\n"
+                             "Ascot,1.30,1,E,1,5,9-0,1,\nAscot,1.30,2,F,1,5,9-0,2,\n"
+                             "Newbury,2.10,1,G,1,5,9-0,1,\nNewbury,2.10,2,H,1,5,9-0,2,\n";
     const CardPlan plan = plan_for(card, *model);
     ASSERT_EQ(import_card(*model, plan), 2);
     std::vector<std::string> captions;
@@ -94,8 +95,8 @@ TEST(CardImport, MeetingsComeAfterTheListAndTheirRacesInTimeOrder) {
 TEST(CardImport, CaptionsFollowTheUnitsTheUserWorksIn) {
     auto model = empty_model();
     model->settings.metricset = 1;
-    const CardPlan plan = plan_for(HEADER + "Ascot,2.30,1,A,1,5,10-0,1,\n"
-                                            "Ascot,2.30,2,B,1,5,9-0,2,\n",
+    const CardPlan plan = plan_for(CARD_HEADER + "Ascot,2.30,1,A,1,5,10-0,1,\n"
+                                                 "Ascot,2.30,2,B,1,5,9-0,2,\n",
                                    *model);
     ASSERT_EQ(import_card(*model, plan), 1);
     EXPECT_EQ(at(*model, 2).entry.caption, "2:30 (Runners: 2 - Top Weight: 63.6kg)");
@@ -108,7 +109,7 @@ TEST(CardImport, NothingIsAddedWhenTheCardDoesNotFit) {
         menu_additem(*model, no_entries_view(), EntryKind::Meeting, "M", "");
     const std::string before = database_bytes(*model);
     const CardPlan plan =
-        plan_for(HEADER + "Ascot,2.30,1,A,1,5,9-0,1,\nAscot,2.30,2,B,1,5,9-0,2,\n", *model);
+        plan_for(CARD_HEADER + "Ascot,2.30,1,A,1,5,9-0,1,\nAscot,2.30,2,B,1,5,9-0,2,\n", *model);
     ASSERT_TRUE(plan.refusal);
     EXPECT_NE(plan.refusal->find("needs 2 entries"), std::string::npos);
     EXPECT_NE(plan.refusal->find("room for only 1 more"), std::string::npos);
@@ -119,7 +120,7 @@ TEST(CardImport, NothingIsAddedWhenTheCardDoesNotFit) {
 TEST(CardImport, AnUnratedRunnerIsStoredAsEnteredButNotRated) {
     auto model = empty_model();
     const CardPlan plan =
-        plan_for(HEADER + "Ascot,2.30,1,A,,5,9-0,1,\nAscot,2.30,2,B,1,5,9-0,2,\n", *model);
+        plan_for(CARD_HEADER + "Ascot,2.30,1,A,,5,9-0,1,\nAscot,2.30,2,B,1,5,9-0,2,\n", *model);
     ASSERT_EQ(import_card(*model, plan), 1);
     const Runner& unrated = at(*model, 2).runners[1];
     EXPECT_EQ(unrated.rating, 0);

@@ -70,7 +70,7 @@ RunnerCase imported(const char* what) {
     return c;
 }
 
-class RunnerRules : public testing::TestWithParam<RunnerCase> {};
+class RunnerRules : public ::testing::TestWithParam<RunnerCase> {};
 
 TEST_P(RunnerRules, TakesTheRowAsTheHorseWizardWould) {
     const RunnerCase& c = GetParam();
@@ -99,7 +99,7 @@ TEST_P(RunnerRules, TakesTheRowAsTheHorseWizardWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerRules,
-    testing::Values(
+    ::testing::Values(
         imported("the_rating_example"),
         [] {
             RunnerCase c = imported("six_wins_typed_earn_the_bonus");
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "The Position in Betting must be no more than the Number of Runners Declared.";
             return c;
         }()),
-    [](const testing::TestParamInfo<RunnerCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<RunnerCase>& info) { return std::string(info.param.what); });
 
 // The form figures as the wizard rates them: the same score as typing the boxes.
 TEST(RunnerRules, FormIsRatedAsTheTypedBoxes) {

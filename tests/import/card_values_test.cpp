@@ -20,7 +20,7 @@ void PrintTo(const WeightCase& c, std::ostream* out) {
     *out << '"' << c.text << '"';
 }
 
-class CardWeightForms : public testing::TestWithParam<WeightCase> {};
+class CardWeightForms : public ::testing::TestWithParam<WeightCase> {};
 
 TEST_P(CardWeightForms, ReadsTheBoxesTheWizardWouldHold) {
     const WeightCase& c = GetParam();
@@ -39,28 +39,28 @@ constexpr WeightUnits KG = WeightUnits::Kilograms;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CardWeightForms,
-    testing::Values(WeightCase{"9-7", WRITTEN, ST, {"9", "7", ""}},
-                    WeightCase{"9st 7lb", WRITTEN, ST, {"9", "7", ""}},
-                    WeightCase{"9st7", WRITTEN, ST, {"9", "7", ""}},
-                    WeightCase{"9 ST 7 LBS", WRITTEN, ST, {"9", "7", ""}},
-                    WeightCase{"10st", WRITTEN, ST, {"10", "", ""}},
-                    WeightCase{"9-14", WRITTEN, ST, {"9", "14", ""}},
-                    WeightCase{"133", WRITTEN, LB, {"", "133", ""}},
-                    WeightCase{"133lb", WRITTEN, LB, {"", "133", ""}},
-                    WeightCase{"60.5kg", WRITTEN, KG, {"", "", "60.5"}},
-                    WeightCase{"60,5 kg", WRITTEN, KG, {"", "", "60,5"}},
-                    WeightCase{"60.5", WeightColumn::Kilograms, KG, {"", "", "60.5"}},
-                    WeightCase{"60.5kg", WeightColumn::Kilograms, KG, {"", "", "60.5"}},
-                    WeightCase{"133", WeightColumn::Pounds, LB, {"", "133", ""}},
-                    WeightCase{"9-7", WeightColumn::Pounds, std::nullopt, {}},
-                    WeightCase{"", WRITTEN, std::nullopt, {}},
-                    WeightCase{"heavy", WRITTEN, std::nullopt, {}},
-                    WeightCase{"9-7x", WRITTEN, std::nullopt, {}},
-                    WeightCase{"-7", WRITTEN, std::nullopt, {}},
-                    WeightCase{"1.2.3kg", WRITTEN, std::nullopt, {}},
-                    // No weight has seven figures; a longer one could read as infinite.
-                    WeightCase{"1234567lb", WRITTEN, std::nullopt, {}},
-                    WeightCase{"9-1234567", WRITTEN, std::nullopt, {}}));
+    ::testing::Values(WeightCase{"9-7", WRITTEN, ST, {"9", "7", ""}},
+                      WeightCase{"9st 7lb", WRITTEN, ST, {"9", "7", ""}},
+                      WeightCase{"9st7", WRITTEN, ST, {"9", "7", ""}},
+                      WeightCase{"9 ST 7 LBS", WRITTEN, ST, {"9", "7", ""}},
+                      WeightCase{"10st", WRITTEN, ST, {"10", "", ""}},
+                      WeightCase{"9-14", WRITTEN, ST, {"9", "14", ""}},
+                      WeightCase{"133", WRITTEN, LB, {"", "133", ""}},
+                      WeightCase{"133lb", WRITTEN, LB, {"", "133", ""}},
+                      WeightCase{"60.5kg", WRITTEN, KG, {"", "", "60.5"}},
+                      WeightCase{"60,5 kg", WRITTEN, KG, {"", "", "60,5"}},
+                      WeightCase{"60.5", WeightColumn::Kilograms, KG, {"", "", "60.5"}},
+                      WeightCase{"60.5kg", WeightColumn::Kilograms, KG, {"", "", "60.5"}},
+                      WeightCase{"133", WeightColumn::Pounds, LB, {"", "133", ""}},
+                      WeightCase{"9-7", WeightColumn::Pounds, std::nullopt, {}},
+                      WeightCase{"", WRITTEN, std::nullopt, {}},
+                      WeightCase{"heavy", WRITTEN, std::nullopt, {}},
+                      WeightCase{"9-7x", WRITTEN, std::nullopt, {}},
+                      WeightCase{"-7", WRITTEN, std::nullopt, {}},
+                      WeightCase{"1.2.3kg", WRITTEN, std::nullopt, {}},
+                      // No weight has seven figures; a longer one could read as infinite.
+                      WeightCase{"1234567lb", WRITTEN, std::nullopt, {}},
+                      WeightCase{"9-1234567", WRITTEN, std::nullopt, {}}));
 
 struct PriceCase {
     const char* text;
@@ -71,7 +71,7 @@ void PrintTo(const PriceCase& c, std::ostream* out) {
     *out << '"' << c.text << '"';
 }
 
-class CardPrices : public testing::TestWithParam<PriceCase> {};
+class CardPrices : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(CardPrices, ReadsOddsAsAFraction) {
     const std::optional<Price> price = card_price(GetParam().text);
@@ -83,7 +83,7 @@ TEST_P(CardPrices, ReadsOddsAsAFraction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CardPrices,
-    testing::Values(
+    ::testing::Values(
         PriceCase{"5/2", {{5, 2}}}, PriceCase{"5-2", {{5, 2}}}, PriceCase{"11/10", {{11, 10}}},
         PriceCase{"evens", {{1, 1}}}, PriceCase{"Evs", {{1, 1}}}, PriceCase{"EVENS", {{1, 1}}},
         PriceCase{"4", {{4, 1}}}, PriceCase{"3.50", {{250, 100}}}, PriceCase{"3,5", {{25, 10}}},

@@ -38,7 +38,7 @@ void PrintTo(const ShapeCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class CsvShape : public testing::TestWithParam<ShapeCase> {};
+class CsvShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CsvShape, ReadsDelimitersQuotesAndLineEnds) {
     const ShapeCase& c = GetParam();
@@ -51,7 +51,7 @@ TEST_P(CsvShape, ReadsDelimitersQuotesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvShape,
-    testing::Values(
+    ::testing::Values(
         ShapeCase{
             "comma_and_LF", "a,b\n1,2\n3,4\n", ',', {"a", "b"}, {{"2", "1", "2"}, {"3", "3", "4"}}},
         ShapeCase{"semicolon_and_CRLF", "a;b\r\n1;2,5\r\n", ';', {"a", "b"}, {{"2", "1", "2,5"}}},
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ',',
                   {"a"},
                   {{"2", "1\n2\n3\n4"}, {"6", "5"}}}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.what); });
 
 TEST(CsvEncoding, Utf8WithAndWithoutByteOrderMarkIsUtf8) {
     for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
@@ -191,7 +191,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class CsvRefusal : public testing::TestWithParam<RefusalCase> {};
+class CsvRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CsvRefusal, RefusesWhatIsNoTable) {
     const CsvTable table = read_csv(GetParam().text);
@@ -209,13 +209,13 @@ std::string many_rows(std::size_t rows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRefusal,
-    testing::Values(RefusalCase{"empty", "", "no header"},
-                    RefusalCase{"blank_lines_only", "\r\n \n\t\n", "no header"},
-                    RefusalCase{"binary", std::string("PK\x03\x04\0\0junk", 10), "binary"},
-                    RefusalCase{"UTF_16", "\xFF\xFEm\0e\0", "UTF-16"},
-                    RefusalCase{"too_many_rows", many_rows(CARD_MAX_ROWS + 1), "more than 10000"},
-                    RefusalCase{"too_large", std::string(CARD_MAX_BYTES + 1, 'x'), "too large"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
+    ::testing::Values(RefusalCase{"empty", "", "no header"},
+                      RefusalCase{"blank_lines_only", "\r\n \n\t\n", "no header"},
+                      RefusalCase{"binary", std::string("PK\x03\x04\0\0junk", 10), "binary"},
+                      RefusalCase{"UTF_16", "\xFF\xFEm\0e\0", "UTF-16"},
+                      RefusalCase{"too_many_rows", many_rows(CARD_MAX_ROWS + 1), "more than 10000"},
+                      RefusalCase{"too_large", std::string(CARD_MAX_BYTES + 1, 'x'), "too large"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
 
 TEST(CsvRows, AsManyRowsAsAllowedAreRead) {
     EXPECT_EQ(read_csv(many_rows(CARD_MAX_ROWS)).rows.size(), CARD_MAX_ROWS);
@@ -453,7 +453,7 @@ std::string filled(const std::string& head, const std::string& filling, std::siz
     return text;
 }
 
-class CsvMemory : public testing::TestWithParam<OddCard> {};
+class CsvMemory : public ::testing::TestWithParam<OddCard> {};
 
 TEST_P(CsvMemory, AnOddCardTakesAFewTimesItsSize) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -472,7 +472,7 @@ TEST_P(CsvMemory, AnOddCardTakesAFewTimesItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvMemory,
-    testing::Values(
+    ::testing::Values(
         OddCard{"rows_of_empty_values",
                 [] {
                     return filled("Meeting,Time,No\n",
@@ -490,6 +490,6 @@ INSTANTIATE_TEST_SUITE_P(
                     return filled("Meeting\nAscot", ",\xF0\x9F\x90\x8E", CARD_MAX_BYTES - 16) +
                            "\n";
                 }}),
-    [](const testing::TestParamInfo<OddCard>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<OddCard>& info) { return std::string(info.param.what); });
 
 } // namespace

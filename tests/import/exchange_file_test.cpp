@@ -38,14 +38,15 @@ Read read_text(const std::string& text) {
     return read;
 }
 
-const char* const HEADER = "EVENT_ID,MENU_HINT,EVENT_NAME,EVENT_DT,SELECTION_ID,SELECTION_NAME,"
-                           "WIN_LOSE,BSP,PPWAP,MORNINGWAP\r\n";
+const char* const EXCHANGE_HEADER =
+    "EVENT_ID,MENU_HINT,EVENT_NAME,EVENT_DT,SELECTION_ID,SELECTION_NAME,"
+    "WIN_LOSE,BSP,PPWAP,MORNINGWAP\r\n";
 
 } // namespace
 
 TEST(ExchangeFile, ReadsThePublishedFileRowByRowWithItsLines) {
     const std::string text =
-        std::string(HEADER) +
+        std::string(EXCHANGE_HEADER) +
         "1001,Kempton 16th Dec,1m Hcap,16-12-2026 16:10,11,Desert Orchid,1,4.2,4.1,4\r\n" +
         "1001,Kempton 16th Dec,1m Hcap,16-12-2026 16:10,12,\"Rum, Red (IRE)\",0,12.5,12,11\r\n" +
         "\r\n" +
@@ -135,7 +136,8 @@ TEST(ExchangeFile, RefusesWhatIsNoExchangeFile) {
         EXPECT_EQ(read.reading.rows, 0);
     }
     // A row no runner comes near (a quote never closed), in a file larger than a slice.
-    std::string endless = std::string(HEADER) + "1,Kempton 16th Dec,x,16-12-2026 16:10,1,\"A";
+    std::string endless =
+        std::string(EXCHANGE_HEADER) + "1,Kempton 16th Dec,x,16-12-2026 16:10,1,\"A";
     endless.append(2 * 1024 * 1024, 'a');
     const Read read = read_text(endless);
     ASSERT_TRUE(read.reading.refusal);
@@ -219,7 +221,7 @@ TEST(ExchangeFile, ReadSliceBySliceAsTheWholeTextReads) {
 
 // A month of files in one: tens of megabytes read a slice at a time.
 TEST(ExchangeFile, ALargeFileIsReadInLittleMemory) {
-    std::string text = HEADER;
+    std::string text = EXCHANGE_HEADER;
     const std::string row =
         "1001,Kempton 16th Dec,1m Hcap,16-12-2026 16:10,11,Desert Orchid,1,4.2,4.1,4\r\n";
     const std::size_t rows = 12 * 1024 * 1024 / row.size();

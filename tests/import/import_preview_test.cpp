@@ -11,7 +11,7 @@ using namespace gallopex;
 
 namespace {
 
-CardPlan plan(const std::string& csv) {
+CardPlan plan_of(const std::string& csv) {
     return plan_card(read_csv(csv), {{2026, 12, 16}, MAX_ENTRIES});
 }
 
@@ -21,7 +21,7 @@ const std::string CARD = "Meeting,Time,No,Horse,Form,Age,Weight,Odds,Place\n"
                          "Ascot,2.30,3,Arkle,24,1,9-0,4,\n";
 
 TEST(ImportPreview, ShowsEveryRowWithWhatBecomesOfIt) {
-    const ImportPreview preview = card_preview(plan(CARD), Settings{});
+    const ImportPreview preview = card_preview(plan_of(CARD), Settings{});
     ASSERT_EQ(preview.rows.size(), 3u);
     const auto texts = [&](std::size_t row) {
         std::vector<std::string> cells;
@@ -53,7 +53,7 @@ TEST(ImportPreview, WeightsInTheUsersUnits) {
 }
 
 TEST(ImportPreview, TheTextForATerminal) {
-    const ImportPreview preview = card_preview(plan(CARD), Settings{});
+    const ImportPreview preview = card_preview(plan_of(CARD), Settings{});
     EXPECT_EQ(preview_text(preview),
               "Line  Meeting  Date          Time  No.  Horse          Form    Age  Weight    "
               "Betting  Rating     Place\n"
@@ -69,7 +69,7 @@ TEST(ImportPreview, TheTextForATerminal) {
 }
 
 TEST(ImportPreview, ARefusalTakesThePlaceOfTheTotals) {
-    const ImportPreview preview = card_preview(plan("Horse\nA\n"), Settings{});
+    const ImportPreview preview = card_preview(plan_of("Horse\nA\n"), Settings{});
     EXPECT_FALSE(preview.can_import);
     EXPECT_EQ(preview_text(preview).substr(0, 30), "The card has no meeting column");
 }
@@ -78,7 +78,7 @@ TEST(ImportPreview, ManyIgnoredColumnsAreNamedTenAndCounted) {
     std::string header = "Meeting,Time,No,Form,Age,Weight,Betting";
     for (int i = 1; i <= 400000; ++i)
         header += ",c" + std::to_string(i);
-    const CardPlan card = plan(header + "\nAscot,2.30,1,1,5,9-0,1\nAscot,2.30,2,1,5,9-0,2\n");
+    const CardPlan card = plan_of(header + "\nAscot,2.30,1,1,5,9-0,1\nAscot,2.30,2,1,5,9-0,2\n");
     EXPECT_EQ(card.runners(), 2);
     const ImportPreview preview = card_preview(card, Settings{});
     EXPECT_EQ(preview.ignored_columns.size(), IGNORED_NAMED);

@@ -190,7 +190,7 @@ void PrintTo(const MatchCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class ResultsMatching : public testing::TestWithParam<MatchCase> {};
+class ResultsMatching : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(ResultsMatching, FindsTheRaceAndTheRunnerOrSaysWhy) {
     const MatchCase& c = GetParam();
@@ -203,7 +203,7 @@ TEST_P(ResultsMatching, FindsTheRaceAndTheRunnerOrSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultsMatching,
-    testing::Values(
+    ::testing::Values(
         MatchCase{"same_day_meetings_without_names",
                   "Ascot,16/12/2026,2.30,1,,1\n",
                   {},
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ascot,16/12/2026,3.05,,,1\n",
                   {},
                   {"2: The row gives neither a horse number nor a horse name."}}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.what); });
 
 // One meeting with two races at one time (the race editor changed one's time).
 TEST(ResultsImport, TwoRacesAtOneTimeOfOneMeeting) {

@@ -2,6 +2,7 @@
 // the size they lay out, the runner boxes leave room for the labels drawn over them, and
 // the tree connectors of neighbouring rows join up.
 #include "ui/common/pictures.h"
+#include "window_test_main.h"
 
 #include <QImage>
 #include <QtTest>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PicturesTest)
+WINDOW_TEST_MAIN(PicturesTest)
 #include "pictures_test.moc"

@@ -1,6 +1,7 @@
 // The help file reader and the help viewer: topics, links, history, contents, pop-ups,
 // missing topics and a missing file.
 #include "platform_qt/help_viewer.h"
+#include "window_test_main.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -310,5 +311,5 @@ void HelpViewerTest::popup_for_missing_topic_shows_nothing() {
     QVERIFY(!viewer_->window());
 }
 
-QTEST_MAIN(HelpViewerTest)
+WINDOW_TEST_MAIN(HelpViewerTest)
 #include "help_viewer_test.moc"

@@ -5,6 +5,7 @@
 #include "platform_qt/options_path.h"
 #include "platform_qt/text_editor.h"
 #include "qt_text/latin1.h"
+#include "window_test_main.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -271,5 +272,5 @@ void PlatformRulesTest::text_editor_failures_are_described() {
              QString("The text editor \"gedit\" could not be started."));
 }
 
-QTEST_GUILESS_MAIN(PlatformRulesTest)
+WINDOW_TEST_GUILESS_MAIN(PlatformRulesTest)
 #include "platform_rules_test.moc"

@@ -12,11 +12,11 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const std::string READ_ERROR =
+const std::string COURSE_FILE_ERROR =
     "Gallopex encountered an error while reading the course name database.\n\n";
 
-Message options_error(const std::string& description) {
-    return Message{MessageIcon::Exclamation, "Options Error", READ_ERROR + description};
+Message course_file_error(const std::string& description) {
+    return Message{MessageIcon::Exclamation, "Options Error", COURSE_FILE_ERROR + description};
 }
 
 // The file name a message marks as one, or "" (file names are shown as file managers show
@@ -80,11 +80,13 @@ TEST(CourseFile, ErrorsAreReportedAndKeepWhatWasRead) {
         const CourseNames read = add_file_courses(c.path);
         EXPECT_EQ(read.names, c.names) << c.path;
         ASSERT_TRUE(read.message) << c.path;
-        EXPECT_EQ(read.message->text, options_error(c.description + ": \"" + c.path + "\"").text)
+        EXPECT_EQ(read.message->text,
+                  course_file_error(c.description + ": \"" + c.path + "\"").text)
             << c.path;
         EXPECT_EQ(marked_name(read.message), c.path);
     }
-    EXPECT_EQ(add_file_courses("").message, options_error("File not found (no file name given)"));
+    EXPECT_EQ(add_file_courses("").message,
+              course_file_error("File not found (no file name given)"));
 }
 
 // A pipe or a device where the course file should be (an endless /dev/urandom among them)

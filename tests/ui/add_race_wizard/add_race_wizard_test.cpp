@@ -1,6 +1,7 @@
 // The add-race wizard: its steps and buttons, every check with its message, focus and
 // selection, the weight units, Finish with the insertion and sort under the meeting,
 // Cancel, the full list, the commentary and the tutorial pointer.
+#include "window_test_main.h"
 #include "wizard_harness.h"
 
 #include "model/text.h"
@@ -888,5 +889,5 @@ void AddRaceWizardTest::closingTheMainWindowClosesTheWizard() {
     QCOMPARE(h.platform.messages[0].title, std::string("Unsaved Changes"));
 }
 
-QTEST_MAIN(AddRaceWizardTest)
+WINDOW_TEST_MAIN(AddRaceWizardTest)
 #include "add_race_wizard_test.moc"

@@ -12,6 +12,7 @@
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -239,5 +240,5 @@ void EveningTest::fromANewMeetingToTheSavedFile() {
     QVERIFY2(saved == wanted, qPrintable(first_difference(saved, wanted)));
 }
 
-QTEST_MAIN(EveningTest)
+WINDOW_TEST_MAIN(EveningTest)
 #include "evening_test.moc"

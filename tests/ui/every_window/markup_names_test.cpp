@@ -1,6 +1,7 @@
 // A name the user typed shows as typed in every window, even one that looks like markup:
 // a meeting "<i>Ascot</i>" is never shown in italics, nor a horse "<b>Arkle</b>" in bold.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include "ui/graph/graph_panel.h"
 #include "ui/graph/graph_window.h"
@@ -93,5 +94,5 @@ void MarkupNamesTest::namesShowAsTypedInEveryWindow() {
     graph->close();
 }
 
-QTEST_MAIN(MarkupNamesTest)
+WINDOW_TEST_MAIN(MarkupNamesTest)
 #include "markup_names_test.moc"

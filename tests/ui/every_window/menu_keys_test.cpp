@@ -2,6 +2,7 @@
 // does not keep Ctrl+C, Ctrl+A or Ctrl+X for copying, selecting or cutting when an item of
 // the window's menus holds the key. Keys that no menu item holds still edit the box.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include "ui/graph/graph_window.h"
 #include "ui/main/name_field.h"
@@ -185,5 +186,5 @@ void MenuKeysTest::keysNoMenuHoldsStillEditTheBox() {
     QVERIFY(h.editor()->isVisible());
 }
 
-QTEST_MAIN(MenuKeysTest)
+WINDOW_TEST_MAIN(MenuKeysTest)
 #include "menu_keys_test.moc"

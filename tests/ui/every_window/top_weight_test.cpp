@@ -2,6 +2,7 @@
 // editor shows it, and the horse wizard checks and rates the weight carried against the top
 // weight the race editor shows, in whatever units the user works in.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include "ui/wizards/add_race_wizard.h"
 
@@ -170,5 +171,5 @@ void TopWeightTest::aStonesTopWeightInKilogramsRatesAsShown() {
     QVERIFY(h.messages().empty());
 }
 
-QTEST_MAIN(TopWeightTest)
+WINDOW_TEST_MAIN(TopWeightTest)
 #include "top_weight_test.moc"

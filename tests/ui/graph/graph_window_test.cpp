@@ -9,6 +9,7 @@
 #include "ui/main/entries_panel.h"
 #include "ui/main/picture_button.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,8 +36,8 @@ QColor qt_colour(Rgb colour) {
 }
 
 // The main window on the fake platform with a meeting "Ascot" at position 1 and its races.
-struct Fixture : WindowHarness<MainWindow> {
-    explicit Fixture(int races) {
+struct GraphFixture : WindowHarness<MainWindow> {
+    explicit GraphFixture(int races) {
         add_meeting("Ascot");
         for (int n = 1; n <= races; ++n) {
             const std::string time = std::to_string(1 + (n - 1) / 4) + ":" +
@@ -111,7 +112,7 @@ private slots:
 };
 
 void GraphWindowTest::opensBesideTheLockedMainWindow() {
-    Fixture f(3);
+    GraphFixture f(3);
     GraphWindow* graph = f.analyse(2); // a race row analyses its meeting
     QVERIFY(graph);
     QVERIFY(graph->isVisible());
@@ -196,7 +197,7 @@ void GraphWindowTest::gridLabelsAndDiagonal() {
     QCOMPARE(GraphPanel::row_y(11), 140);
     QCOMPARE(GraphPanel::row_y(20), 248);
 
-    Fixture f(10);
+    GraphFixture f(10);
     GraphWindow* graph = f.analyse();
     GraphPanel* panel = graph->panel();
     QCOMPARE(panel->objectName(), QString("ac_graph"));
@@ -219,7 +220,7 @@ void GraphWindowTest::gridLabelsAndDiagonal() {
 }
 
 void GraphWindowTest::captionsAreEightAndAQuarterPoints() {
-    Fixture f(2);
+    GraphFixture f(2);
     GraphWindow* graph = f.analyse();
     QList<QLabel*> captions;
     for (int n = 1; n <= 10; ++n)
@@ -235,7 +236,7 @@ void GraphWindowTest::captionsAreEightAndAQuarterPoints() {
 }
 
 void GraphWindowTest::twoRacesLeaveTheOtherColumnsEmpty() {
-    Fixture f(2);
+    GraphFixture f(2);
     f.set_race(1, {200, 100}, 1);
     f.set_race(2, {200, 100}, 0); // no winner entered
     GraphPanel* panel = f.analyse()->panel();
@@ -292,7 +293,7 @@ void GraphWindowTest::marks() {
     QFETCH(Cell, win);
     QFETCH(Cell, lose);
 
-    Fixture f(1);
+    GraphFixture f(1);
     f.set_race(1, std::vector<int16_t>(ratings.begin(), ratings.end()),
                static_cast<int16_t>(winner));
     GraphWindow* graph = f.analyse();
@@ -304,7 +305,7 @@ void GraphWindowTest::marks() {
 }
 
 void GraphWindowTest::togglingShowSecondRedraws() {
-    Fixture f(3);
+    GraphFixture f(3);
     f.set_race(1, {100, 150, 0, 250}, 4); // top rated won
     f.set_race(2, {100, 150, 0, 250}, 2); // second top rated won
     f.set_race(3, {100, 150, 0, 250}, 3); // neither
@@ -335,7 +336,7 @@ void GraphWindowTest::togglingShowSecondRedraws() {
 }
 
 void GraphWindowTest::twelveRacesShowTheFirstTen() {
-    Fixture f(12);
+    GraphFixture f(12);
     for (int n = 1; n <= 12; ++n)
         f.set_race(n, {200, 50}, 1);
     GraphWindow* graph = f.analyse();
@@ -353,7 +354,7 @@ void GraphWindowTest::twelveRacesShowTheFirstTen() {
 
 void GraphWindowTest::closingGivesTheMainWindowBack() {
     for (const char* how : {"menu", "close box", "main window closes"}) {
-        Fixture f(2);
+        GraphFixture f(2);
         QPointer<GraphWindow> graph = f.analyse();
         QVERIFY(graph);
         QVERIFY(!f.main->entry_commands_on());
@@ -373,7 +374,7 @@ void GraphWindowTest::closingGivesTheMainWindowBack() {
 }
 
 void GraphWindowTest::meetingWithoutRacesShowsGraphError() {
-    Fixture f(0);
+    GraphFixture f(0);
     menu_additem(*f.model, *f.main, EntryKind::Meeting, "York", "5 Jan, 2003");
     QVERIFY(!f.analyse(1));
     QCOMPARE(f.platform.messages,
@@ -385,7 +386,7 @@ void GraphWindowTest::meetingWithoutRacesShowsGraphError() {
 }
 
 void GraphWindowTest::helpOpensItsTopic() {
-    Fixture f(1);
+    GraphFixture f(1);
     GraphWindow* graph = f.analyse();
     graph->findChild<QAction*>("help_menu")->trigger();
     QCOMPARE(f.platform.help_topics, std::vector<int>{8});
@@ -393,7 +394,7 @@ void GraphWindowTest::helpOpensItsTopic() {
 }
 
 void GraphWindowTest::pictureShowsTheGraphAsOnScreen() {
-    Fixture f(3);
+    GraphFixture f(3);
     f.set_race(1, {100, 150, 0, 250}, 4);
     f.set_race(2, {100, 150, 0, 250}, 3);
     GraphWindow* graph = f.analyse();
@@ -416,7 +417,7 @@ void GraphWindowTest::pictureShowsTheGraphAsOnScreen() {
 }
 
 void GraphWindowTest::printGraphPrintsThePicture() {
-    Fixture f(2);
+    GraphFixture f(2);
     f.set_race(1, {100, 150, 0, 250}, 4);
     GraphWindow* graph = f.analyse();
     RecordingPageOutput page;
@@ -443,7 +444,7 @@ void GraphWindowTest::printGraphPrintsThePicture() {
 }
 
 void GraphWindowTest::printCancelledOrWindowClosedPrintsNothing() {
-    Fixture f(2);
+    GraphFixture f(2);
     GraphWindow* graph = f.analyse();
     RecordingPageOutput page;
     f.platform.make_page = [&page] { return std::make_unique<KeptPage>(page); };
@@ -471,5 +472,5 @@ void GraphWindowTest::printCancelledOrWindowClosedPrintsNothing() {
     QCOMPARE(f.platform.messages.size(), size_t(1));
 }
 
-QTEST_MAIN(GraphWindowTest)
+WINDOW_TEST_MAIN(GraphWindowTest)
 #include "graph_window_test.moc"

@@ -2,6 +2,7 @@
 // Finish with its slot decision, rating and refresh of the race editor, and Cancel.
 #include "own_caption.h"
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include <QPointer>
 
@@ -743,5 +744,5 @@ void HorseWizardTest::cancelStoresNothing() {
     QCOMPARE(h.model->state.window_level, 1);
 }
 
-QTEST_MAIN(HorseWizardTest)
+WINDOW_TEST_MAIN(HorseWizardTest)
 #include "horse_wizard_test.moc"

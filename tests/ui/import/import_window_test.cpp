@@ -1,5 +1,6 @@
 // The File menu's imports: a file dialog, the preview window, and the list after Import.
 #include "../main/main_window_harness.h"
+#include "window_test_main.h"
 
 #include "ui/import/import_window.h"
 
@@ -709,5 +710,5 @@ void ImportWindowTest::helpButtonAndF1OpenTheWindowsPage() {
     window->reject();
 }
 
-QTEST_MAIN(ImportWindowTest)
+WINDOW_TEST_MAIN(ImportWindowTest)
 #include "import_window_test.moc"

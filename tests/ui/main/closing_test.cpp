@@ -3,6 +3,7 @@
 // them all open, typing included; Yes and No close them as their own Close would end them
 // (the race editor stores its race first, so Yes saves it too) and the program ends.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include "ui/graph/graph_window.h"
 #include "ui/wizards/add_race_wizard.h"
@@ -181,5 +182,5 @@ void ClosingTest::aRaceEditorsEditIsWorkToSave() {
     QVERIFY(saved.readAll().contains("4:15"));
 }
 
-QTEST_MAIN(ClosingTest)
+WINDOW_TEST_MAIN(ClosingTest)
 #include "closing_test.moc"

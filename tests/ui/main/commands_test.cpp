@@ -1,6 +1,7 @@
 // The main window's commands: Create, naming a meeting, Edit, Delete, Analyse, the
 // tutorial pointers, Help and Exit.
 #include "main_window_harness.h"
+#include "window_test_main.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -553,5 +554,5 @@ void CommandsTest::menusAndShortcuts() {
     QCOMPARE(h.main->minimumSize(), h.main->maximumSize());
 }
 
-QTEST_MAIN(CommandsTest)
+WINDOW_TEST_MAIN(CommandsTest)
 #include "commands_test.moc"

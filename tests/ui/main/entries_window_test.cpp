@@ -1,6 +1,7 @@
 // The entries window: rows, tree connectors, selection, the New choices, scrolling and the
 // picture buttons.
 #include "main_window_harness.h"
+#include "window_test_main.h"
 
 #include <QSignalSpy>
 
@@ -298,5 +299,5 @@ void EntriesWindowTest::wheelOverTheListScrolls() {
     QCOMPARE(h.caption(1)->text(), QString::fromStdString(h.caption_at(h.top_row())));
 }
 
-QTEST_MAIN(EntriesWindowTest)
+WINDOW_TEST_MAIN(EntriesWindowTest)
 #include "entries_window_test.moc"

@@ -1,6 +1,7 @@
 // The File menu of the main window: New, Open, Save and Save As with their dialogs,
 // messages and the window's resets.
 #include "main_window_harness.h"
+#include "window_test_main.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -497,5 +498,5 @@ void FileMenuTest::noOfferWithoutUnsavedWork() {
     QVERIFY(h.platform.messages.empty());
 }
 
-QTEST_MAIN(FileMenuTest)
+WINDOW_TEST_MAIN(FileMenuTest)
 #include "file_menu_test.moc"

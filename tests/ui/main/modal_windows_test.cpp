@@ -2,6 +2,7 @@
 // options window with Save and Cancel, and the about window.
 #include "main_window_harness.h"
 #include "storage/options_file.h"
+#include "window_test_main.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -189,5 +190,5 @@ void ModalWindowsTest::aboutWindowOpensFromTheHelpMenu() {
     QVERIFY(seen);
 }
 
-QTEST_MAIN(ModalWindowsTest)
+WINDOW_TEST_MAIN(ModalWindowsTest)
 #include "modal_windows_test.moc"

@@ -4,6 +4,7 @@
 #include "race_entries.h"
 #include "storage/database_file.h"
 #include "storage/options_file.h"
+#include "window_test_main.h"
 
 #include <QTemporaryDir>
 
@@ -293,5 +294,5 @@ void StartUpTest::tutorialLeadsFromStartToNewHorse() {
     QCOMPARE(h.main->opened.back().window, std::string("editrace"));
 }
 
-QTEST_MAIN(StartUpTest)
+WINDOW_TEST_MAIN(StartUpTest)
 #include "startup_test.moc"

@@ -4,6 +4,7 @@
 #include "page_script.h"
 #include "race_editor_harness.h"
 #include "recording_page_output.h"
+#include "window_test_main.h"
 
 #include <QtTest>
 
@@ -152,5 +153,5 @@ void PrintResultsTest::cancelAndFailure() {
     QVERIFY(h.editor()->isVisible());
 }
 
-QTEST_MAIN(PrintResultsTest)
+WINDOW_TEST_MAIN(PrintResultsTest)
 #include "print_results_test.moc"

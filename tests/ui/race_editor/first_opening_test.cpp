@@ -3,6 +3,7 @@
 // the system is what made the first opening slower than one frame. A program of its own,
 // so that no other window has opened before.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include <QString>
 
@@ -49,5 +50,5 @@ void FirstOpeningTest::takesAlmostNoPagesFromTheSystem() {
     QVERIFY2(taken < 64, qPrintable(QStringLiteral("%1 pages taken").arg(taken)));
 }
 
-QTEST_MAIN(FirstOpeningTest)
+WINDOW_TEST_MAIN(FirstOpeningTest)
 #include "first_opening_test.moc"

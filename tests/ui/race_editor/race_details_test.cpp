@@ -1,6 +1,7 @@
 // Changing a race's details in the race editor: the race time, the Enter key, the number
 // of runners with its question, the top-weight warning, and what closing restores.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include <QPointer>
 
@@ -346,5 +347,5 @@ void RaceDetailsTest::anUntouchedTopWeightIsKeptExactly() {
     QVERIFY(h.platform.messages.empty());
 }
 
-QTEST_MAIN(RaceDetailsTest)
+WINDOW_TEST_MAIN(RaceDetailsTest)
 #include "race_details_test.moc"

@@ -2,6 +2,7 @@
 // runners, the ranking with its scroll bar and suggested bet, the place selectors, and how
 // it closes and hands the main window back.
 #include "race_editor_harness.h"
+#include "window_test_main.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -551,5 +552,5 @@ void RaceEditorTest::editAndDoubleClickOfARaceOpenTheEditor() {
     QCOMPARE(h.model->state.window_level, 1);
 }
 
-QTEST_MAIN(RaceEditorTest)
+WINDOW_TEST_MAIN(RaceEditorTest)
 #include "race_editor_test.moc"

@@ -12,6 +12,7 @@
 #include "ui/main/entries_panel.h"
 #include "ui/season/season_window.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QAction>
 #include <QChart>
@@ -53,8 +54,8 @@ struct SeasonFolder {
 };
 
 // The main window on the fake platform, showing `database`.
-struct Fixture : WindowHarness<MainWindow> {
-    explicit Fixture(std::unique_ptr<Model> database = empty_model())
+struct SeasonFixture : WindowHarness<MainWindow> {
+    explicit SeasonFixture(std::unique_ptr<Model> database = empty_model())
         : WindowHarness(std::move(database)) {
         main->menu_redraw();
     }
@@ -144,7 +145,7 @@ private slots:
 };
 
 void SeasonWindowTest::graphMenuOffersItWhileNoOtherWindowIsOpen() {
-    Fixture f;
+    SeasonFixture f;
     QCOMPARE(f.season_action()->text(), QString("&Season Figures..."));
     f.model->state.window_level = 1; // the race editor, say, is open
     QVERIFY(!f.open());
@@ -172,7 +173,7 @@ void SeasonWindowTest::graphMenuOffersItWhileNoOtherWindowIsOpen() {
 
 void SeasonWindowTest::readsTheRememberedFolderInTheBackground() {
     SeasonFolder folder;
-    Fixture f;
+    SeasonFixture f;
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
@@ -215,7 +216,7 @@ void SeasonWindowTest::theOpenDatabaseCountsInPlaceOfItsFile() {
     open->state.db_file_name = folder.dir / "Races - 5 Jan 2025.gxd";
     add_meeting(*open, "Kempton", "5 Jan, 2025");
     add_race(*open, {"5:30", 20, {150, 100}, 1});
-    Fixture f(std::move(open));
+    SeasonFixture f(std::move(open));
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
@@ -238,7 +239,7 @@ void SeasonWindowTest::aFileUnderTwoNamesCountsOnce() {
     std::filesystem::create_hard_link(feb, folder.dir / "copy of 3 Feb.gxd");
     auto open = second_day();
     open->state.db_file_name = feb;
-    Fixture f(std::move(open));
+    SeasonFixture f(std::move(open));
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
@@ -256,7 +257,7 @@ void SeasonWindowTest::aFileUnderTwoNamesCountsOnce() {
 }
 
 void SeasonWindowTest::withoutAFolderOnlyTheOpenDatabase() {
-    Fixture f(third_day());
+    SeasonFixture f(third_day());
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
     QCOMPARE(summary_value(season, "Databases read"), QString("1"));
@@ -269,7 +270,7 @@ void SeasonWindowTest::withoutAFolderOnlyTheOpenDatabase() {
 
 void SeasonWindowTest::choosingAFolderRemembersIt() {
     SeasonFolder folder;
-    Fixture f; // nothing remembered yet
+    SeasonFixture f; // nothing remembered yet
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
     QCOMPARE(summary_value(season, "Databases read"), QString("0"));
@@ -296,7 +297,7 @@ void SeasonWindowTest::cancelShowsWhatWasRead() {
     TempDir dir;
     for (int n = 0; n < 40; ++n)
         write_database_file(dir / ("day " + std::to_string(100 + n) + ".gxd"), *third_day());
-    Fixture f;
+    SeasonFixture f;
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = dir.path();
     SeasonWindow* season = f.open();
     QVERIFY(season);
@@ -315,7 +316,7 @@ void SeasonWindowTest::cancelShowsWhatWasRead() {
 
 void SeasonWindowTest::closingGivesTheMainWindowBackAsItWas() {
     // Nothing selected: the entry commands are off before and after.
-    Fixture f(first_day());
+    SeasonFixture f(first_day());
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
     season->findChild<QAction*>("season_close")->trigger();
@@ -337,7 +338,7 @@ void SeasonWindowTest::closingWhileReadingStopsTheReading() {
     TempDir dir;
     for (int n = 0; n < 40; ++n)
         write_database_file(dir / ("day " + std::to_string(100 + n) + ".gxd"), *third_day());
-    Fixture f;
+    SeasonFixture f;
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = dir.path();
     QPointer<SeasonWindow> season = f.open();
     QVERIFY(season);
@@ -349,7 +350,7 @@ void SeasonWindowTest::closingWhileReadingStopsTheReading() {
 
 void SeasonWindowTest::printsAndSavesPdfAndCsv() {
     SeasonFolder folder;
-    Fixture f;
+    SeasonFixture f;
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
@@ -392,7 +393,7 @@ void SeasonWindowTest::printsAndSavesPdfAndCsv() {
 
 void SeasonWindowTest::keysAreThoseOfTheOtherWindows() {
     SeasonFolder folder;
-    Fixture f;
+    SeasonFixture f;
     f.platform.settings[SeasonWindow::FOLDER_SETTING] = folder.dir.path();
     QPointer<SeasonWindow> season = f.open_and_read();
     QVERIFY(season);
@@ -423,7 +424,7 @@ void SeasonWindowTest::keysAreThoseOfTheOtherWindows() {
 }
 
 void SeasonWindowTest::helpButtonAndF1OpenTheWindowsPage() {
-    Fixture f(first_day());
+    SeasonFixture f(first_day());
     SeasonWindow* season = f.open_and_read();
     QVERIFY(season);
     activate(season);
@@ -438,5 +439,5 @@ void SeasonWindowTest::helpButtonAndF1OpenTheWindowsPage() {
     season->close();
 }
 
-QTEST_MAIN(SeasonWindowTest)
+WINDOW_TEST_MAIN(SeasonWindowTest)
 #include "season_window_test.moc"

@@ -4,6 +4,7 @@
 #include "ui/support/welcome_window.h"
 #include "version/version.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -126,5 +127,5 @@ void AboutWelcomeTest::welcome_closes_only_with_ok() {
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(AboutWelcomeTest)
+WINDOW_TEST_MAIN(AboutWelcomeTest)
 #include "about_welcome_test.moc"

@@ -3,6 +3,7 @@
 #include "own_caption.h"
 #include "ui/support/options_window.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -469,5 +470,5 @@ void OptionsWindowTest::cancel_stores_nothing() {
     QVERIFY(!QFile::exists(folder.filePath("glpx.ini")));
 }
 
-QTEST_MAIN(OptionsWindowTest)
+WINDOW_TEST_MAIN(OptionsWindowTest)
 #include "options_window_test.moc"

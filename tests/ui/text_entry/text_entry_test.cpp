@@ -15,6 +15,7 @@
 #include "ui/wizards/add_race_wizard.h"
 #include "ui/wizards/horse_wizard.h"
 #include "window_harness.h"
+#include "window_test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -316,5 +317,5 @@ void TextEntryTest::aDecimalCommaInAWeightIsADecimalPoint() {
     QVERIFY(!saved.contains("144,1") && !saved.contains("141,9"));
 }
 
-QTEST_MAIN(TextEntryTest)
+WINDOW_TEST_MAIN(TextEntryTest)
 #include "text_entry_test.moc"
