@@ -22,6 +22,7 @@ set(share "${PREFIX}/share")
 set(expected
     bin/gallopex bin/gallopex-cli
     ${LIBDIR}/gallopex/libgallopex_sound.so
+    ${LIBDIR}/gallopex/libgallopex_season_chart.so
     share/gallopex/glpx.hlp
     share/applications/gallopex.desktop
     share/metainfo/org.example.gallopex.metainfo.xml
@@ -46,13 +47,15 @@ foreach(program bin/gallopex bin/gallopex-cli)
     endif()
   endif()
 endforeach()
-set(module "${PREFIX}/${LIBDIR}/gallopex/libgallopex_sound.so")
-if(EXISTS "${module}")
-  file(GET_RUNTIME_DEPENDENCIES MODULES "${module}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  if(unresolved)
-    fail("the commentary module needs libraries that cannot be found: ${unresolved}")
+foreach(module libgallopex_sound.so libgallopex_season_chart.so)
+  set(path "${PREFIX}/${LIBDIR}/gallopex/${module}")
+  if(EXISTS "${path}")
+    file(GET_RUNTIME_DEPENDENCIES MODULES "${path}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+      fail("the module ${module} needs libraries that cannot be found: ${unresolved}")
+    endif()
   endif()
-endif()
+endforeach()
 
 # bin/ holds the programs and nothing else: the options file and the data never go there.
 file(GLOB in_bin RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Gallopex. Arguments are passed on (a database to open).
-# Only the program is built (with its sound module and data); scripts/test.sh builds the
-# rest.
+# Only the program is built (with its sound and chart modules and data); scripts/test.sh
+# builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

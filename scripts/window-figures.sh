@@ -52,7 +52,9 @@ mkdir -p "$app" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$bin/gallopex" "$bin/glpx.hlp" "$app/"
 cp -r "$bin/sound" "$app/"
-[ -f "$bin/libgallopex_sound.so" ] && cp "$bin/libgallopex_sound.so" "$app/"
+for module in libgallopex_sound.so libgallopex_season_chart.so; do
+  [ -f "$bin/$module" ] && cp "$bin/$module" "$app/"
+done
 printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$app/glpx.ini"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb

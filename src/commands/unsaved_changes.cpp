@@ -16,11 +16,26 @@ bool same_position(const Position& a, const Position& b) {
            std::equal(a.runners.begin() + 1, a.runners.end(), b.runners.begin() + 1);
 }
 
+// A position holding nothing, as a new list's are.
+const Position& empty_position() {
+    static const Position empty{};
+    return empty;
+}
+
 } // namespace
 
-SavedDatabase::SavedDatabase() : list_(std::make_unique<EntryList>()) {}
+SavedDatabase::SavedDatabase() = default;
 
 void SavedDatabase::remember(const Model& model) {
+    const bool empty = std::all_of(model.list.begin() + 1, model.list.end(), [](const Position& p) {
+        return same_position(p, empty_position());
+    });
+    if (empty) {
+        list_.reset();
+        return;
+    }
+    if (!list_)
+        list_ = std::make_unique<EntryList>();
     *list_ = model.list;
 }
 
@@ -28,7 +43,7 @@ bool SavedDatabase::differs_from(const Model& model) const {
     if (model.state.next_free <= 1 && model.state.db_file_name.empty())
         return false;
     for (int p = 1; p <= MAX_ENTRIES; ++p) {
-        if (!same_position((*list_)[p], model.list[p]))
+        if (!same_position(list_ ? (*list_)[p] : empty_position(), model.list[p]))
             return true;
     }
     return false;

@@ -22,6 +22,8 @@ public:
     bool differs_from(const Model& model) const;
 
 private:
+    // The list remembered; none while it held nothing, as at every start, so that a start
+    // does not keep a copy of an empty list (a third of a megabyte).
     std::unique_ptr<EntryList> list_;
 };
 

@@ -1,6 +1,7 @@
 #include "import/csv_reader.h"
 
 #include "import/card_utf8.h"
+#include "import/csv_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -10,18 +11,43 @@
 
 namespace gallopex {
 
-// The values of a whole table as one text, with the end of each value beside it. The text
-// is the file's own bytes, each value's text written over them as it is read.
+// The values of a whole table, each a view into one text with its place beside it. The text
+// is the file's own bytes: a value that needs nothing done to it (most do) stays where it was
+// read, and one that does (quotes, blanks before it, UTF-8 to decode) is written over the
+// bytes it was read from, which it never outgrows.
 class CsvText {
 public:
     // Value `index` of the table: its text and, where it cannot be stored, why.
     CsvValue value(std::size_t index) const;
-    // Keeps the first `size` bytes of `chars`, giving back the room of the rest where it
-    // is much (a card of many empty values).
-    void fit(std::size_t size);
+    // Room for `room` values' places, made once the text's delimiters and line ends are
+    // counted (a value ends at one of them or at the text's end).
+    void make_room(std::size_t room);
+    // Gives back what the table no longer needs: the bytes after the last value, the room
+    // of places never taken, and, where the values' own text is under half of the text
+    // (a card of many empty values), the bytes between the values.
+    void fit(std::size_t text_size, std::size_t value_bytes);
 
-    std::string chars;               // the values' texts one after another
-    std::vector<std::uint32_t> ends; // where each value's text ends in `chars`
+    // A value's place in four bytes: where its text ends in `chars`, and how far its text
+    // begins after the end of the value before it (the delimiter, the line end, quotes and
+    // blanks, which the reading passes over). A value never begins further than MAX_GAP
+    // after the one before: it is written closer where it would.
+    static constexpr int END_BITS = 23;
+    static constexpr std::uint32_t END_MASK = (1u << END_BITS) - 1;
+    static constexpr std::size_t MAX_GAP = (1u << (32 - END_BITS)) - 1;
+    static_assert(CARD_MAX_BYTES <= END_MASK);
+    static std::uint32_t place(std::size_t end, std::size_t gap) {
+        return static_cast<std::uint32_t>(end | gap << END_BITS);
+    }
+    std::size_t end_of(std::size_t index) const { return places[index] & END_MASK; }
+    std::size_t begin_of(std::size_t index) const {
+        return (index == 0 ? 0 : end_of(index - 1)) + (places[index] >> END_BITS);
+    }
+
+    std::string chars; // the file's bytes, the values' texts among them
+    // Each value's place, `count` of them, in room for `room`.
+    std::unique_ptr<std::uint32_t[]> places;
+    std::size_t count = 0;
+    std::size_t room = 0;
     // The values that cannot be stored, by index in order, each with the end of its
     // written form in `written`; the problem text is made only when a value is asked
     // for, so that a card full of odd characters stays about the size of its file.
@@ -32,6 +58,10 @@ public:
     static constexpr std::uint32_t NOT_UTF8 = 0x80000000u;
     std::vector<UnstorableAt> unstorable;
     std::string written;
+
+private:
+    // Moves every value's text down against the one before it.
+    void close_gaps();
 };
 
 namespace {
@@ -87,128 +117,218 @@ char header_delimiter(std::string_view text) {
 // What ends a value.
 enum class ValueEnd { Delimiter, LineEnd, TextEnd };
 
-unsigned char byte_of(char c) {
-    return static_cast<unsigned char>(c);
-}
-
-constexpr std::uint64_t EVERY_BYTE_1 = 0x0101010101010101u;
-constexpr std::uint64_t EVERY_BYTE_HIGH = 0x8080808080808080u;
-
-// The high bit of each byte of `word` equal to `byte`. Exact for the first such byte in
-// memory, the only one asked for: a borrow may mark bytes after it.
-std::uint64_t bytes_equal(std::uint64_t word, char byte) {
-    const std::uint64_t x = word ^ (EVERY_BYTE_1 * byte_of(byte));
-    return (x - EVERY_BYTE_1) & ~x & EVERY_BYTE_HIGH;
-}
-
-// The bytes that end a run of bytes copied as they are: outside quotes the delimiter and
-// the line ends, inside them the quote and the line ends; in UTF-8 also every byte beyond
-// ASCII, whose value is then decoded once read.
+// The next byte that ends a run of a value's text, outside quotes or inside them, from the
+// stops of the block of 64 bytes that holds it (see csv_bytes.h). The blocks are read from
+// the text as it was: a value's text is only ever written behind the reading, over bytes
+// whose stops are no longer asked for.
 class RunStops {
 public:
-    RunStops(char a, char b, char c, bool beyond_ascii)
-        : a_(a), b_(b), c_(c), beyond_ascii_(beyond_ascii ? EVERY_BYTE_HIGH : 0) {
-        for (const char stop : {a, b, c})
-            stops_[byte_of(stop)] = true;
-        if (beyond_ascii)
-            std::fill(stops_.begin() + 0x80, stops_.end(), true);
-    }
+    RunStops(const char* begin, const char* end, char delimiter, bool beyond_ascii_stops)
+        : begin_(begin), size_(static_cast<std::size_t>(end - begin)), delimiter_(delimiter),
+          beyond_ascii_stops_(beyond_ascii_stops) {}
 
-    // Copies bytes from `p` to `o` up to the next stop byte or `end`. Where the writing is
-    // at least eight bytes behind the reading, eight bytes at a time: each eight is
-    // written whole and only the bytes before a stop are counted, so the rest is written
-    // over later, and never over a byte still to be read.
-    void copy_run(const char*& p, const char* end, char*& o) const {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (p - o >= 8) {
-                while (end - p >= 8) {
-                    std::uint64_t word = 0;
-                    std::memcpy(&word, p, sizeof word);
-                    std::memcpy(o, &word, sizeof word);
-                    const std::uint64_t stops = bytes_equal(word, a_) | bytes_equal(word, b_) |
-                                                bytes_equal(word, c_) | (word & beyond_ascii_);
-                    if (stops != 0) {
-                        const int copied = std::countr_zero(stops) / 8;
-                        p += copied;
-                        o += copied;
-                        return;
-                    }
-                    p += 8;
-                    o += 8;
-                }
-            }
-        }
-        while (p < end && !stops_[byte_of(*p)])
-            *o++ = *p++;
+    const char* next_plain(const char* p) { return next<&CsvBlockStops::plain>(p); }
+    const char* next_quoted(const char* p) { return next<&CsvBlockStops::quoted>(p); }
+
+    // For stepping from stop to stop outside quotes: the first byte of the block that holds
+    // `p`, with the stops of the block from `p` on in `ahead` and its plain delimiters and
+    // LFs in `plain_ends` (see CsvBlockStops).
+    const char* block_of(const char* p, std::uint64_t& ahead, std::uint64_t& plain_ends) {
+        const auto offset = static_cast<std::size_t>(p - begin_);
+        const char* const block = read(offset & ~(CSV_BLOCK - 1));
+        ahead = stops_.plain & (~std::uint64_t{0} << (offset % CSV_BLOCK));
+        plain_ends = stops_.plain_ends;
+        return block;
+    }
+    // The same for the block after `block`, which becomes it; its stops are all ahead.
+    // Never past the text's end, which is a stop.
+    std::uint64_t plain_of_next(const char*& block, std::uint64_t& plain_ends) {
+        block = read(static_cast<std::size_t>(block - begin_) + CSV_BLOCK);
+        plain_ends = stops_.plain_ends;
+        return stops_.plain;
     }
 
 private:
-    char a_, b_, c_;
-    std::uint64_t beyond_ascii_;
-    std::array<bool, 256> stops_{};
+    // The first stop at or after `p`; the text's end is one (its block is shorter than 64).
+    template <std::uint64_t CsvBlockStops::*kind> const char* next(const char* p) {
+        for (;;) {
+            const auto offset = static_cast<std::size_t>(p - begin_);
+            const char* const block = read(offset & ~(CSV_BLOCK - 1));
+            const std::uint64_t ahead = stops_.*kind & (~std::uint64_t{0} << (offset % CSV_BLOCK));
+            if (ahead != 0)
+                return block + std::countr_zero(ahead);
+            p = block + CSV_BLOCK;
+        }
+    }
+
+    // The stops of the block at `offset`, read unless they are the last read.
+    const char* read(std::size_t offset) {
+        if (offset != block_) {
+            block_ = offset;
+            stops_ = size_ - offset >= CSV_BLOCK
+                         ? csv_block_stops(begin_ + offset, delimiter_, beyond_ascii_stops_)
+                         : csv_last_block_stops(begin_ + offset, size_ - offset, delimiter_,
+                                                beyond_ascii_stops_);
+        }
+        return begin_ + offset;
+    }
+
+    const char* begin_;
+    std::size_t size_;
+    char delimiter_;
+    bool beyond_ascii_stops_;
+    std::size_t block_ = static_cast<std::size_t>(-1);
+    CsvBlockStops stops_;
+};
+
+// A record as read: its values, from `first` up to `end` in the table, the line on which
+// it begins, and whether a quoted value of it ran to the end of the text.
+struct ScannedRecord {
+    std::uint32_t first;
+    std::uint32_t end;
+    int line;
+    bool unclosed;
 };
 
 // The records of the text, one after another, each split into its values in one pass over
-// the bytes. Each value's text is written over the bytes it was read from (it is never
-// longer: quotes, doubled quotes and CR LF take more room than what they stand for, and
-// UTF-8 than Latin-1), so that the table's text is the file's own bytes, with the end of
-// each value beside them.
+// the bytes. A value's text is left where it was read when nothing is to be done to it;
+// otherwise it is written over the bytes it was read from (it is never longer: quotes,
+// doubled quotes and CR LF take more room than what they stand for, and UTF-8 than
+// Latin-1), so that the table's text is the file's own bytes, with each value's place beside
+// them. A record whose values are all empty (a blank line) is left out.
 class RecordScanner {
 public:
-    // Reads from `read` to `end`, writing the values' texts from `write` (at most `read`).
-    RecordScanner(const char* read, const char* end, char* write, char delimiter,
-                  CardEncoding encoding, CsvText& table)
-        : begin_(read), p_(read), end_(end), o_(write), text_(write), delimiter_(delimiter),
-          plain_(delimiter, '\r', '\n', encoding == CardEncoding::Utf8),
-          quoted_('"', '\r', '\n', encoding == CardEncoding::Utf8), table_(table) {}
+    // Reads from `read` to `end`, which lie in the table's `chars`.
+    RecordScanner(const char* read, const char* end, char delimiter, CardEncoding encoding,
+                  CsvText& table)
+        : begin_(read), p_(read), end_(end), text_(table.chars.data()), delimiter_(delimiter),
+          stops_(read, end, delimiter, encoding == CardEncoding::Utf8), table_(table) {}
 
     std::size_t position() const { return static_cast<std::size_t>(p_ - begin_); }
 
-    // The next record's values into the table's text, or false at the end of the text.
-    bool next() {
-        if (p_ >= end_)
-            return false;
-        line_of_record_ = line_;
-        unclosed_ = false;
-        first_ = static_cast<std::uint32_t>(table_.ends.size());
-        record_text_ = o_;
-        while (read_value() == ValueEnd::Delimiter) {
+    // Reads the next records that hold something, up to `room` of them, into `records`;
+    // returns how many (none at the end of the text).
+    std::size_t read(ScannedRecord* records, std::size_t room) {
+        ScannedRecord* out = records;
+        ScannedRecord* const out_end = records + room;
+        while (out != out_end) {
+            if (!open_) {
+                if (p_ >= end_)
+                    break;
+                begin_record();
+            }
+            read_plain_values(out, out_end);
+            if (open_ && out != out_end && read_value() != ValueEnd::Delimiter)
+                end_record(out);
         }
-        return true;
+        return static_cast<std::size_t>(out - records);
     }
 
-    // Of the record last read: the line it begins on, its values, whether a quoted value
-    // ran to the end of the text, whether any of its values holds something.
-    int line() const { return line_of_record_; }
-    CsvValues values() const {
-        return CsvValues(table_, first_, static_cast<std::uint32_t>(table_.ends.size()) - first_);
-    }
-    bool unclosed() const { return unclosed_; }
-    bool holds_something() const { return o_ != record_text_; }
+    // Where the last value's text ends in the table's text, and the size of all the values'
+    // texts.
+    std::size_t text_size() const { return value_end_; }
+    std::size_t value_bytes() const { return value_bytes_; }
 
-    // Takes the record last read out of the table's text again.
-    void drop() {
-        table_.ends.resize(first_);
-        o_ = record_text_;
-        while (!table_.unstorable.empty() && table_.unstorable.back().index >= first_)
+private:
+    void begin_record() {
+        open_ = true;
+        record_ = {static_cast<std::uint32_t>(table_.count), 0, line_, false};
+        record_value_end_ = value_end_;
+        record_value_bytes_ = value_bytes_;
+    }
+
+    // Ends the record being read: out into `out`, or, when it holds nothing, out of the table.
+    void end_record(ScannedRecord*& out) {
+        open_ = false;
+        if (value_bytes_ != record_value_bytes_) {
+            record_.end = static_cast<std::uint32_t>(table_.count);
+            *out++ = record_;
+            return;
+        }
+        table_.count = record_.first;
+        value_end_ = record_value_end_;
+        while (!table_.unstorable.empty() && table_.unstorable.back().index >= record_.first)
             table_.unstorable.pop_back();
         table_.written.resize(table_.unstorable.empty()
                                   ? 0
                                   : table_.unstorable.back().written_end & ~CsvText::NOT_UTF8);
     }
 
-    // The size of the values' texts written so far.
-    std::size_t text_size() const { return static_cast<std::size_t>(o_ - text_); }
+    // Whether the value at `p` may be read by read_plain_values(): no quote or blank at its
+    // start, and near enough to the value before.
+    bool begins_plainly(const char* p) const {
+        return static_cast<std::size_t>(p - text_) - value_end_ <= CsvText::MAX_GAP && p != end_ &&
+               !is_blank(*p) && *p != '"';
+    }
 
-private:
+    // Reads the values that are left where they are, as most are, and the records made of
+    // them: no quote or blank at their start, none at their end, no byte beyond ASCII in
+    // UTF-8, ended by a delimiter or an LF. Stops at the first value that needs more, which
+    // read_value() reads, or when `out` is full or the text has ended. The same as
+    // read_value() on such values, in far fewer steps: what each value needs is kept in
+    // locals, and the whole out of line, so that the compiler keeps them in registers.
+    [[gnu::noinline]] void read_plain_values(ScannedRecord*& out, ScannedRecord* const out_end) {
+        const char* p = p_;
+        if (!begins_plainly(p))
+            return;
+        const char* const text = text_;
+        std::size_t value_end = value_end_;
+        std::size_t value_bytes = value_bytes_;
+        std::uint32_t* place = table_.places.get() + table_.count;
+        std::uint64_t ahead = 0;
+        std::uint64_t plain_ends = 0;
+        const char* block = stops_.block_of(p, ahead, plain_ends);
+        for (;;) {
+            while (ahead == 0)
+                ahead = stops_.plain_of_next(block, plain_ends);
+            const int bit = std::countr_zero(ahead);
+            if ((plain_ends >> bit & 1) == 0)
+                break;
+            ahead &= ahead - 1;
+            const char* const stop = block + bit;
+            const auto begin = static_cast<std::size_t>(p - text);
+            const auto value_size = static_cast<std::size_t>(stop - p);
+            *place++ = CsvText::place(begin + value_size, begin - value_end);
+            value_end = begin + value_size;
+            value_bytes += value_size;
+            // After a plain end the next value begins plainly, one byte on.
+            p = stop + 1;
+            if (*stop != '\n')
+                continue;
+            p_ = p;
+            value_end_ = value_end;
+            value_bytes_ = value_bytes;
+            table_.count = static_cast<std::size_t>(place - table_.places.get());
+            ++line_;
+            end_record(out);
+            if (out == out_end || p == end_)
+                return;
+            begin_record();
+            // A blank line left out leaves its bytes between the values.
+            if (!begins_plainly(p))
+                return;
+            value_end = value_end_;
+            place = table_.places.get() + table_.count;
+        }
+        p_ = p;
+        value_end_ = value_end;
+        value_bytes_ = value_bytes;
+        table_.count = static_cast<std::size_t>(place - table_.places.get());
+    }
+
     // Reads one value and what ends it, stepping over it. RFC 4180's quoting, as
     // spreadsheets write it and a little more: blanks before an opening quote are passed
     // over, and after the closing quote the value goes on to the delimiter, with any quote
     // there taken as itself.
     ValueEnd read_value() {
         const char* p = p_;
-        char* o = o_;
-        char* const start = o;
+        const std::size_t value_end_before = value_end_;
+        // Where the value's text is written: where it is, unless that is too far after the
+        // value before.
+        char* const start =
+            text_ + value_end_ +
+            std::min(static_cast<std::size_t>(p - text_) - value_end_, CsvText::MAX_GAP);
+        char* o = start;
         bool beyond_ascii = false;
         bool quoted = false;
         bool closed = true;
@@ -220,7 +340,7 @@ private:
                 quoted = true;
                 closed = false;
                 while (!closed) {
-                    quoted_.copy_run(p, end_, o);
+                    move_run(p, stops_.next_quoted(p), o, end_);
                     if (p == end_)
                         break;
                     if (*p == '"' && p + 1 < end_ && p[1] == '"') {
@@ -241,7 +361,7 @@ private:
         }
         ValueEnd ends_with = ValueEnd::TextEnd;
         while (closed) {
-            plain_.copy_run(p, end_, o);
+            move_run(p, stops_.next_plain(p), o, end_);
             if (p == end_)
                 break;
             if (*p == delimiter_) {
@@ -257,7 +377,7 @@ private:
             beyond_ascii = true;
             *o++ = *p++;
         }
-        unclosed_ = unclosed_ || !closed;
+        record_.unclosed = record_.unclosed || !closed;
         p_ = p;
         if (beyond_ascii)
             o = decoded(start, o);
@@ -265,8 +385,10 @@ private:
             --o;
         if (quoted)
             o = without_leading_blanks(start, o);
-        o_ = o;
-        table_.ends.push_back(static_cast<std::uint32_t>(o - text_));
+        const auto begin = static_cast<std::size_t>(start - text_);
+        value_end_ = static_cast<std::size_t>(o - text_);
+        table_.places[table_.count++] = CsvText::place(value_end_, begin - value_end_before);
+        value_bytes_ += value_end_ - begin;
         return ends_with;
     }
 
@@ -277,11 +399,28 @@ private:
         const Latin1Decoding found = latin1_check(utf8);
         if (!found.can_be_stored()) {
             table_.written += shown_as_utf8(trimmed(utf8));
-            table_.unstorable.push_back({static_cast<std::uint32_t>(table_.ends.size()),
+            table_.unstorable.push_back({static_cast<std::uint32_t>(table_.count),
                                          static_cast<std::uint32_t>(table_.written.size()) |
                                              (found.not_utf8 ? CsvText::NOT_UTF8 : 0u)});
         }
         return start + decode_to_latin1_in_place(start, utf8.size());
+    }
+
+    // Moves the bytes from `p` to `stop` down to `o`, stepping both past them. A short run
+    // goes in one sixteen-byte move where that writes nothing at or past `stop`.
+    static void move_run(const char*& p, const char* stop, char*& o, const char* end) {
+        const auto size = static_cast<std::size_t>(stop - p);
+        if (o != p) {
+            if (size <= 16 && stop - o >= 16 && end - p >= 16) {
+                char run[16];
+                std::memcpy(run, p, sizeof run);
+                std::memcpy(o, run, sizeof run);
+            } else {
+                std::memmove(o, p, size);
+            }
+        }
+        p = stop;
+        o += size;
     }
 
     // Steps over one line end: CR LF, LF or CR.
@@ -305,24 +444,25 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
-    char* o_;          // where the next value's text goes
-    char* const text_; // where the table's text begins
+    char* const text_;          // where the table's text begins
+    std::size_t value_end_ = 0; // where the last value's text ends in it
+    std::size_t value_bytes_ = 0;
     char delimiter_;
-    RunStops plain_;
-    RunStops quoted_;
+    RunStops stops_;
     CsvText& table_;
     int line_ = 1;
-    int line_of_record_ = 1;
-    std::uint32_t first_ = 0;     // the record's first value
-    char* record_text_ = nullptr; // where the record's text begins
-    bool unclosed_ = false;
+    // The record being read, when `open_`, and the table's state before it.
+    bool open_ = false;
+    ScannedRecord record_{};
+    std::size_t record_value_end_ = 0;
+    std::size_t record_value_bytes_ = 0;
 };
 
 } // namespace
 
 CsvValue CsvText::value(std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends[index - 1];
-    CsvValue value{std::string_view(chars).substr(begin, ends[index] - begin), {}, {}};
+    const std::size_t begin = begin_of(index);
+    CsvValue value{std::string_view(chars).substr(begin, end_of(index) - begin), {}, {}};
     if (unstorable.empty())
         return value;
     const auto found =
@@ -339,15 +479,43 @@ CsvValue CsvText::value(std::size_t index) const {
     return value;
 }
 
-void CsvText::fit(std::size_t size) {
-    chars.resize(size);
-    if (chars.capacity() > 2 * size)
+void CsvText::fit(std::size_t text_size, std::size_t value_bytes) {
+    chars.resize(text_size);
+    if (value_bytes < text_size / 2)
+        close_gaps();
+    if (chars.capacity() > 2 * chars.size())
         chars.shrink_to_fit();
-    if (ends.capacity() * sizeof(std::uint32_t) > 2 * chars.capacity() + 4096)
-        ends.shrink_to_fit();
+    // Room is made for a value at each delimiter and line end; quotes may hold many.
+    if (room - count > count / 4 + 1024) {
+        auto fitted = std::make_unique<std::uint32_t[]>(count);
+        std::copy_n(places.get(), count, fitted.get());
+        places = std::move(fitted);
+        room = count;
+    }
     // Values the database cannot store are few on a usual card.
     unstorable.shrink_to_fit();
     written.shrink_to_fit();
+}
+
+void CsvText::close_gaps() {
+    std::size_t read_end = 0; // the end of the value before, where it was
+    std::size_t write_end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t begin = read_end + (places[i] >> END_BITS);
+        const std::size_t end = places[i] & END_MASK;
+        std::memmove(chars.data() + write_end, chars.data() + begin, end - begin);
+        read_end = end;
+        write_end += end - begin;
+        places[i] = place(write_end, 0);
+    }
+    chars.resize(write_end);
+}
+
+void CsvText::make_room(std::size_t values) {
+    // Left unset: each is written before it is read.
+    places.reset(new std::uint32_t[values]);
+    room = values;
+    count = 0;
 }
 
 CsvValue CsvValues::operator[](std::size_t index) const {
@@ -394,30 +562,37 @@ CsvTable read_csv(std::string bytes, const ReadProgress& progress) {
                         "plain text) and import it again.";
         return table;
     }
-    if (std::memchr(all.data(), '\0', all.size()) != nullptr) {
+    std::string_view text = all;
+    const bool byte_order_mark = text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (byte_order_mark)
+        text.remove_prefix(3);
+    table.delimiter = header_delimiter(text);
+    const CsvSurvey survey = survey_csv_text(text, table.delimiter);
+    if (survey.holds_nul) {
         table.refusal = "This is not a race card: it holds binary data, not text.";
         return table;
     }
-    std::string_view text = all;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-        table.encoding = CardEncoding::Utf8;
-    } else {
-        table.encoding = is_utf8(text) ? CardEncoding::Utf8 : CardEncoding::Latin1;
-    }
-    table.delimiter = header_delimiter(text);
+    table.encoding = byte_order_mark || !survey.beyond_ascii || is_utf8(text)
+                         ? CardEncoding::Utf8
+                         : CardEncoding::Latin1;
 
     // The table keeps the bytes: the values are written over them.
     auto values = std::make_shared<CsvText>();
     table.text = values;
     values->chars = std::move(bytes);
-    char* const chars = values->chars.data();
+    const char* const chars = values->chars.data();
     const std::size_t skipped = values->chars.size() - text.size(); // the byte-order mark
-    RecordScanner scanner(chars + skipped, chars + values->chars.size(), chars, table.delimiter,
+    RecordScanner scanner(chars + skipped, chars + values->chars.size(), table.delimiter,
                           table.encoding, *values);
+    // Room for every value and row at once: a value ends at a delimiter, a line end or the
+    // text's end (fewer where quotes hold some), and a row at a line end.
+    values->make_room(survey.delimiters + survey.line_feeds + survey.carriage_returns + 1);
+    table.rows.reserve(
+        std::min(std::max(survey.line_feeds, survey.carriage_returns) + 1, CARD_MAX_ROWS));
     bool have_header = false;
     std::size_t next_report = PROGRESS_STEP;
-    while (scanner.next()) {
+    std::array<ScannedRecord, 64> records{};
+    while (const std::size_t read = scanner.read(records.data(), records.size())) {
         if (progress && scanner.position() >= next_report) {
             next_report = scanner.position() + PROGRESS_STEP;
             if (!progress(scanner.position(), text.size())) {
@@ -426,34 +601,37 @@ CsvTable read_csv(std::string bytes, const ReadProgress& progress) {
                 return table;
             }
         }
-        if (!scanner.holds_something()) {
-            scanner.drop();
-            continue;
+        for (std::size_t k = 0; k < read; ++k) {
+            const ScannedRecord& record = records[k];
+            const CsvValues record_values(*values, record.first, record.end - record.first);
+            if (!have_header) {
+                have_header = true;
+                table.header_line = record.line;
+                table.header = record_values;
+                continue;
+            }
+            if (table.rows.size() == CARD_MAX_ROWS) {
+                table.rows.clear();
+                table.refusal = "The card has more than " + std::to_string(CARD_MAX_ROWS) +
+                                " rows; a whole database holds at most 3600 runners.";
+                return table;
+            }
+            CsvRow& row = table.rows.emplace_back();
+            row.line = record.line;
+            row.values = record_values;
+            if (record.unclosed)
+                row.problem = "A quoted value that begins on this line is never closed; the "
+                              "rest of the card is part of it.";
         }
-        if (!have_header) {
-            have_header = true;
-            table.header_line = scanner.line();
-            table.header = scanner.values();
-            continue;
-        }
-        if (table.rows.size() == CARD_MAX_ROWS) {
-            table.rows.clear();
-            table.refusal = "The card has more than " + std::to_string(CARD_MAX_ROWS) +
-                            " rows; a whole database holds at most 3600 runners.";
-            return table;
-        }
-        CsvRow& row = table.rows.emplace_back();
-        row.line = scanner.line();
-        row.values = scanner.values();
-        if (scanner.unclosed())
-            row.problem = "A quoted value that begins on this line is never closed; the rest "
-                          "of the card is part of it.";
     }
     if (progress)
         progress(text.size(), text.size());
     if (!have_header)
         table.refusal = "The card is empty: it has no header row naming its columns.";
-    values->fit(scanner.text_size());
+    values->fit(scanner.text_size(), scanner.value_bytes());
+    // The room made at once for rows that turned out blank or quoted (a card of empty lines).
+    if (table.rows.capacity() > 2 * table.rows.size() + 64)
+        table.rows.shrink_to_fit();
     return table;
 }
 

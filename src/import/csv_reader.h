@@ -43,10 +43,11 @@ struct CsvValue {
 class CsvText;
 
 // The values of one row (or of the header row): a view of its values in its table's text,
-// valid while the table (or a copy of it) lives. The whole table's values are one text
-// with the end of each value beside it: a value costs four bytes besides its own text (and
-// a value the database cannot store, its problem), so that a card of many empty or odd
-// values takes about the room of its file, not tens of bytes a value.
+// valid while the table (or a copy of it) lives. The whole table's values are views into
+// one text, the file's own bytes, with the place of each value beside it: a value costs four
+// bytes besides its own text (and a value the database cannot store, its problem), so that
+// a card of many empty or odd values takes a few times the room of its file, not tens of
+// bytes a value.
 class CsvValues {
 public:
     CsvValues() = default;

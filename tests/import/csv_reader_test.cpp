@@ -428,6 +428,86 @@ TEST(CsvRows, RandomCardsReadAsTheRulesSay) {
     }
 }
 
+// Whether `text` reads as plain_records() reads it: the header, every row's line, values,
+// unclosed quote and values that cannot be stored.
+testing::AssertionResult read_as_the_rules_say(const std::string& text) {
+    const CsvTable table = read_csv(text);
+    if (table.refusal)
+        return testing::AssertionSuccess(); // no header: nothing to compare
+    const bool bom = text.starts_with("\xEF\xBB\xBF");
+    const std::string_view body = std::string_view(text).substr(bom ? 3 : 0);
+    bool valid = true;
+    for (std::size_t i = 0; valid && i < body.size();) {
+        char32_t code = 0;
+        const std::size_t step = utf8_length(body, i, code);
+        valid = step != 0;
+        i += step;
+    }
+    const bool utf8 = bom || valid;
+    if (table.encoding != (utf8 ? CardEncoding::Utf8 : CardEncoding::Latin1))
+        return testing::AssertionFailure() << "encoding";
+    std::vector<PlainRecord> expected;
+    for (const PlainRecord& record : plain_records(body, table.delimiter, utf8)) {
+        if (std::any_of(record.texts.begin(), record.texts.end(),
+                        [](const std::string& t) { return !t.empty(); }))
+            expected.push_back(record);
+    }
+    if (expected.empty() || table.header_line != expected[0].line ||
+        table.header.texts() != expected[0].texts)
+        return testing::AssertionFailure() << "header";
+    if (table.rows.size() != expected.size() - 1)
+        return testing::AssertionFailure() << table.rows.size() << " rows";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const CsvRow& row = table.rows[r];
+        const PlainRecord& want = expected[r + 1];
+        std::vector<bool> problems;
+        for (std::size_t v = 0; v < row.values.size(); ++v)
+            problems.push_back(!row.values[v].problem.empty());
+        if (row.line != want.line || row.values.texts() != want.texts ||
+            row.problem.empty() == want.unclosed || problems != want.problems)
+            return testing::AssertionFailure() << "row " << r + 1;
+    }
+    return testing::AssertionSuccess();
+}
+
+// The same on longer cards, whose values, runs of blanks, blank lines and quoted text cross
+// the reader's blocks of 64 bytes and the room it leaves between two values (511 bytes).
+TEST(CsvRows, LongRandomCardsReadAsTheRulesSay) {
+    const std::vector<std::string> pieces = {",",
+                                             ",",
+                                             ";",
+                                             "\t",
+                                             "\"",
+                                             "\"\"",
+                                             "\r",
+                                             "\n",
+                                             "\n",
+                                             "\r\n",
+                                             " ",
+                                             "a",
+                                             "Zo",
+                                             "12",
+                                             "\xC3\xA9",
+                                             "\xE2\x80\x99",
+                                             "\xE9",
+                                             std::string(70, 'x'),
+                                             std::string(600, ' '),
+                                             std::string(300, '\t'),
+                                             std::string(530, '\n'),
+                                             std::string(270, '\r') + std::string(270, '\n'),
+                                             std::string(520, ','),
+                                             "\"" + std::string(90, 'q') + "\"",
+                                             " \"quoted, \"\"with\"\" quotes\nand lines\" "};
+    std::mt19937 random(20261218);
+    for (int card = 0; card < 800; ++card) {
+        std::string text = card % 3 == 0 ? "\xEF\xBB\xBF" : "";
+        const int length = static_cast<int>(random() % 120);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % pieces.size()];
+        EXPECT_TRUE(read_as_the_rules_say(text)) << text;
+    }
+}
+
 // The room the heap holds, in bytes (glibc's count over all arenas, mapped blocks included).
 std::size_t heap_in_use() {
     const struct mallinfo2 info = mallinfo2();

@@ -57,9 +57,11 @@ constexpr int BOX_GAP = 7;
 constexpr int BOX_ROW_GAP = 8;
 constexpr int BOXES_X = (RaceEditor::WIDTH - (10 * RunnerBox::WIDTH + 9 * BOX_GAP)) / 2;
 
-// The editor's image (639 x 476 pixels of 4 bytes: 1.2 MiB), a horse wizard's over it and
-// their controls: what the first opening would otherwise take from the system.
-constexpr std::size_t WINDOW_MEMORY = 4 << 20;
+// The editor's image (639 x 476 pixels of 4 bytes: 1.2 MiB) and its controls, with room for
+// what the main window takes between its preparation and the first opening: what the first
+// opening would otherwise take from the system. 3 MiB is the least that leaves the first
+// opening at a few pages (2 MiB left it 240, 2.75 MiB 50; docs/performance.md).
+constexpr std::size_t WINDOW_MEMORY = 3 << 20;
 
 const QColor HINT_GREY(96, 96, 96);
 const QColor SCORE_GREY(240, 240, 240);

@@ -1,22 +1,16 @@
 // The chart of the season: one bar per rank (1 to 5, then 6 or worse) showing how often a
 // runner of that rank won, with its 95 % interval drawn over the bar as a whisker, so a
-// short bar from few races is seen to say little.
+// short bar from few races is seen to say little. The season chart module draws it (see
+// season_chart_module.h); this is what it is drawn from.
 #pragma once
 
 #include "analysis/season_figures.h"
-
-#include <QImage>
-#include <QSize>
-
-class QChart;
+#include "ui/season/season_chart_module.h"
 
 namespace gallopex::ui {
 
-// A new chart of `figures` (the caller owns it), under its own title when `titled`.
-QChart* make_season_chart(const SeasonFigures& figures, bool titled = true);
-
-// The chart drawn off screen at `size` (in points of the screen), at `ratio` pixels a
-// point, without its title (the page prints it): the picture for the printout.
-QImage season_chart_picture(const SeasonFigures& figures, QSize size, qreal ratio);
+// The chart's figures, under its own title when `titled` (the printout prints the title
+// itself).
+SeasonChartData season_chart_data(const SeasonFigures& figures, bool titled = true);
 
 } // namespace gallopex::ui

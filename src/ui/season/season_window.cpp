@@ -12,8 +12,6 @@
 #include "ui/season/season_tables_view.h"
 
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,9 +79,18 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
     tabs_ = new QTabWidget(central);
     tables_ = make_figures_table(tabs_);
     tabs_->addTab(tables_, QStringLiteral("&Tables"));
-    chart_ = new QChartView(tabs_);
+    if (const SeasonChartModule* module = season_chart_module()) {
+        chart_ = module->create_view(tabs_);
+    } else {
+        auto* missing = new QLabel(QString::fromLatin1("The chart cannot be shown: %1 is missing "
+                                                       "from the program's installation.")
+                                       .arg(QString::fromLatin1(SEASON_CHART_MODULE_FILE)),
+                                   tabs_);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        chart_ = missing;
+    }
     chart_->setObjectName(QStringLiteral("season_chart"));
-    chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setFocusPolicy(Qt::StrongFocus);
     tabs_->addTab(chart_, QStringLiteral("C&hart"));
     skipped_ = new QListWidget(tabs_);
@@ -340,6 +347,11 @@ void SeasonWindow::choose_folder() {
 
 // --- Showing -----------------------------------------------------------------------------
 
+QChartView* SeasonWindow::chart() const {
+    const SeasonChartModule* module = season_chart_module();
+    return module ? module->chart_view(chart_) : nullptr;
+}
+
 void SeasonWindow::show_figures(const SeasonFigures& figures) {
     fill_summary(summary_, figures);
     summary_->resizeColumnsToContents();
@@ -348,9 +360,8 @@ void SeasonWindow::show_figures(const SeasonFigures& figures) {
         height += summary_->rowHeight(row);
     summary_->setFixedHeight(height);
     fill_figures(tables_, figures);
-    QChart* old = chart_->chart();
-    chart_->setChart(make_season_chart(figures));
-    delete old;
+    if (const SeasonChartModule* module = season_chart_module())
+        module->show(chart_, season_chart_data(figures));
 }
 
 void SeasonWindow::show_skipped(const std::vector<SkippedFile>& skipped) {
@@ -386,8 +397,9 @@ SeasonPrintContent SeasonWindow::print_content() const {
     content.read_from = read_from_;
     if (figures_) {
         content.figures = *figures_;
-        content.chart =
-            page_image(season_chart_picture(*figures_, PRINTED_CHART, PRINTED_CHART_RATIO));
+        if (const SeasonChartModule* module = season_chart_module())
+            content.chart = page_image(module->picture(season_chart_data(*figures_, false),
+                                                       PRINTED_CHART, PRINTED_CHART_RATIO));
     }
     for (const SkippedFile& file : skipped_files_)
         content.skipped.push_back(shown_path(file.path) + ": " + file.reason);

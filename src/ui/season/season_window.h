@@ -63,7 +63,8 @@ public:
 
     QTableWidget* tables() const { return tables_; }
     QTableWidget* summary() const { return summary_; }
-    QChartView* chart() const { return chart_; }
+    // The chart's view; null when the season chart module could not be loaded.
+    QChartView* chart() const;
     QListWidget* skipped() const { return skipped_; }
     QProgressBar* progress() const { return progress_; }
     QLabel* status() const { return status_; }
@@ -117,7 +118,9 @@ private:
     QTableWidget* summary_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* tables_ = nullptr;
-    QChartView* chart_ = nullptr;
+    // The chart's view (made by the season chart module), or, without the module, a line
+    // saying so.
+    QWidget* chart_ = nullptr;
     QListWidget* skipped_ = nullptr;
     QAction* print_action_ = nullptr;
     QAction* pdf_action_ = nullptr;
