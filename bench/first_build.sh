@@ -39,7 +39,7 @@ fresh_clone() {
 
 # times FILE: "N s on the clock, M s of processor time" from /usr/bin/time's -f "%e %U %S".
 times() {
-  awk '{printf "%.0f s on the clock, %.0f s of processor time", $1, $2 + $3}' "$1"
+  tail -n 1 "$1" | awk '{printf "%.0f s on the clock, %.0f s of processor time", $1, $2 + $3}'
 }
 
 for commit in "$@"; do
