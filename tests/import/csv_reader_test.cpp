@@ -376,58 +376,6 @@ std::vector<PlainRecord> plain_records(std::string_view s, char delimiter, bool 
     return records;
 }
 
-// Random cards from pieces that each rule turns on: delimiters, quotes (doubled, unclosed),
-// line ends of each kind, blanks, Latin-1 and other characters in UTF-8, and bytes that
-// are not UTF-8.
-TEST(CsvRows, RandomCardsReadAsTheRulesSay) {
-    const std::vector<std::string> pieces = {
-        ",",        ",",        ";",        "\t",           "\"",
-        "\"\"",     "\r",       "\n",       "\n",           "\r\n",
-        " ",        " ",        "a",        "Zo",           "12",
-        "\xC3\xA9", "\xC2\xA0", "\xC3\xBF", "\xE2\x80\x99", "\xF0\x9F\x90\x8E",
-        "\xC3",     "\xA9",     "\xE9"};
-    std::mt19937 random(20261217);
-    for (int card = 0; card < 4000; ++card) {
-        std::string text = card % 3 == 0 ? "\xEF\xBB\xBF" : "";
-        const int length = static_cast<int>(random() % 60);
-        for (int k = 0; k < length; ++k)
-            text += pieces[random() % pieces.size()];
-        const CsvTable table = read_csv(text);
-        if (table.refusal)
-            continue; // no header: nothing to compare
-        const bool bom = card % 3 == 0;
-        const std::string_view body = std::string_view(text).substr(bom ? 3 : 0);
-        bool valid = true;
-        for (std::size_t i = 0; valid && i < body.size();) {
-            char32_t code = 0;
-            const std::size_t step = utf8_length(body, i, code);
-            valid = step != 0;
-            i += step;
-        }
-        const bool utf8 = bom || valid;
-        ASSERT_EQ(table.encoding, utf8 ? CardEncoding::Utf8 : CardEncoding::Latin1) << text;
-        std::vector<PlainRecord> expected;
-        for (const PlainRecord& record : plain_records(body, table.delimiter, utf8)) {
-            if (std::any_of(record.texts.begin(), record.texts.end(),
-                            [](const std::string& t) { return !t.empty(); }))
-                expected.push_back(record);
-        }
-        ASSERT_FALSE(expected.empty()) << text;
-        EXPECT_EQ(table.header_line, expected[0].line) << text;
-        EXPECT_EQ(table.header.texts(), expected[0].texts) << text;
-        ASSERT_EQ(table.rows.size(), expected.size() - 1) << text;
-        for (std::size_t r = 0; r < table.rows.size(); ++r) {
-            const CsvRow& row = table.rows[r];
-            const PlainRecord& want = expected[r + 1];
-            EXPECT_EQ(row.line, want.line) << text;
-            EXPECT_EQ(row.values.texts(), want.texts) << text;
-            EXPECT_EQ(row.problem.empty(), !want.unclosed) << text;
-            for (std::size_t v = 0; v < row.values.size() && v < want.problems.size(); ++v)
-                EXPECT_EQ(row.values[v].problem.empty(), !want.problems[v]) << text;
-        }
-    }
-}
-
 // Whether `text` reads as plain_records() reads it: the header, every row's line, values,
 // unclosed quote and values that cannot be stored.
 testing::AssertionResult read_as_the_rules_say(const std::string& text) {
@@ -470,6 +418,34 @@ testing::AssertionResult read_as_the_rules_say(const std::string& text) {
     return testing::AssertionSuccess();
 }
 
+// A card of up to `most` pieces drawn at random, every third (by `card`) with a byte order
+// mark.
+std::string random_card(std::mt19937& random, const std::vector<std::string>& pieces, int card,
+                        int most) {
+    std::string text = card % 3 == 0 ? "\xEF\xBB\xBF" : "";
+    const int length = static_cast<int>(random() % static_cast<unsigned>(most));
+    for (int k = 0; k < length; ++k)
+        text += pieces[random() % pieces.size()];
+    return text;
+}
+
+// Random cards from pieces that each rule turns on: delimiters, quotes (doubled, unclosed),
+// line ends of each kind, blanks, Latin-1 and other characters in UTF-8, and bytes that
+// are not UTF-8.
+TEST(CsvRows, RandomCardsReadAsTheRulesSay) {
+    const std::vector<std::string> pieces = {
+        ",",        ",",        ";",        "\t",           "\"",
+        "\"\"",     "\r",       "\n",       "\n",           "\r\n",
+        " ",        " ",        "a",        "Zo",           "12",
+        "\xC3\xA9", "\xC2\xA0", "\xC3\xBF", "\xE2\x80\x99", "\xF0\x9F\x90\x8E",
+        "\xC3",     "\xA9",     "\xE9"};
+    std::mt19937 random(20261217);
+    for (int card = 0; card < 4000; ++card) {
+        const std::string text = random_card(random, pieces, card, 60);
+        ASSERT_TRUE(read_as_the_rules_say(text)) << text;
+    }
+}
+
 // The same on longer cards, whose values, runs of blanks, blank lines and quoted text cross
 // the reader's blocks of 64 bytes and the room it leaves between two values (511 bytes).
 TEST(CsvRows, LongRandomCardsReadAsTheRulesSay) {
@@ -500,10 +476,7 @@ TEST(CsvRows, LongRandomCardsReadAsTheRulesSay) {
                                              " \"quoted, \"\"with\"\" quotes\nand lines\" "};
     std::mt19937 random(20261218);
     for (int card = 0; card < 800; ++card) {
-        std::string text = card % 3 == 0 ? "\xEF\xBB\xBF" : "";
-        const int length = static_cast<int>(random() % 120);
-        for (int k = 0; k < length; ++k)
-            text += pieces[random() % pieces.size()];
+        const std::string text = random_card(random, pieces, card, 120);
         EXPECT_TRUE(read_as_the_rules_say(text)) << text;
     }
 }
