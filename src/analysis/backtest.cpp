@@ -82,19 +82,19 @@ std::vector<Selection> selections_of(const MoneyRace& race, const BacktestFilter
 
 // The race's walk-forward chance of `horse`; nothing for a race not predicted or a runner
 // that took no part.
-std::optional<double> walk_forward_chance(const MoneyRace& race, const std::optional<double>& beta,
+std::optional<double> walk_forward_chance(const MoneyRace& race, const std::optional<double>* beta,
                                           int16_t horse) {
-    if (!beta)
+    if (beta == nullptr || !beta->has_value())
         return std::nullopt;
     const std::vector<int16_t> horses = chance_horses_of(race);
     const auto at = std::find(horses.begin(), horses.end(), horse);
     if (at == horses.end())
         return std::nullopt;
-    const std::vector<double> chances = rating_chances(*beta, chance_race_of(race).runners);
+    const std::vector<double> chances = rating_chances(**beta, chance_race_of(race).runners);
     return chances[static_cast<std::size_t>(at - horses.begin())];
 }
 
-bool runner_passes(const MoneyRace& race, const std::optional<double>& beta,
+bool runner_passes(const MoneyRace& race, const std::optional<double>* beta,
                    const Selection& selection, const BacktestFilters& f) {
     if (f.rank.is_set() && (selection.rank == 0 || !f.rank.holds(selection.rank)))
         return false;
@@ -184,8 +184,7 @@ BacktestResult run_backtest(const BacktestSeason& season, const BacktestFilters&
         if (!race_passes(race, filters))
             continue;
         ++result.races;
-        const std::optional<double> beta =
-            i < season.betas.size() ? season.betas[i] : std::optional<double>();
+        const std::optional<double>* beta = i < season.betas.size() ? &season.betas[i] : nullptr;
         const auto own = own_bets.find(order_of(race.when));
         const bool late = result.hold_out_from != 0 && race.when.day >= result.hold_out_from;
         BankEntry at_sp{race.when, 0};

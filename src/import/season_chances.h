@@ -3,11 +3,14 @@
 // it stood on. Filled database by database by the season's reading, like SeasonMoney.
 #pragma once
 
+#include "analysis/chance_model.h"
 #include "analysis/chance_races.h"
 #include "import/season_money.h"
 #include "model/fit_records.h"
 
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace gallopex {
@@ -29,5 +32,13 @@ private:
     SeasonMoney money_;
     std::vector<std::optional<KeyedRace>> keys_;
 };
+
+// The fits as the book keeps them: made at `fitted_at`, with the races of `races` each
+// stood on (those usable for it) whose key reads; `keys` are SeasonChances::keyed_races()
+// of the same races.
+KeptFit kept_fit(const RatingFit& fit, std::span<const ChanceRace> races,
+                 std::span<const std::optional<KeyedRace>> keys, std::string fitted_at);
+KeptFit kept_fit(const MarketFit& fit, std::span<const ChanceRace> races,
+                 std::span<const std::optional<KeyedRace>> keys, std::string fitted_at);
 
 } // namespace gallopex
