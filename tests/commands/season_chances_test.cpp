@@ -81,4 +81,22 @@ TEST(SeasonChances, TheRatedRunnersThatRanWithTheirStartingPrices) {
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0], (KeyedRace{{"kempton", "2026-12-16", "16:10"}, "Kempton"}));
     EXPECT_EQ(keys[3], (KeyedRace{{"kempton", "2026-12-16", "17:40"}, "Kempton"}));
+
+    // The fits as the book keeps them name the three races they stood on; the void race
+    // is none of them.
+    const RatingFit fit = fit_ratings(races);
+    const KeptFit kept = kept_fit(fit, races, keys, "2026-12-16T22:05:31Z");
+    EXPECT_EQ(kept.model, FitModel::Ratings);
+    EXPECT_EQ(kept.status, fit_status_name(fit.status));
+    EXPECT_EQ(kept.beta_rating, fit.beta);
+    EXPECT_EQ(kept.races, 3);
+    EXPECT_EQ(kept.log_loss, fit.log_loss);
+    EXPECT_EQ(kept.fitted_at, "2026-12-16T22:05:31Z");
+    ASSERT_EQ(kept.keyed_races.size(), 3u);
+    EXPECT_EQ(kept.keyed_races[2].key.time, "17:10");
+    const MarketFit market = fit_with_market(races);
+    const KeptFit kept_market = kept_fit(market, races, keys, "2026-12-16T22:05:31Z");
+    EXPECT_EQ(kept_market.model, FitModel::Market);
+    EXPECT_EQ(kept_market.races, 3);
+    EXPECT_EQ(kept_market.keyed_races.size(), 3u);
 }
