@@ -187,30 +187,17 @@ BacktestResult run_backtest(const BacktestSeason& season, const BacktestFilters&
         const std::optional<double>* beta = i < season.betas.size() ? &season.betas[i] : nullptr;
         const auto own = own_bets.find(order_of(race.when));
         const bool late = result.hold_out_from != 0 && race.when.day >= result.hold_out_from;
-        BankEntry at_sp{race.when, 0};
-        BankEntry at_exchange{race.when, 0};
-        bool settled = false;
-        bool on_exchange = false;
+        RaceBank bank(race.when, commission);
         for (const Selection& selection :
              selections_of(race, filters, own == own_bets.end() ? nullptr : &own->second)) {
             if (!runner_passes(race, beta, selection, filters))
                 continue;
             count_bet(late ? hold_out : rest, race, selection.horse, selection.stake);
-            const std::optional<MoneyLeg> leg =
-                count_bet(all, race, selection.horse, selection.stake);
-            if (!leg)
-                continue;
-            settled = true;
-            at_sp.change += profit_at_sp(*leg);
-            if (leg->exchange) {
-                on_exchange = true;
-                at_exchange.change += profit_at_exchange(*leg, commission);
-            }
+            if (const std::optional<MoneyLeg> leg =
+                    count_bet(all, race, selection.horse, selection.stake))
+                bank.add(*leg);
         }
-        if (settled)
-            bank_sp.push_back(at_sp);
-        if (on_exchange)
-            bank_exchange.push_back(at_exchange);
+        bank.close(bank_sp, bank_exchange);
     }
     result.all = all.tally();
     result.rest = rest.tally();

@@ -52,6 +52,22 @@ MoneyLeg leg_on(const MoneyRace& race, int16_t horse, double stake) {
 
 } // namespace
 
+void RaceBank::add(const MoneyLeg& leg) {
+    settled_ = true;
+    at_sp_.change += profit_at_sp(leg);
+    if (leg.exchange) {
+        on_exchange_ = true;
+        at_exchange_.change += profit_at_exchange(leg, commission_);
+    }
+}
+
+void RaceBank::close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& bank_exchange) const {
+    if (settled_)
+        bank_sp.push_back(at_sp_);
+    if (on_exchange_)
+        bank_exchange.push_back(at_exchange_);
+}
+
 std::array<SuggestedLeg, 2> suggested_legs(const PredictionList& ranking) {
     const SuggestedBet bet = suggested_bet(ranking);
     if (bet.kind == BetKind::FourPoint)
@@ -211,28 +227,15 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
             favourites.add(favourites_of(race).all());
         }
 
-        BankEntry at_sp{race.when, 0};
-        BankEntry at_exchange{race.when, 0};
-        bool settled = false;
-        bool on_exchange = false;
+        RaceBank bank(race.when, commission);
         for (const auto& [horse, stake] : suggested_legs(race.ranking)) {
             // A lone rated runner leaves no second horse to back.
             if (horse == 0)
                 continue;
-            const std::optional<MoneyLeg> leg = count_bet(suggested, race, horse, stake);
-            if (!leg)
-                continue;
-            settled = true;
-            at_sp.change += profit_at_sp(*leg);
-            if (leg->exchange) {
-                on_exchange = true;
-                at_exchange.change += profit_at_exchange(*leg, commission);
-            }
+            if (const std::optional<MoneyLeg> leg = count_bet(suggested, race, horse, stake))
+                bank.add(*leg);
         }
-        if (settled)
-            bank_sp.push_back(at_sp);
-        if (on_exchange)
-            bank_exchange.push_back(at_exchange);
+        bank.close(bank_sp, bank_exchange);
     }
 
     for (int rank = 1; rank <= MONEY_RANKS; ++rank)

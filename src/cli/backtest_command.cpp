@@ -283,23 +283,11 @@ ExitStatus run_backtest_command(const CommandLine& line) {
         }
     }
 
-    SeasonFiles files;
-    for (const QString& argument : line.positional())
-        add_path(files, path_argument(argument));
     SeasonChances season(contents.index, contents.bets);
-    const SeasonRead read =
-        read_databases(files.databases,
-                       [&](const Model& model, const std::string&) { season.add_database(model); });
-    std::vector<SkippedFile> skipped = files.skipped;
-    skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
-    print_skipped("backtest", skipped);
-    if (read.read == 0) {
-        write_out(stderr, std::string_view("gallopex-cli backtest: no database was read\n"));
-        return ExitStatus::NothingDone;
-    }
-    for (const RefusedEntry& refused : season.money().refused())
-        write_out(stderr,
-                  ("gallopex-cli backtest: " + to_qt(refused_text(refused)) + "\n").toLocal8Bit());
+    std::vector<SkippedFile> skipped;
+    if (const ExitStatus read = read_named_season(line, "backtest", season, skipped);
+        read != ExitStatus::Done)
+        return read;
 
     // Value is judged by each race's walk-forward chances, worked out only when asked for.
     std::vector<std::optional<double>> betas;

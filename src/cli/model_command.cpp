@@ -219,23 +219,11 @@ ExitStatus run_model(const CommandLine& line) {
         return ExitStatus::FileError;
     }
 
-    SeasonFiles files;
-    for (const QString& argument : line.positional())
-        add_path(files, path_argument(argument));
     SeasonChances season(contents.index);
-    const SeasonRead read =
-        read_databases(files.databases,
-                       [&](const Model& model, const std::string&) { season.add_database(model); });
-    std::vector<SkippedFile> skipped = files.skipped;
-    skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
-    print_skipped("model", skipped);
-    if (read.read == 0) {
-        write_out(stderr, std::string_view("gallopex-cli model: no database was read\n"));
-        return ExitStatus::NothingDone;
-    }
-    for (const RefusedEntry& refused : season.money().refused())
-        write_out(stderr,
-                  ("gallopex-cli model: " + to_qt(refused_text(refused)) + "\n").toLocal8Bit());
+    std::vector<SkippedFile> skipped;
+    if (const ExitStatus read = read_named_season(line, "model", season, skipped);
+        read != ExitStatus::Done)
+        return read;
 
     const std::vector<ChanceRace> races = season.chance_races();
     const ChanceFigures figures = chance_figures(races);
