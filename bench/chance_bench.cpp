@@ -8,7 +8,9 @@
 // price, so that the fits converge as on real seasons and the market's fits run as well.
 #include "analysis/chance_checks.h"
 #include "analysis/chance_model.h"
+#include "commands/season_reading.h"
 #include "full_database.h"
+#include "import/season_chances.h"
 #include "model/text.h"
 #include "ratio_reporter.h"
 #include "storage/database_file.h"
@@ -133,6 +135,25 @@ void BM_ReadTheEvenings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadTheEvenings)->Unit(benchmark::kMillisecond);
+
+// The model command's own reading: the evenings through the season's reading into the
+// money's races (without a book) and from them the chance model's.
+void BM_ReadTheEveningsForTheModel(benchmark::State& state) {
+    const Seasons& made = seasons();
+    const BookIndex no_book;
+    for (auto _ : state) {
+        SeasonChances season(no_book);
+        const SeasonRead read =
+            read_databases(made.files, [&](const Model& model, const std::string&) {
+                season.add_database(model);
+            });
+        if (read.read != EVENINGS)
+            state.SkipWithError("an evening did not load");
+        const std::vector<ChanceRace> races = season.chance_races();
+        benchmark::DoNotOptimize(races.data());
+    }
+}
+BENCHMARK(BM_ReadTheEveningsForTheModel)->Unit(benchmark::kMillisecond);
 
 void BM_FitRatings(benchmark::State& state) {
     const Seasons& made = seasons();

@@ -13,6 +13,20 @@ using chance_detail::MarketBeta;
 using chance_detail::MarketLikelihood;
 using chance_detail::RatingLikelihood;
 
+const char* fit_status_name(FitStatus status) {
+    switch (status) {
+    case FitStatus::Fitted:
+        return "fitted";
+    case FitStatus::NoRaces:
+        return "no_races";
+    case FitStatus::NoInformation:
+        return "no_information";
+    case FitStatus::Unbounded:
+        return "unbounded";
+    }
+    return "no_races";
+}
+
 RatingFit fit_ratings(std::span<const ChanceRace> races) {
     RatingLikelihood likelihood;
     for (const ChanceRace& race : races)

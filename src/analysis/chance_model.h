@@ -45,6 +45,10 @@ enum class FitStatus {
     Unbounded,
 };
 
+// "fitted", "no_races", "no_information", "unbounded": as the book and gallopex-cli name
+// them.
+const char* fit_status_name(FitStatus status);
+
 struct RatingFit {
     FitStatus status = FitStatus::NoRaces;
     double beta = 0;

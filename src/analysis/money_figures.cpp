@@ -50,9 +50,33 @@ MoneyLeg leg_on(const MoneyRace& race, int16_t horse, double stake) {
                     horse == race.winner};
 }
 
-// Adds a bet on `horse` to `counter` as its fate says; the leg when it was settled.
-std::optional<MoneyLeg> count(MoneyCounter& counter, const MoneyRace& race, int16_t horse,
-                              double stake) {
+} // namespace
+
+void RaceBank::add(const MoneyLeg& leg) {
+    settled_ = true;
+    at_sp_.change += profit_at_sp(leg);
+    if (leg.exchange) {
+        on_exchange_ = true;
+        at_exchange_.change += profit_at_exchange(leg, commission_);
+    }
+}
+
+void RaceBank::close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& bank_exchange) const {
+    if (settled_)
+        bank_sp.push_back(at_sp_);
+    if (on_exchange_)
+        bank_exchange.push_back(at_exchange_);
+}
+
+std::array<SuggestedLeg, 2> suggested_legs(const PredictionList& ranking) {
+    const SuggestedBet bet = suggested_bet(ranking);
+    if (bet.kind == BetKind::FourPoint)
+        return {{{bet.first, 4}, {0, 0}}};
+    return {{{bet.first, 2}, {bet.second, 2}}};
+}
+
+std::optional<MoneyLeg> count_bet(MoneyCounter& counter, const MoneyRace& race, int16_t horse,
+                                  double stake) {
     switch (fate_of(runner_of(race, horse))) {
     case Fate::Void:
         counter.add_void();
@@ -67,6 +91,8 @@ std::optional<MoneyLeg> count(MoneyCounter& counter, const MoneyRace& race, int1
     counter.add(leg);
     return leg;
 }
+
+namespace {
 
 // The runners with the lowest SP, each staked an equal share of one point. None when no
 // runner that ran has an SP.
@@ -186,7 +212,7 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
 
         for (int rank = 1; rank <= MONEY_RANKS; ++rank)
             if (race.ranking[rank].rating != 0)
-                count(by_rank[rank], race, race.ranking[rank].horseno, 1);
+                count_bet(by_rank[rank], race, race.ranking[rank].horseno, 1);
 
         // The top-rated runner, broken down as the season figures break it down.
         const int16_t top = race.ranking[1].horseno;
@@ -195,39 +221,21 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
               &by_lead[lead_band(rating_lead(race.ranking))],
               &by_course.row(course_group_key(race.when.course), race.when.course),
               &by_month.row(month_key(race.when.day), month_of(race.when.day))})
-            count(*counter, race, top, 1);
+            count_bet(*counter, race, top, 1);
         if (fate_of(runner_of(race, top)) == Fate::Settled) {
             by_sp_band[sp_band(runner_of(race, top).sp)].add(leg_on(race, top, 1));
             favourites.add(favourites_of(race).all());
         }
 
-        const SuggestedBet bet = suggested_bet(race.ranking);
-        const std::array<std::pair<int16_t, double>, 2> stakes =
-            bet.kind == BetKind::FourPoint
-                ? std::array<std::pair<int16_t, double>, 2>{{{bet.first, 4}, {0, 0}}}
-                : std::array<std::pair<int16_t, double>, 2>{{{bet.first, 2}, {bet.second, 2}}};
-        BankEntry at_sp{race.when, 0};
-        BankEntry at_exchange{race.when, 0};
-        bool settled = false;
-        bool on_exchange = false;
-        for (const auto& [horse, stake] : stakes) {
+        RaceBank bank(race.when, commission);
+        for (const auto& [horse, stake] : suggested_legs(race.ranking)) {
             // A lone rated runner leaves no second horse to back.
             if (horse == 0)
                 continue;
-            const std::optional<MoneyLeg> leg = count(suggested, race, horse, stake);
-            if (!leg)
-                continue;
-            settled = true;
-            at_sp.change += profit_at_sp(*leg);
-            if (leg->exchange) {
-                on_exchange = true;
-                at_exchange.change += profit_at_exchange(*leg, commission);
-            }
+            if (const std::optional<MoneyLeg> leg = count_bet(suggested, race, horse, stake))
+                bank.add(*leg);
         }
-        if (settled)
-            bank_sp.push_back(at_sp);
-        if (on_exchange)
-            bank_exchange.push_back(at_exchange);
+        bank.close(bank_sp, bank_exchange);
     }
 
     for (int rank = 1; rank <= MONEY_RANKS; ++rank)

@@ -82,4 +82,37 @@ struct MoneyFigures {
 
 MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptions& options = {});
 
+// A leg of the race editor's suggested bet: its horse and stake in points.
+struct SuggestedLeg {
+    int16_t horse = 0; // 0: no leg (the four-point kind's second; no second rated runner)
+    double stake = 0;
+};
+// 4 points on rank 1 when it leads rank 2 by more than 100, otherwise 2 on each.
+std::array<SuggestedLeg, 2> suggested_legs(const PredictionList& ranking);
+
+// What one race's settled legs did to the bank, at SP and at the exchange's price (over
+// the legs that have one).
+class RaceBank {
+public:
+    RaceBank(const RaceTime& when, double commission)
+        : at_sp_{when, 0}, at_exchange_{when, 0}, commission_(commission) {}
+
+    void add(const MoneyLeg& leg);
+    // Adds the race to the banks where it had a leg there.
+    void close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& bank_exchange) const;
+
+private:
+    BankEntry at_sp_;
+    BankEntry at_exchange_;
+    double commission_;
+    bool settled_ = false;
+    bool on_exchange_ = false;
+};
+
+// Adds a bet of `stake` points on `horse` of `race` to `counter`: void for a non-runner or a
+// void race, unpriced without an SP, otherwise settled at SP (and at the exchange's price
+// where there is one). The leg when it was settled.
+std::optional<MoneyLeg> count_bet(MoneyCounter& counter, const MoneyRace& race, int16_t horse,
+                                  double stake);
+
 } // namespace gallopex

@@ -196,17 +196,26 @@ std::string season_money_text(const SeasonFigures& figures, const MoneyFigures& 
         }
         text.write(table.title, out);
     }
-    for (const MoneyTable& table : money_tables(money)) {
-        TextTable text(joined({table.label_heading}, MONEY_HEADINGS));
-        for (const MoneyRow& row : table.rows)
-            text.add(joined({row.label}, money_cells(row.tally)));
-        text.write(table.title, out);
-    }
+    for (const MoneyTable& table : money_tables(money))
+        out += money_table_text(table);
     out += "\n" + std::string(FEW_WINNERS_NOTE) + "\n";
     return out;
 }
 
-namespace {
+std::string money_table_text(const MoneyTable& table) {
+    TextTable text(joined({table.label_heading}, MONEY_HEADINGS));
+    for (const MoneyRow& row : table.rows)
+        text.add(joined({row.label}, money_cells(row.tally)));
+    std::string out;
+    text.write(table.title, out);
+    return out;
+}
+
+const char* const MONEY_CSV_HEADER =
+    "bets,bets_won,bets_strike_rate_percent,bets_interval_low_percent,"
+    "bets_interval_high_percent,stakes,pl_sp,roi_sp_percent,exchange_bets,exchange_stakes,"
+    "pl_exchange,roi_exchange_percent,ae,unpriced,void,longest_losing_run,expected_losing_run,"
+    "largest_drawdown,few_winners_expected";
 
 std::string money_csv_cells(const std::optional<MoneyTally>& tally) {
     if (!tally)
@@ -227,18 +236,11 @@ std::string money_csv_cells(const std::optional<MoneyTally>& tally) {
            (t.few_winners_expected() ? "yes" : "no");
 }
 
-} // namespace
-
 std::string season_money_csv(const SeasonFigures& figures, const MoneyFigures& money) {
     // The season's table, each row with its money after it.
     const std::string season = season_csv(figures);
     const std::size_t header_end = season.find("\r\n");
-    std::string out = season.substr(0, header_end) +
-                      ",bets,bets_won,bets_strike_rate_percent,bets_interval_low_percent,"
-                      "bets_interval_high_percent,stakes,pl_sp,roi_sp_percent,exchange_bets,"
-                      "exchange_stakes,pl_exchange,roi_exchange_percent,ae,unpriced,void,"
-                      "longest_losing_run,expected_losing_run,largest_drawdown,"
-                      "few_winners_expected\r\n";
+    std::string out = season.substr(0, header_end) + "," + MONEY_CSV_HEADER + "\r\n";
     std::vector<std::optional<MoneyTally>> beside;
     for (const auto& table : money_beside_season_tables(figures, money))
         beside.insert(beside.end(), table.begin(), table.end());

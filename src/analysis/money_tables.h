@@ -51,6 +51,15 @@ money_beside_season_tables(const SeasonFigures& figures, const MoneyFigures& mon
 // beside its rows, then the money's own tables and the note on the marked rows.
 std::string season_money_text(const SeasonFigures& figures, const MoneyFigures& money);
 
+// A money table for a terminal, as season_money_text writes the money's own: a blank line,
+// the title, the headings and a row each.
+std::string money_table_text(const MoneyTable& table);
+
+// The money columns of a spreadsheet row (the header below, without a line end), plain
+// numbers, and empty cells for no tally.
+extern const char* const MONEY_CSV_HEADER;
+std::string money_csv_cells(const std::optional<MoneyTally>& tally);
+
 // season_csv's table with the money columns after `value`:
 //   bets,bets_won,bets_strike_rate_percent,bets_interval_low_percent,
 //   bets_interval_high_percent,stakes,pl_sp,roi_sp_percent,exchange_bets,exchange_stakes,

@@ -205,17 +205,18 @@ BookOpening open_book_file(const std::string& path, const BookOptions& options) 
         }
         impl->version = identity.version;
         if (identity.version < BOOK_VERSION) {
-            if (read_only) {
-                opening.error = is_empty(identity)
-                                    ? book_messages::cannot_open(
-                                          path, "it is empty, and Gallopex cannot write to it")
-                                    : book_messages::older_and_read_only(path, identity.version);
+            if (!read_only) {
+                if (auto refused = bring_up_to_date(*impl, opening.created)) {
+                    opening.error = refused;
+                    return opening;
+                }
+            } else if (identity.version == 0) {
+                opening.error = book_messages::cannot_open(
+                    path, "it is empty, and Gallopex cannot write to it");
                 return opening;
             }
-            if (auto refused = bring_up_to_date(*impl, opening.created)) {
-                opening.error = refused;
-                return opening;
-            }
+            // An older book that can only be read is read as it is: each version only adds
+            // to the one before, and what it lacks reads as empty.
         }
     } catch (const SQLite::Exception& exception) {
         opening.error = impl->failure(exception);

@@ -11,7 +11,9 @@
 // cannot be written is opened read-only.
 #pragma once
 
+#include "model/backtest_filters.h"
 #include "model/book_records.h"
+#include "model/fit_records.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +29,9 @@ namespace gallopex {
 inline constexpr const char* BOOK_FILE_NAME = "gallopex-book.sqlite";
 
 // The version of the book's tables that this program writes (PRAGMA user_version). Older
-// books are brought up to it when opened for writing; newer ones are refused.
-inline constexpr int BOOK_VERSION = 1;
+// books are brought up to it when opened for writing, and read as they are when they can
+// only be read (what a later version adds is then empty); newer ones are refused.
+inline constexpr int BOOK_VERSION = 2;
 
 // The commission the exchange takes from winnings unless the user sets another.
 inline constexpr double DEFAULT_COMMISSION = 0.05;
@@ -156,6 +159,21 @@ public:
     std::optional<BookError> read_commission(double& commission);
     // From 0 up to (not including) 1.
     std::optional<BookError> set_commission(double commission);
+
+    // The chance model's fits: one of each model. Keeping a fit replaces the model's last,
+    // with the races it stood on, in one transaction.
+    std::optional<BookError> keep_fit(const KeptFit& fit);
+    // Every fit kept, the ratings' first, without their races; none in a book of version 1.
+    std::optional<BookError> read_fits(std::vector<KeptFit>& fits);
+    // The races the fit of `model` stood on, by key; none when it has no fit.
+    std::optional<BookError> read_fit_races(FitModel model, std::vector<KeyedRace>& races);
+
+    // The back-tester's filters, saved by name: saving a name again replaces its filters.
+    // A name is 1 to 100 bytes without control characters.
+    std::optional<BookError> save_filters(const SavedFilters& saved);
+    // Every name saved with its filters, by name; none in a book of version 1.
+    std::optional<BookError> read_saved_filters(std::vector<SavedFilters>& saved);
+    std::optional<BookError> delete_filters(const std::string& name);
 
     // SQLite's own check of every page; an error when the book is damaged.
     std::optional<BookError> check();

@@ -72,12 +72,6 @@ BookError newer_version(const std::string& path, int version) {
             "as it is."};
 }
 
-BookError older_and_read_only(const std::string& path, int version) {
-    return {"The book " + quoted(path) + " is of an older version (" + std::to_string(version) +
-            ") and read-only, so Gallopex cannot bring it up to date. Make it writable and "
-            "open it again."};
-}
-
 BookError read_only(const std::string& path) {
     return {"The book " + quoted(path) + " is read-only: nothing was written."};
 }

@@ -14,7 +14,6 @@ BookError sqlite_failure(const std::string& path, int code, const std::string& s
 BookError damaged(const std::string& path, const std::string& sqlite_text);
 BookError of_another_program(const std::string& path);
 BookError newer_version(const std::string& path, int version);
-BookError older_and_read_only(const std::string& path, int version);
 BookError read_only(const std::string& path);
 BookError no_book(const std::string& path);
 BookError not_a_file(const std::string& path, const std::string& description);

@@ -9,7 +9,7 @@ static_assert(UPGRADES.size() == BOOK_VERSION, "one upgrade step per version");
 // Races are kept once and the prices point at them, so that a season's million prices
 // carry little text. Every table a user may read in another tool says what its columns
 // hold; the view runner_prices joins them for reading.
-const std::array<const char*, 1> UPGRADES = {
+const std::array<const char*, 2> UPGRADES = {
     // Version 1: prices, outcomes, bets and settings.
     R"sql(
 CREATE TABLE sources (
@@ -70,6 +70,42 @@ CREATE VIEW runner_prices AS
            sources.file AS source_file, prices.source_line
     FROM prices JOIN races ON races.id = prices.race_id
                 JOIN sources ON sources.id = prices.source_id;
+)sql",
+    // Version 2: the chance model's fits with the races they stood on, and the
+    // back-tester's filters saved by name.
+    R"sql(
+CREATE TABLE model_fits (
+    id INTEGER PRIMARY KEY,
+    model TEXT NOT NULL UNIQUE CHECK (model IN ('ratings', 'market')),
+    status TEXT NOT NULL
+        CHECK (status IN ('fitted', 'no_races', 'no_information', 'unbounded')),
+    beta_rating REAL, -- on rating / 100; NULL where there is none (an unbounded market fit)
+    beta_market REAL, -- on ln (1 / SP normalised over the race); NULL for the ratings alone
+    races INTEGER NOT NULL CHECK (races >= 0), -- the races fitted on
+    log_loss REAL,    -- their mean -ln p of the winner
+    fitted_at TEXT NOT NULL -- when, in UTC: 2026-12-16T22:05:31Z
+);
+CREATE TABLE model_fit_races (
+    fit_id INTEGER NOT NULL REFERENCES model_fits (id) ON DELETE CASCADE,
+    race_id INTEGER NOT NULL REFERENCES races (id),
+    PRIMARY KEY (fit_id, race_id)
+) WITHOUT ROWID;
+CREATE TABLE backtest_filters (
+    name TEXT PRIMARY KEY,
+    course TEXT NOT NULL DEFAULT '', -- '' for any
+    from_date TEXT, -- 2026-12-16; NULL for no limit, as every column below
+    to_date TEXT,
+    field_size_from INTEGER,
+    field_size_to INTEGER,
+    rank_from INTEGER,
+    rank_to INTEGER,
+    lead_from INTEGER,
+    lead_to INTEGER,
+    sp_band_from INTEGER CHECK (sp_band_from BETWEEN 1 AND 6), -- 1 odds-on .. 6 over 16/1
+    sp_band_to INTEGER CHECK (sp_band_to BETWEEN 1 AND 6),
+    value_at_least REAL, -- the value at SP, as a fraction: 0.1 is 10 %
+    bets TEXT CHECK (bets IN ('suggested', 'own'))
+) WITHOUT ROWID;
 )sql",
 };
 

@@ -4,6 +4,7 @@
 #include "book_arguments.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "season_output.h"
 
 #include "analysis/bet_ledger.h"
 #include "analysis/money_tables.h"
@@ -81,16 +82,12 @@ QByteArray ledger_json(const std::vector<LedgerBet>& ledger,
     QJsonArray bets;
     for (const LedgerBet& entry : ledger)
         bets.append(bet_json(entry));
-    QJsonArray skipped_json;
-    for (const SkippedFile& file : skipped)
-        skipped_json.append(
-            QJsonObject{{"file", path_to_qt(file.path)}, {"reason", to_qt(file.reason)}});
     const QJsonObject document{
         {"bets", bets},
         {"totals", totals_json(ledger_totals(ledger, TOTALS[0].second))},
         {"own", totals_json(ledger_totals(ledger, TOTALS[1].second))},
         {"suggested", totals_json(ledger_totals(ledger, TOTALS[2].second))},
-        {"skipped", skipped_json},
+        {"skipped", skipped_json(skipped)},
     };
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }

@@ -4,6 +4,7 @@
 
 #include "book/book_messages.h"
 #include "commands/book_reading.h"
+#include "qt_text/latin1.h"
 
 #include <cmath>
 
@@ -47,6 +48,27 @@ ExitStatus read_book_option(const CommandLine& line, BookContents& contents) {
         print_book_error(*error);
         return ExitStatus::FileError;
     }
+    return ExitStatus::Done;
+}
+
+ExitStatus read_named_season(const CommandLine& line, const QString& command, SeasonChances& season,
+                             std::vector<SkippedFile>& skipped) {
+    SeasonFiles files;
+    for (const QString& argument : line.positional())
+        add_path(files, path_argument(argument));
+    const SeasonRead read =
+        read_databases(files.databases,
+                       [&](const Model& model, const std::string&) { season.add_database(model); });
+    skipped = files.skipped;
+    skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
+    print_skipped(command, skipped);
+    const QByteArray prefix = "gallopex-cli " + command.toLatin1() + ": ";
+    if (read.read == 0) {
+        write_out(stderr, prefix + "no database was read\n");
+        return ExitStatus::NothingDone;
+    }
+    for (const RefusedEntry& refused : season.money().refused())
+        write_out(stderr, prefix + (to_qt(refused_text(refused)) + "\n").toLocal8Bit());
     return ExitStatus::Done;
 }
 

@@ -7,6 +7,8 @@
 
 #include "book/book.h"
 #include "commands/book_reading.h"
+#include "commands/season_reading.h"
+#include "import/season_chances.h"
 
 #include <QCommandLineOption>
 #include <QString>
@@ -33,6 +35,13 @@ OpenedBook open_book_option(const CommandLine& line, bool writing);
 // The book --book names, opened for reading and read in: ExitStatus::Done, or the status of
 // the failure, its message printed.
 ExitStatus read_book_option(const CommandLine& line, BookContents& contents);
+
+// Reads the databases and folders the command line names into `season` through the
+// season's reading, and names on stderr the files skipped (also kept in `skipped`) and the
+// book's entries not used. ExitStatus::NothingDone, said on stderr, when no database was
+// read; otherwise ExitStatus::Done.
+ExitStatus read_named_season(const CommandLine& line, const QString& command, SeasonChances& season,
+                             std::vector<SkippedFile>& skipped);
 
 // The book's message on stderr.
 void print_book_error(const BookError& error);

@@ -10,9 +10,9 @@ namespace gallopex::cli {
 namespace {
 
 const std::vector<Command>& command_table() {
-    static const std::vector<Command> table = {bets_command(),   check_command(),  export_command(),
-                                               import_command(), prices_command(), rate_command(),
-                                               report_command(), season_command()};
+    static const std::vector<Command> table = {
+        backtest_command(), bets_command(),   check_command(), export_command(), import_command(),
+        model_command(),    prices_command(), rate_command(),  report_command(), season_command()};
     return table;
 }
 

@@ -6,10 +6,12 @@
 
 namespace gallopex::cli {
 
+Command backtest_command();
 Command bets_command();
 Command check_command();
 Command export_command();
 Command import_command();
+Command model_command();
 Command prices_command();
 Command rate_command();
 Command report_command();

@@ -65,35 +65,6 @@ QJsonObject bets_json(const MoneyTally& t) {
     };
 }
 
-// Every figure of a row.
-QJsonObject money_row_json(const MoneyRow& row) {
-    const MoneyTally& t = row.tally;
-    const bool any = t.selections > 0;
-    const Interval interval = t.interval();
-    return QJsonObject{
-        {"label", to_qt(row.label)},
-        {"selections", t.selections},
-        {"wins", t.wins},
-        {"strike_rate", any ? QJsonValue(t.strike_rate()) : QJsonValue()},
-        {"interval", any ? QJsonValue(QJsonArray{interval.low, interval.high}) : QJsonValue()},
-        {"stakes", t.stakes},
-        {"pl_sp", t.pl_sp},
-        {"roi_sp", optional_json(t.roi_sp())},
-        {"exchange_selections", t.exchange_selections},
-        {"exchange_stakes", t.exchange_stakes},
-        {"pl_exchange", t.pl_exchange},
-        {"roi_exchange", optional_json(t.roi_exchange())},
-        {"expected_wins", t.expected_wins},
-        {"ae", optional_json(t.actual_to_expected())},
-        {"unpriced", t.unpriced},
-        {"void", t.void_selections},
-        {"longest_losing_run", t.longest_losing_run},
-        {"expected_losing_run", optional_json(t.expected_losing_run())},
-        {"largest_drawdown", t.largest_drawdown},
-        {"few_winners_expected", t.few_winners_expected()},
-    };
-}
-
 QJsonObject money_json(const MoneyFigures& money, const std::vector<RefusedEntry>* not_used) {
     QJsonArray by_rank;
     for (int rank = 1; rank <= MONEY_RANKS; ++rank)
@@ -129,6 +100,41 @@ QJsonObject money_json(const MoneyFigures& money, const std::vector<RefusedEntry
 
 } // namespace
 
+QJsonObject money_row_json(const MoneyRow& row) {
+    const MoneyTally& t = row.tally;
+    const bool any = t.selections > 0;
+    const Interval interval = t.interval();
+    return QJsonObject{
+        {"label", to_qt(row.label)},
+        {"selections", t.selections},
+        {"wins", t.wins},
+        {"strike_rate", any ? QJsonValue(t.strike_rate()) : QJsonValue()},
+        {"interval", any ? QJsonValue(QJsonArray{interval.low, interval.high}) : QJsonValue()},
+        {"stakes", t.stakes},
+        {"pl_sp", t.pl_sp},
+        {"roi_sp", optional_json(t.roi_sp())},
+        {"exchange_selections", t.exchange_selections},
+        {"exchange_stakes", t.exchange_stakes},
+        {"pl_exchange", t.pl_exchange},
+        {"roi_exchange", optional_json(t.roi_exchange())},
+        {"expected_wins", t.expected_wins},
+        {"ae", optional_json(t.actual_to_expected())},
+        {"unpriced", t.unpriced},
+        {"void", t.void_selections},
+        {"longest_losing_run", t.longest_losing_run},
+        {"expected_losing_run", optional_json(t.expected_losing_run())},
+        {"largest_drawdown", t.largest_drawdown},
+        {"few_winners_expected", t.few_winners_expected()},
+    };
+}
+
+QJsonArray skipped_json(const std::vector<SkippedFile>& skipped) {
+    QJsonArray files;
+    for (const SkippedFile& file : skipped)
+        files.append(QJsonObject{{"file", path_to_qt(file.path)}, {"reason", to_qt(file.reason)}});
+    return files;
+}
+
 QByteArray season_text_bytes(const SeasonFigures& figures, const std::vector<SkippedFile>& skipped,
                              const MoneyFigures* money) {
     QString text = to_qt(money ? season_money_text(figures, *money) : season_text(figures));
@@ -153,10 +159,6 @@ QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFi
             {"rows", rows},
         });
     }
-    QJsonArray skipped_json;
-    for (const SkippedFile& file : skipped)
-        skipped_json.append(
-            QJsonObject{{"file", path_to_qt(file.path)}, {"reason", to_qt(file.reason)}});
     const LosingRun& run = figures.longest_losing_run;
     QJsonObject losing_run{{"length", run.length}};
     if (run.length > 0) {
@@ -177,7 +179,7 @@ QByteArray season_json(const SeasonFigures& figures, const std::vector<SkippedFi
          }},
         {"longest_losing_run", losing_run},
         {"tables", tables},
-        {"skipped", skipped_json},
+        {"skipped", skipped_json(skipped)},
     };
     if (money)
         season.insert("money", money_json(*money, not_used));

@@ -9,10 +9,21 @@
 #include "import/runner_prices.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <vector>
 
 namespace gallopex::cli {
+
+// Every figure of a row of money: {"label", "selections", "wins", "strike_rate",
+// "interval", "stakes", "pl_sp", "roi_sp", "exchange_selections", "exchange_stakes",
+// "pl_exchange", "roi_exchange", "expected_wins", "ae", "unpriced", "void",
+// "longest_losing_run", "expected_losing_run", "largest_drawdown", "few_winners_expected"}.
+QJsonObject money_row_json(const MoneyRow& row);
+
+// [{"file", "reason"}]: the files a command skipped.
+QJsonArray skipped_json(const std::vector<SkippedFile>& skipped);
 
 // The summary, the tables (with `money`, its columns and tables too) and, when any, the
 // files skipped with the reason.

@@ -21,20 +21,6 @@ using namespace gallopex;
 
 namespace {
 
-const char* status_name(FitStatus status) {
-    switch (status) {
-    case FitStatus::Fitted:
-        return "fitted";
-    case FitStatus::NoRaces:
-        return "no_races";
-    case FitStatus::NoInformation:
-        return "no_information";
-    case FitStatus::Unbounded:
-        return "unbounded";
-    }
-    return "?";
-}
-
 bool read_race(const std::string& line, ChanceRace& race) {
     std::istringstream in(line);
     std::string date;
@@ -77,7 +63,7 @@ void print_figures(const char* name, const WalkForward& check) {
         std::printf("%s_month year=%d month=%d races=%d behind=%d status=%s predicted=%d "
                     "beta=%.17g beta_market=%.17g\n",
                     name, month.year, month.month, month.races, month.races_behind,
-                    status_name(month.status), month.predicted ? 1 : 0, month.beta,
+                    fit_status_name(month.status), month.predicted ? 1 : 0, month.beta,
                     month.beta_market);
     for (const CalibrationBand& band : f.calibration)
         std::printf("%s_band from=%.17g to=%.17g runners=%d expected=%.17g wins=%d low=%.17g "
@@ -117,11 +103,11 @@ int main(int argc, char** argv) {
     for (const auto& [name, fit] :
          {std::pair{"ratings_alone", alone}, std::pair{"ratings", checks.fit}})
         std::printf("%s status=%s beta=%.17g races=%d log_loss=%.17g\n", name,
-                    status_name(fit.status), fit.beta, fit.races, fit.log_loss);
+                    fit_status_name(fit.status), fit.beta, fit.races, fit.log_loss);
     const MarketFit market = fit_with_market(races);
     std::printf("market status=%s beta_rating=%.17g beta_market=%.17g races=%d log_loss=%.17g\n",
-                status_name(market.status), market.beta_rating, market.beta_market, market.races,
-                market.log_loss);
+                fit_status_name(market.status), market.beta_rating, market.beta_market,
+                market.races, market.log_loss);
     print_figures("walk_forward", checks.walk_forward);
     print_figures("market_walk_forward", walk_forward_market(races));
     return 0;

@@ -57,7 +57,8 @@ TEST(Book, IsMadeInTheFolderWithItsVersionAndReadsBackWhatWasWritten) {
 
     // Any SQLite tool sees a Gallopex book of this version, and the prices by runner.
     opening.book.reset();
-    EXPECT_EQ(sqlite_value(folder / "gallopex-book.sqlite", "PRAGMA user_version"), "1");
+    EXPECT_EQ(sqlite_value(folder / "gallopex-book.sqlite", "PRAGMA user_version"),
+              std::to_string(BOOK_VERSION));
     EXPECT_EQ(sqlite_value(folder / "gallopex-book.sqlite", "PRAGMA application_id"),
               std::to_string(0x4778426B));
     EXPECT_EQ(sqlite_value(folder / "gallopex-book.sqlite",
@@ -243,16 +244,17 @@ TEST(Book, OfANewerVersionIsRefusedAndLeftAsItIs) {
                 ->write({{sample_price("16:10", 1, PriceKind::Sp, 3.75, "11/4", "A", 2)}, {}})
                 .error);
     }
-    sqlite_exec(path, "PRAGMA user_version = 2");
+    sqlite_exec(path, "PRAGMA user_version = " + std::to_string(BOOK_VERSION + 1));
     const std::string before = read_bytes(path);
     const BookOpening opening = open_book(folder.path());
     EXPECT_FALSE(opening.book);
     ASSERT_TRUE(opening.error);
     EXPECT_EQ(opening.error->message,
               "The book \"" + path +
-                  "\" was written by a newer version of Gallopex (book version 2; this version "
-                  "reads books up to version 1). Open it with that version; this one leaves it "
-                  "as it is.");
+                  "\" was written by a newer version of Gallopex (book version " +
+                  std::to_string(BOOK_VERSION + 1) + "; this version reads books up to version " +
+                  std::to_string(BOOK_VERSION) +
+                  "). Open it with that version; this one leaves it as it is.");
     EXPECT_EQ(first_difference(before, read_bytes(path)), "equal");
 }
 
@@ -292,8 +294,8 @@ TEST(Book, ThatIsNoBookIsRefusedAndNeverOverwritten) {
 
 namespace {
 
-// A book of 3000 prices whose every page after the first (which names the tables) is
-// scribbled over; its bytes.
+// A book of 3000 prices whose every page but those naming the tables is scribbled over;
+// its bytes.
 std::string scribbled_book(const std::string& folder) {
     {
         const BookOpening opening = open_book(folder);
@@ -306,9 +308,16 @@ std::string scribbled_book(const std::string& folder) {
             ADD_FAILURE() << "not written";
     }
     const std::string path = book_path(folder);
+    // The table of tables may take more than the first page: it stays whole, so that the
+    // book opens.
+    const std::string schema_pages =
+        "," +
+        sqlite_value(path, "SELECT group_concat(pageno) FROM dbstat WHERE name = 'sqlite_schema'") +
+        ",";
     std::string bytes = read_bytes(path);
     for (std::size_t page = 4096; page < bytes.size(); page += 4096)
-        bytes.replace(page, 16, std::string(16, '\xEE'));
+        if (schema_pages.find("," + std::to_string(page / 4096 + 1) + ",") == std::string::npos)
+            bytes.replace(page, 16, std::string(16, '\xEE'));
     write_bytes(path, bytes);
     return bytes;
 }
