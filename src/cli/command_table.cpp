@@ -12,7 +12,7 @@ namespace {
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table = {bets_command(),   check_command(),  export_command(),
                                                import_command(), prices_command(), rate_command(),
-                                               report_command(), season_command()};
+                                               report_command(), season_command(), sheet_command()};
     return table;
 }
 

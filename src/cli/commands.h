@@ -14,5 +14,6 @@ Command prices_command();
 Command rate_command();
 Command report_command();
 Command season_command();
+Command sheet_command();
 
 } // namespace gallopex::cli

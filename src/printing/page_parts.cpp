@@ -1,6 +1,9 @@
 #include "printing/page_parts.h"
 
 #include "model/text.h"
+#include "storage/regular_file.h"
+
+#include <sstream>
 
 namespace gallopex {
 
@@ -21,6 +24,48 @@ void print_centred(PageOutput& page, const std::string& text, Centring centring)
         half = round_half_even(half);
     page.set_x(page.printable_width() / 2 - half);
     page.print(text, true);
+}
+
+void keep_room(PageOutput& page, double needed, const std::function<void()>& after_break) {
+    if (page.y() + needed <= page.printable_height())
+        return;
+    page.new_page();
+    if (after_break)
+        after_break();
+}
+
+std::string fitted(PageOutput& page, std::string text, double room) {
+    if (page.text_width(text) <= room)
+        return text;
+    while (!text.empty() && page.text_width(text + "...") > room)
+        text.pop_back();
+    return text + "...";
+}
+
+std::vector<std::string> wrapped(PageOutput& page, const std::string& text, double room) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word;
+    std::string line;
+    while (words >> word) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && page.text_width(longer) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+bool refuse_special_pdf_path(Platform& platform, const std::string& path) {
+    if (!special_file_error(path))
+        return false;
+    platform.show_message(printer_error_message("\"" + path + "\" is not a regular file."));
+    return true;
 }
 
 Message printer_error_message(const std::string& description) {
