@@ -2,7 +2,7 @@
 
 #include "analysis/prediction.h"
 #include "analysis/rating.h"
-#include "model/entry_checks.h"
+#include "import/import_preview.h"
 #include "model/entry_list.h"
 #include "model/runner_key.h"
 #include "model/text.h"
@@ -25,21 +25,6 @@ std::string form_text(const Runner& runner) {
         text += figure;
     }
     return text;
-}
-
-// A weight as the user's units write it: "9st 4lb", "130lb", "59.1kg".
-std::string weight_text(const Settings& settings, double pounds) {
-    const WeightUnits units = weight_units(settings);
-    const WeightTexts texts = weight_texts(units, pounds);
-    switch (units) {
-    case WeightUnits::Kilograms:
-        return texts.kilograms + "kg";
-    case WeightUnits::PoundsOnly:
-        return texts.pounds + "lb";
-    case WeightUnits::StonesPounds:
-        break;
-    }
-    return texts.stones + "st " + texts.pounds + "lb";
 }
 
 std::string horse_words(const Position& race, int16_t horse) {
@@ -109,7 +94,7 @@ SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book
     sheet.meeting = meeting_name_of(model, position);
     sheet.time = race.details.racetime;
     sheet.details = std::to_string(race.details.tot_runners) + " runners, top weight " +
-                    weight_text(model.settings, race.details.top_weight);
+                    weight_shown(model.settings, race.details.top_weight);
 
     std::vector<int16_t> entered;
     for (int16_t h = 1; h <= MAX_RUNNERS; ++h)
@@ -133,7 +118,7 @@ SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book
         row.name = runner.name;
         row.form = form_text(runner);
         row.age = runner.age > 0 ? std::to_string(runner.age) : "";
-        row.weight = runner.weight > 0 ? weight_text(model.settings, runner.weight) : "";
+        row.weight = runner.weight > 0 ? weight_shown(model.settings, runner.weight) : "";
         row.betting = runner.betting_pos > 0 ? std::to_string(runner.betting_pos) : "";
         row.rating = runner.rating != 0 ? std::to_string(runner.rating) : "no form";
         row.forecast = forecasts.text[h];

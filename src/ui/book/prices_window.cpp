@@ -8,7 +8,7 @@
 #include "model/entry_list.h"
 #include "qt_text/latin1.h"
 #include "ui/book/bets_table.h"
-#include "ui/book/book_place.h"
+#include "ui/common/book_place.h"
 #include "ui/common/help_button.h"
 
 #include <QComboBox>

@@ -1,10 +1,12 @@
-// The main window's evening sheet: printed, or saved as a PDF file.
+// The main window's File items of the book: the exchange's prices, and the evening sheet,
+// printed or saved as a PDF file.
 #include "ui/main/main_window.h"
 
 #include "commands/book_reading.h"
 #include "commands/evening_sheet_content.h"
 #include "commands/evenings_book.h"
-#include "ui/book/book_place.h"
+#include "ui/book/exchange_window.h"
+#include "ui/common/book_place.h"
 #include "ui/common/menu_action.h"
 
 #include <QAction>
@@ -12,7 +14,13 @@
 
 namespace gallopex::ui {
 
-void MainWindow::build_sheet_menu_items(QMenu* file) {
+void MainWindow::build_book_file_items(QMenu* file) {
+    file_import_exchange_menu_ = add_menu_action(file, QStringLiteral("Import E&xchange Prices..."),
+                                                 "file_import_exchange_menu", QKeySequence());
+    connect(file_import_exchange_menu_, &QAction::triggered, this,
+            &MainWindow::import_exchange_prices);
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { file_import_exchange_menu_->setEnabled(model_.state.window_level == 0); });
     file->addSeparator();
     QAction* print = add_menu_action(file, QStringLiteral("Print Evening S&heet..."),
                                      "file_sheet_menu", QKeySequence());
@@ -45,6 +53,11 @@ std::optional<EveningSheet> MainWindow::evening_sheet_content() {
         priced = !report_book_error(platform_, error);
     }
     return evening_sheet(model_, priced ? &contents.index : nullptr);
+}
+
+void MainWindow::import_exchange_prices() {
+    if (model_.state.window_level == 0)
+        open_exchange_window(model_, platform_, this);
 }
 
 void MainWindow::print_evening_sheet() {

@@ -127,7 +127,7 @@ void MainWindow::build_menus() {
         add(file, QStringLiteral("Import &Results..."), "file_import_results_menu", QKeySequence());
     connect(file_import_results_menu_, &QAction::triggered, this, &MainWindow::import_results);
     connect(file, &QMenu::aboutToShow, this, &MainWindow::update_import_commands);
-    build_sheet_menu_items(file);
+    build_book_file_items(file);
     file->addSeparator();
     QAction* options = add(file, QStringLiteral("O&ptions..."), "file_options_menu",
                            QKeySequence(Qt::CTRL | Qt::Key_P));

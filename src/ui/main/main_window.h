@@ -101,6 +101,9 @@ public:
     // The season window has closed: the main window is free again, its entry commands as
     // they were before it opened.
     void season_figures_closed(bool entry_commands);
+    // File > Import Exchange Prices: the exchange's daily file of starting prices matched to
+    // the saved evenings' runners, for the book; while no other window is open.
+    void import_exchange_prices();
     // File > Print Evening Sheet and Save Evening Sheet as PDF: the evening's races in
     // running order with their runners, forecast prices (from the book) and suggested bets.
     void print_evening_sheet();
@@ -167,7 +170,8 @@ protected:
 private:
     void build_menus();
     void build_book_menu_items(QMenu* graph);
-    void build_sheet_menu_items(QMenu* file);
+    // The File menu's items of the book: the exchange's prices, and the evening sheet.
+    void build_book_file_items(QMenu* file);
     // The sheet's content, or nothing (with a message) when the database holds no race.
     std::optional<EveningSheet> evening_sheet_content();
     // The selected entry when it is a race and no other window is open, else 0.
@@ -234,6 +238,7 @@ private:
     QAction* graph_ledger_menu_ = nullptr;
     QAction* file_import_menu_ = nullptr;
     QAction* file_import_results_menu_ = nullptr;
+    QAction* file_import_exchange_menu_ = nullptr;
     bool centred_ = false;
     bool entry_commands_after_import_ = false;
     // Where Save As opens: the folder of the card last imported into this database; the

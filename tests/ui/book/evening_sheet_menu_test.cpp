@@ -63,8 +63,9 @@ void EveningSheetMenuTest::fileMenuItemsAfterTheSpecifiedOnes() {
             names << action->objectName();
     QCOMPARE(names, (QStringList{"file_new_menu", "file_open_database", "file_save_menu",
                                  "file_saveas_menu", "file_download_menu", "file_import_menu",
-                                 "file_import_results_menu", "file_sheet_menu",
-                                 "file_sheet_pdf_menu", "file_options_menu", "file_exit_menu"}));
+                                 "file_import_results_menu", "file_import_exchange_menu",
+                                 "file_sheet_menu", "file_sheet_pdf_menu", "file_options_menu",
+                                 "file_exit_menu"}));
     QCOMPARE(f.main->findChild<QAction*>("file_sheet_menu")->text(),
              QString("Print Evening S&heet..."));
 }

@@ -1,4 +1,4 @@
-#include "ui/book/book_place.h"
+#include "ui/common/book_place.h"
 
 #include "book/book_messages.h"
 #include "commands/evenings_book.h"
