@@ -15,7 +15,7 @@
 namespace gallopex::ui {
 
 void MainWindow::build_book_file_items(QMenu* file) {
-    file_import_exchange_menu_ = add_menu_action(file, QStringLiteral("Import E&xchange Prices..."),
+    file_import_exchange_menu_ = add_menu_action(file, QStringLiteral("Import Exchan&ge Prices..."),
                                                  "file_import_exchange_menu", QKeySequence());
     connect(file_import_exchange_menu_, &QAction::triggered, this,
             &MainWindow::import_exchange_prices);
@@ -25,7 +25,7 @@ void MainWindow::build_book_file_items(QMenu* file) {
     QAction* print = add_menu_action(file, QStringLiteral("Print Evening S&heet..."),
                                      "file_sheet_menu", QKeySequence());
     connect(print, &QAction::triggered, this, &MainWindow::print_evening_sheet);
-    QAction* pdf = add_menu_action(file, QStringLiteral("Save Evening Sheet as P&DF..."),
+    QAction* pdf = add_menu_action(file, QStringLiteral("Save Evening Sheet as PD&F..."),
                                    "file_sheet_pdf_menu", QKeySequence());
     connect(pdf, &QAction::triggered, this, &MainWindow::save_evening_sheet_pdf);
 }
