@@ -17,13 +17,19 @@ std::string book_file_named(const std::string& path) {
                                                                              : path;
 }
 
-std::optional<BookError> read_book_contents(Book& book, BookContents& contents) {
+namespace {
+
+// The book's contents, of the races `races` only when it is given.
+std::optional<BookError> read_contents(Book& book, const std::set<RaceKey>* races,
+                                       BookContents& contents) {
+    const auto wanted = [races](const RaceKey& race) { return !races || races->count(race) != 0; };
     contents = BookContents{};
     std::vector<OutcomeRecord> outcomes;
     std::optional<BookError> error = book.for_each_price([&](const PriceView& price) {
-        contents.index.add_price(price.race->key, price.horseno, price.kind, price.odds,
-                                 price.horse_name, price.text, price.source_file,
-                                 price.source_line);
+        if (wanted(price.race->key))
+            contents.index.add_price(price.race->key, price.horseno, price.kind, price.odds,
+                                     price.horse_name, price.text, price.source_file,
+                                     price.source_line);
     });
     if (!error)
         error = book.read_outcomes(outcomes);
@@ -36,8 +42,16 @@ std::optional<BookError> read_book_contents(Book& book, BookContents& contents) 
         return error;
     }
     for (const OutcomeRecord& outcome : outcomes)
-        contents.index.add(outcome);
+        if (wanted(outcome.key.race))
+            contents.index.add(outcome);
+    std::erase_if(contents.bets, [&](const BetRecord& bet) { return !wanted(bet.key.race); });
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<BookError> read_book_contents(Book& book, BookContents& contents) {
+    return read_contents(book, nullptr, contents);
 }
 
 std::optional<BookError> read_race_contents(Book& book, const RaceKey& race,
@@ -55,30 +69,7 @@ std::set<RaceKey> race_keys(const Model& model) {
 
 std::optional<BookError> read_races_contents(Book& book, const std::set<RaceKey>& races,
                                              BookContents& contents) {
-    contents = BookContents{};
-    std::vector<OutcomeRecord> outcomes;
-    std::optional<BookError> error = book.for_each_price([&](const PriceView& price) {
-        if (races.count(price.race->key) != 0)
-            contents.index.add_price(price.race->key, price.horseno, price.kind, price.odds,
-                                     price.horse_name, price.text, price.source_file,
-                                     price.source_line);
-    });
-    if (!error)
-        error = book.read_outcomes(outcomes);
-    if (!error)
-        error = book.read_bets(contents.bets);
-    if (!error)
-        error = book.read_commission(contents.commission);
-    if (error) {
-        contents = BookContents{};
-        return error;
-    }
-    for (const OutcomeRecord& outcome : outcomes)
-        if (races.count(outcome.key.race) != 0)
-            contents.index.add(outcome);
-    std::erase_if(contents.bets,
-                  [&](const BetRecord& bet) { return races.count(bet.key.race) == 0; });
-    return std::nullopt;
+    return read_contents(book, &races, contents);
 }
 
 std::optional<FileError> save_ledger_csv(const std::string& path,

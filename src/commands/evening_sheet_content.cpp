@@ -14,19 +14,6 @@ namespace gallopex {
 // Named apart from the other commands, which are compiled with this file in one unit.
 namespace sheet_content {
 
-std::string form_text(const Runner& runner) {
-    std::string text;
-    for (int k = 1; k <= FORM_FIGURES; ++k) {
-        const std::string figure = form_box_text(runner.form[k]);
-        if (figure.empty())
-            continue;
-        if (!text.empty())
-            text += ' ';
-        text += figure;
-    }
-    return text;
-}
-
 std::string horse_words(const Position& race, int16_t horse) {
     const std::string& name = race.runners[horse].name;
     const bool named = !name.empty() && name != "<No Name>";
@@ -116,7 +103,7 @@ SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book
         row.rank = rank;
         row.horseno = h;
         row.name = runner.name;
-        row.form = form_text(runner);
+        row.form = form_figures_text(runner);
         row.age = runner.age > 0 ? std::to_string(runner.age) : "";
         row.weight = runner.weight > 0 ? weight_shown(model.settings, runner.weight) : "";
         row.betting = runner.betting_pos > 0 ? std::to_string(runner.betting_pos) : "";

@@ -128,10 +128,6 @@ void print_race(PageOutput& page, const SheetRace& race) {
     page.end_line();
 }
 
-void report_failure(Platform& platform, const std::exception& error) {
-    platform.show_message(printer_error_message(error.what()));
-}
-
 } // namespace sheet_layout
 
 void print_evening_sheet_page(PageOutput& page, const EveningSheet& sheet) {
@@ -165,32 +161,14 @@ void print_evening_sheet_page(PageOutput& page, const EveningSheet& sheet) {
 }
 
 void print_evening_sheet(Platform& platform, const EveningSheet& sheet) {
-    const std::unique_ptr<PageOutput> page = choose_printer_page(platform);
-    if (!page)
-        return;
-    try {
-        print_evening_sheet_page(*page, sheet);
-    } catch (const std::exception& error) {
-        sheet_layout::report_failure(platform, error);
-    }
+    print_on_chosen_printer(platform,
+                            [&](PageOutput& page) { print_evening_sheet_page(page, sheet); });
 }
 
 bool save_evening_sheet_pdf(Platform& platform, const std::string& path,
                             const EveningSheet& sheet) {
-    if (refuse_special_pdf_path(platform, path))
-        return false;
-    const std::unique_ptr<PageOutput> page = platform.pdf_page(path);
-    if (!page) {
-        platform.show_message(printer_error_message("The PDF file could not be made."));
-        return false;
-    }
-    try {
-        print_evening_sheet_page(*page, sheet);
-    } catch (const std::exception& failure) {
-        sheet_layout::report_failure(platform, failure);
-        return false;
-    }
-    return true;
+    return print_to_pdf_file(platform, path,
+                             [&](PageOutput& page) { print_evening_sheet_page(page, sheet); });
 }
 
 } // namespace gallopex

@@ -3,6 +3,7 @@
 #include "model/text.h"
 #include "storage/regular_file.h"
 
+#include <exception>
 #include <sstream>
 
 namespace gallopex {
@@ -84,6 +85,35 @@ std::unique_ptr<PageOutput> choose_printer_page(Platform& platform) {
     if (!choice.page)
         platform.show_message(printer_error_message("No printer is available."));
     return std::move(choice.page);
+}
+
+void print_on_chosen_printer(Platform& platform, const std::function<void(PageOutput&)>& draw) {
+    const std::unique_ptr<PageOutput> page = choose_printer_page(platform);
+    if (!page)
+        return;
+    try {
+        draw(*page);
+    } catch (const std::exception& error) {
+        platform.show_message(printer_error_message(error.what()));
+    }
+}
+
+bool print_to_pdf_file(Platform& platform, const std::string& path,
+                       const std::function<void(PageOutput&)>& draw) {
+    if (refuse_special_pdf_path(platform, path))
+        return false;
+    const std::unique_ptr<PageOutput> page = platform.pdf_page(path);
+    if (!page) {
+        platform.show_message(printer_error_message("The PDF file could not be made."));
+        return false;
+    }
+    try {
+        draw(*page);
+    } catch (const std::exception& error) {
+        platform.show_message(printer_error_message(error.what()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace gallopex

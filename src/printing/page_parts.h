@@ -46,6 +46,15 @@ bool refuse_special_pdf_path(Platform& platform, const std::string& path);
 // "Gallopex incurred a Printer Error." with the platform's description, error icon.
 Message printer_error_message(const std::string& description);
 
+// Asks for a printer and draws the document with `draw`. Cancel prints and shows nothing;
+// a failing dialog or printer (a PrinterError from `draw`) shows the "Print Error" message.
+void print_on_chosen_printer(Platform& platform, const std::function<void(PageOutput&)>& draw);
+
+// Draws the document with `draw` into the PDF file at `path`; a special file, a page that
+// cannot be made or a failing page shows the "Print Error" message. True when written.
+bool print_to_pdf_file(Platform& platform, const std::string& path,
+                       const std::function<void(PageOutput&)>& draw);
+
 // Asks for a printer. A fresh page on it, or nothing when the user cancelled or the
 // printer failed (the failure already told).
 std::unique_ptr<PageOutput> choose_printer_page(Platform& platform);

@@ -116,10 +116,6 @@ void print_skipped(PageOutput& page, const std::vector<std::string>& skipped) {
     }
 }
 
-void report_failure(Platform& platform, const std::exception& error) {
-    platform.show_message(printer_error_message(error.what()));
-}
-
 } // namespace
 
 void print_season_page(PageOutput& page, const SeasonPrintContent& content) {
@@ -147,32 +143,13 @@ void print_season_page(PageOutput& page, const SeasonPrintContent& content) {
 }
 
 void print_season(Platform& platform, const SeasonPrintContent& content) {
-    const std::unique_ptr<PageOutput> page = choose_printer_page(platform);
-    if (!page)
-        return;
-    try {
-        print_season_page(*page, content);
-    } catch (const std::exception& error) {
-        report_failure(platform, error);
-    }
+    print_on_chosen_printer(platform, [&](PageOutput& page) { print_season_page(page, content); });
 }
 
 bool save_season_pdf(Platform& platform, const std::string& path,
                      const SeasonPrintContent& content) {
-    if (refuse_special_pdf_path(platform, path))
-        return false;
-    const std::unique_ptr<PageOutput> page = platform.pdf_page(path);
-    if (!page) {
-        platform.show_message(printer_error_message("The PDF file could not be made."));
-        return false;
-    }
-    try {
-        print_season_page(*page, content);
-    } catch (const std::exception& failure) {
-        report_failure(platform, failure);
-        return false;
-    }
-    return true;
+    return print_to_pdf_file(platform, path,
+                             [&](PageOutput& page) { print_season_page(page, content); });
 }
 
 } // namespace gallopex
