@@ -6,6 +6,7 @@
 #include "commands/season_reading.h"
 #include "qt_text/latin1.h"
 #include "storage/file_path.h"
+#include "ui/common/background_work.h"
 #include "ui/common/book_place.h"
 #include "ui/common/help_button.h"
 #include "ui/import/import_window.h"
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,14 +116,21 @@ ExchangeWindow::ExchangeWindow(const Model& model, Platform& platform, std::stri
     connect(keep_, &QPushButton::clicked, this, &ExchangeWindow::keep_prices);
     connect(cancel_, &QPushButton::clicked, this, &ExchangeWindow::reject);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(EXCHANGE_POLL_MS);
-    connect(poll_, &QTimer::timeout, this, &ExchangeWindow::poll);
+    work_ = new BackgroundWork(EXCHANGE_POLL_MS, this);
+    connect(work_, &BackgroundWork::poll, this, &ExchangeWindow::poll);
+    connect(work_, &BackgroundWork::finished, this, &ExchangeWindow::finish);
     resize(760, 480);
 }
 
 ExchangeWindow::~ExchangeWindow() {
-    stop_thread();
+    // The work reads this window's copy of the database: it ends before the copy goes.
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
+}
+
+bool ExchangeWindow::reading() const {
+    return work_->running();
 }
 
 void ExchangeWindow::showEvent(QShowEvent* event) {
@@ -147,15 +154,12 @@ void ExchangeWindow::start_reading() {
     job_->sources = SeasonSources{
         model_.get(), open_file.empty() ? std::string("the open database") : open_file, folder_};
     job_->file = file_;
-    thread_ = QThread::create([job = job_] { job->run(); });
-    connect(thread_, &QThread::finished, this, &ExchangeWindow::finish);
     progress_->setRange(0, 0);
     progress_->show();
     status_->setText(QStringLiteral("Reading the saved evenings..."));
     keep_->setEnabled(false);
     cancel_->setFocus(Qt::OtherFocusReason);
-    thread_->start();
-    poll_->start();
+    work_->start([job = job_] { job->run(); });
 }
 
 void ExchangeWindow::poll() {
@@ -185,22 +189,7 @@ void ExchangeWindow::cancel_reading() {
     }
 }
 
-void ExchangeWindow::stop_thread() {
-    if (!thread_)
-        return;
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-}
-
 void ExchangeWindow::finish() {
-    if (!thread_)
-        return;
-    thread_->wait();
-    thread_->deleteLater();
-    thread_ = nullptr;
-    poll_->stop();
     progress_->hide();
     unmatched_->clear();
     const ExchangeFileMatch& found = job_->found;

@@ -18,10 +18,10 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QThread;
-class QTimer;
 
 namespace gallopex::ui {
+
+class BackgroundWork;
 
 class ExchangeWindow : public QDialog {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     // named, and the window stays.
     void keep_prices();
 
-    bool reading() const { return thread_ != nullptr; }
+    bool reading() const;
     const ExchangeMatching& matching() const;
     QLabel* status() const { return status_; }
     QListWidget* unmatched() const { return unmatched_; }
@@ -58,15 +58,13 @@ private:
 
     void poll();
     void finish();
-    void stop_thread();
 
     std::unique_ptr<Model> model_;
     Platform& platform_;
     std::string folder_;
     std::string file_;
     std::shared_ptr<Job> job_;
-    QThread* thread_ = nullptr;
-    QTimer* poll_ = nullptr;
+    BackgroundWork* work_ = nullptr;
     bool started_ = false;
 
     QLabel* status_ = nullptr;

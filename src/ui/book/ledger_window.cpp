@@ -11,6 +11,7 @@
 #include "storage/file_path.h"
 #include "ui/book/bet_dialog.h"
 #include "ui/book/bets_table.h"
+#include "ui/common/background_work.h"
 #include "ui/common/bank_chart.h"
 #include "ui/common/book_place.h"
 #include "ui/common/help_button.h"
@@ -32,7 +33,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,9 +155,9 @@ LedgerWindow::LedgerWindow(const Model& model, Platform& platform, QWidget* pare
     remove->setContext(Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, &LedgerWindow::delete_bet);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(LEDGER_POLL_MS);
-    connect(poll_, &QTimer::timeout, this, &LedgerWindow::poll_progress);
+    work_ = new BackgroundWork(LEDGER_POLL_MS, this);
+    connect(work_, &BackgroundWork::poll, this, &LedgerWindow::poll_progress);
+    connect(work_, &BackgroundWork::finished, this, &LedgerWindow::reading_finished);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &LedgerWindow::cancel_reading);
     set_reading(false);
@@ -166,7 +166,14 @@ LedgerWindow::LedgerWindow(const Model& model, Platform& platform, QWidget* pare
 }
 
 LedgerWindow::~LedgerWindow() {
-    stop_thread();
+    // The work reads this window's copy of the database: it ends before the copy goes.
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
+}
+
+bool LedgerWindow::reading() const {
+    return work_->running();
 }
 
 QWidget* LedgerWindow::build_top(QWidget* parent) {
@@ -294,13 +301,10 @@ void LedgerWindow::read_again() {
     job_->sources = SeasonSources{
         model_.get(), open_file.empty() ? std::string("the open database") : open_file, folder_};
     job_->folder = folder_;
-    thread_ = QThread::create([job = job_] { job->run(); });
-    connect(thread_, &QThread::finished, this, &LedgerWindow::reading_finished);
     progress_->setRange(0, 0);
     status_->setText(QStringLiteral("Reading the book and the evenings..."));
+    work_->start([job = job_] { job->run(); });
     set_reading(true);
-    thread_->start();
-    poll_->start();
 }
 
 void LedgerWindow::poll_progress() {
@@ -320,22 +324,7 @@ void LedgerWindow::cancel_reading() {
     }
 }
 
-void LedgerWindow::stop_thread() {
-    if (!thread_)
-        return;
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-}
-
 void LedgerWindow::reading_finished() {
-    if (!thread_)
-        return;
-    thread_->wait();
-    thread_->deleteLater();
-    thread_ = nullptr;
-    poll_->stop();
     ledger_ = std::move(job_->ledger);
     QString status;
     if (folder_.empty())
@@ -556,7 +545,9 @@ void LedgerWindow::showEvent(QShowEvent* event) {
 }
 
 void LedgerWindow::closeEvent(QCloseEvent* event) {
-    stop_thread();
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
     event->accept();
     emit closed();
 }

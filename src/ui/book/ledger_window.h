@@ -28,10 +28,10 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace gallopex::ui {
+
+class BackgroundWork;
 
 class LedgerWindow : public QMainWindow {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     LedgerFilter filter() const;
     std::vector<const LedgerBet*> shown() const;
 
-    bool reading() const { return thread_ != nullptr; }
+    bool reading() const;
     const std::vector<LedgerBet>& ledger() const { return ledger_; }
     QTableWidget* bets() const { return bets_; }
     QLabel* totals() const { return totals_; }
@@ -83,7 +83,6 @@ private:
     void set_reading(bool on);
     void poll_progress();
     void reading_finished();
-    void stop_thread();
     void fill_courses();
     // The table, the totals and the bank of the bets the filter lets through.
     void show_ledger();
@@ -94,8 +93,7 @@ private:
     std::string folder_;
     bool started_ = false;
     std::shared_ptr<Job> job_;
-    QThread* thread_ = nullptr;
-    QTimer* poll_ = nullptr;
+    BackgroundWork* work_ = nullptr;
     std::vector<LedgerBet> ledger_;
 
     QLabel* folder_label_ = nullptr;

@@ -6,6 +6,7 @@
 #include "commands/file_commands.h"
 #include "qt_text/latin1.h"
 #include "storage/file_path.h"
+#include "ui/common/background_work.h"
 #include "ui/common/bank_chart.h"
 #include "ui/common/help_button.h"
 #include "ui/common/menu_keys.h"
@@ -29,7 +30,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -172,9 +172,9 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
     buttons->addWidget(close_button);
     layout->addLayout(buttons);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(PROGRESS_POLL_MS);
-    connect(poll_, &QTimer::timeout, this, &SeasonWindow::poll_progress);
+    work_ = new BackgroundWork(PROGRESS_POLL_MS, this);
+    connect(work_, &BackgroundWork::poll, this, &SeasonWindow::poll_progress);
+    connect(work_, &BackgroundWork::finished, this, &SeasonWindow::reading_finished);
     // Escape stops a reading; the window itself closes with Close or Ctrl+C.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &SeasonWindow::cancel_reading);
@@ -186,7 +186,14 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
 }
 
 SeasonWindow::~SeasonWindow() {
-    stop_thread();
+    // The work reads this window's copy of the database: it ends before the copy goes.
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
+}
+
+bool SeasonWindow::reading() const {
+    return work_->running();
 }
 
 QWidget* SeasonWindow::build_top(QWidget* parent) {
@@ -313,13 +320,10 @@ void SeasonWindow::read_again() {
     job_->book_folder = folder_;
     // The thread holds the job; the model it reads lives as long as the window, which
     // waits for the thread before it goes.
-    thread_ = QThread::create([job = job_] { job->run(); });
-    connect(thread_, &QThread::finished, this, &SeasonWindow::reading_finished);
     progress_->setRange(0, 0); // busy until the first file is counted
     status_->setText(QStringLiteral("Reading..."));
+    work_->start([job = job_] { job->run(); });
     set_reading(true);
-    thread_->start();
-    poll_->start();
 }
 
 void SeasonWindow::poll_progress() {
@@ -344,22 +348,7 @@ void SeasonWindow::cancel_reading() {
     }
 }
 
-void SeasonWindow::stop_thread() {
-    if (!thread_)
-        return;
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-}
-
 void SeasonWindow::reading_finished() {
-    if (!thread_)
-        return;
-    thread_->wait();
-    thread_->deleteLater();
-    thread_ = nullptr;
-    poll_->stop();
 
     const SourcesRead& read = job_->read;
     figures_ = job_->figures;
@@ -556,7 +545,9 @@ void SeasonWindow::showEvent(QShowEvent* event) {
 }
 
 void SeasonWindow::closeEvent(QCloseEvent* event) {
-    stop_thread();
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
     event->accept();
     emit closed();
 }

@@ -37,10 +37,10 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace gallopex::ui {
+
+class BackgroundWork;
 
 class SeasonWindow : public QMainWindow {
     Q_OBJECT
@@ -66,7 +66,7 @@ public:
     // The exchange's commission in percent: the money figures again, and the book keeps it.
     void set_commission(double percent);
 
-    bool reading() const { return thread_ != nullptr; }
+    bool reading() const;
     const std::string& folder() const { return folder_; }
     // The figures shown, once a reading has finished.
     const std::optional<SeasonFigures>& figures() const { return figures_; }
@@ -113,8 +113,6 @@ private:
     // The money's tables, its bank chart and the prices not used; hidden without a book.
     void show_money();
     void show_book_state(const QString& state);
-    // Waits for the reading thread after telling it to stop.
-    void stop_thread();
     std::string open_database_name() const;
     std::optional<std::string> choose_file_to_save(const std::string& title,
                                                    const std::string& filter,
@@ -126,8 +124,7 @@ private:
     bool started_ = false;
 
     std::shared_ptr<Job> job_;
-    QThread* thread_ = nullptr;
-    QTimer* poll_ = nullptr;
+    BackgroundWork* work_ = nullptr;
     std::optional<SeasonFigures> figures_;
     std::vector<SkippedFile> skipped_files_;
     std::string read_from_;
