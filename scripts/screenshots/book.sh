@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The book's windows over the example evening of docs/examples/ (its card, its results with
-# starting prices and the exchange's file of it, kept in the book with gallopex-cli), driven
-# in the real program with xdotool as a user drives them:
+# The book's windows over the example evening of docs/examples/, driven in the real program
+# with xdotool as a user drives them: the card imported with its odds kept in a new book,
+# saved in the folder of saved evenings, its results with starting prices, then the
+# exchange's file of it; then two bets of the user's own and the suggested bet:
+#   import-prices.png        the results with their prices, before Import
 #   prices-window.png        the prices and bets of Kempton 4:10, two own bets and the
 #                            suggested bet recorded there
 #   ledger.png               the ledger of those bets
@@ -28,13 +30,6 @@ rm -rf "$parent"
 trap 'stop_and_remove_scratch; rm -rf "$parent"' EXIT
 mkdir -p "$evenings"
 evening="$evenings/Kempton and Wolverhampton 16 Dec 2026.gxd"
-cli=build/bin/gallopex-cli
-$cli import docs/examples/evening-card.csv --date 2026-12-16 -o "$evening" --book "$evenings" \
-  >/dev/null 2>&1
-$cli import --into "$evening" --results docs/examples/evening-results-with-prices.csv \
-  -o "$evening" --book "$evenings" >/dev/null 2>&1 || true
-$cli prices docs/examples/exchange-prices-16-12-2026.csv --book "$evenings" "$evenings" \
-  >/dev/null 2>&1 || true
 
 keys() { # window, keys...
   local window=$1
@@ -54,10 +49,48 @@ window_or_fail '^Welcome to Gallopex$' >/dev/null
 stop
 printf '[season]\nfolder=%s\n' "$evenings" >"$folder/season.ini"
 
-start "$evening"
+start
 main=$(window_or_fail '^Gallopex$')
 xdotool windowmove --sync "$main" 0 0
 sleep 0.5
+# The card, its odds into a new book ("Keep the prices in the book" ticked), and the
+# evening saved among the others.
+keys "$main" ctrl+i
+window_or_fail '^Import Race Cards\.\.\.$' >/dev/null
+typed "$root/docs/examples/evening-card.csv"
+xdotool key Return
+import_window=$(window_or_fail '^Import Race Cards$')
+sleep 1
+keys "$import_window" alt+k
+sleep 0.5
+keys "$import_window" alt+i
+keys "$main" ctrl+a
+window_or_fail '^Save Database\.\.\.$' >/dev/null
+typed "$evening"
+xdotool key Return
+sleep 1
+# The results with starting prices and outcome codes, into the book that is there now.
+keys "$main" alt+f r
+window_or_fail '^Import Results\.\.\.$' >/dev/null
+typed "$root/docs/examples/evening-results-with-prices.csv"
+xdotool key Return
+import_window=$(window_or_fail '^Import Results$')
+sleep 1
+import -window "$import_window" "$out/import-prices.png"
+keys "$import_window" alt+i
+keys "$main" ctrl+s
+sleep 0.5
+# The exchange's own file of the evening.
+keys "$main" alt+f g
+window_or_fail '^Import Exchange Prices\.\.\.$' >/dev/null
+typed "$root/docs/examples/exchange-prices-16-12-2026.csv"
+xdotool key Return
+exchange=$(window_or_fail '^Import Exchange Prices$')
+sleep 1.5
+keys "$exchange" Return
+sleep 0.5
+[ -s "$evenings/gallopex-book.sqlite" ] || { echo "no book was made" >&2; exit 1; }
+
 # Kempton 4:10, the first race: the row under the meeting.
 xdotool mousemove --window "$main" 120 255 click 1
 sleep 0.5
