@@ -22,7 +22,7 @@ set(share "${PREFIX}/share")
 set(expected
     bin/gallopex bin/gallopex-cli
     ${LIBDIR}/gallopex/libgallopex_sound.so
-    ${LIBDIR}/gallopex/libgallopex_season_chart.so
+    ${LIBDIR}/gallopex/libgallopex_charts.so
     share/gallopex/glpx.hlp
     share/applications/gallopex.desktop
     share/metainfo/org.example.gallopex.metainfo.xml
@@ -47,7 +47,7 @@ foreach(program bin/gallopex bin/gallopex-cli)
     endif()
   endif()
 endforeach()
-foreach(module libgallopex_sound.so libgallopex_season_chart.so)
+foreach(module libgallopex_sound.so libgallopex_charts.so)
   set(path "${PREFIX}/${LIBDIR}/gallopex/${module}")
   if(EXISTS "${path}")
     file(GET_RUNTIME_DEPENDENCIES MODULES "${path}" UNRESOLVED_DEPENDENCIES_VAR unresolved)

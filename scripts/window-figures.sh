@@ -52,7 +52,7 @@ mkdir -p "$app" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$bin/gallopex" "$bin/glpx.hlp" "$app/"
 cp -r "$bin/sound" "$app/"
-for module in libgallopex_sound.so libgallopex_season_chart.so; do
+for module in libgallopex_sound.so libgallopex_charts.so; do
   [ -f "$bin/$module" ] && cp "$bin/$module" "$app/"
 done
 printf 'GLPX_7592631v11\r\n0\r\n0\r\n0\r\n\r\n0\r\n' >"$app/glpx.ini"

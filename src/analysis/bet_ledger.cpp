@@ -42,6 +42,25 @@ std::string_view bet_state_name(BetState state) {
     return "";
 }
 
+std::string bet_price_text(const BetRecord& bet) {
+    char text[48];
+    switch (bet.terms.at) {
+    case BetPrice::Sp:
+        return "SP";
+    case BetPrice::Taken:
+        if (!bet.taken_text.empty())
+            return bet.taken_text;
+        std::snprintf(text, sizeof text, "%.2f", bet.terms.taken_odds.value_or(0));
+        return text;
+    case BetPrice::Exchange:
+        if (bet.terms.commission <= 0)
+            return "exchange";
+        std::snprintf(text, sizeof text, "exchange less %g%%", bet.terms.commission * 100);
+        return text;
+    }
+    return "";
+}
+
 int bet_day(const BetRecord& bet) {
     const std::string& date = bet.key.race.date;
     int year = 0, month = 0, day = 0;

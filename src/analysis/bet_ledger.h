@@ -30,6 +30,11 @@ void settle(LedgerBet& entry);
 // "open", "void", "won", "lost".
 std::string_view bet_state_name(BetState state);
 
+// The price a bet is settled at, as a table shows it: "SP", the taken price as it was typed
+// ("11/4", or its decimal odds when none was kept), "exchange" with its commission
+// ("exchange less 5%").
+std::string bet_price_text(const BetRecord& bet);
+
 // Which bets a view of the ledger shows; an empty field lets every bet through.
 struct LedgerFilter {
     int from_day = 0;            // yyyymmdd, the first day shown

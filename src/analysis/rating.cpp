@@ -215,6 +215,19 @@ std::string form_box_text(int16_t figure) {
     return num_text(figure);
 }
 
+std::string form_figures_text(const Runner& runner) {
+    std::string text;
+    for (int k = 1; k <= FORM_FIGURES; ++k) {
+        const std::string figure = form_box_text(runner.form[k]);
+        if (figure.empty())
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += figure;
+    }
+    return text;
+}
+
 FormBoxes form_boxes_of(const Runner& runner) {
     FormBoxes boxes;
     for (int k = 1; k <= FORM_FIGURES; ++k)

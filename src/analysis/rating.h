@@ -70,6 +70,9 @@ int16_t rate_runner(double age, const FormBoxes& form, int16_t entries, double t
 int16_t stored_form_figure(std::string_view text);
 // A stored figure shown in its box again: "0" for -1, empty for 0 (never entered).
 std::string form_box_text(int16_t figure);
+// The stored figures as a report or a sheet prints them: "3 4 0 1 9 4", the boxes never
+// entered left out.
+std::string form_figures_text(const Runner& runner);
 // The six boxes of a stored runner, as the horse wizard fills them when it opens.
 FormBoxes form_boxes_of(const Runner& runner);
 

@@ -113,13 +113,7 @@ std::string ledger_text(const std::vector<LedgerBet>& ledger) {
     for (const LedgerBet& entry : ledger) {
         const BetRecord& bet = entry.bet;
         const Settlement& settled = entry.settlement;
-        std::string at =
-            bet.terms.at == BetPrice::Sp ? "SP" : std::string(bet_price_name(bet.terms.at));
-        if (bet.terms.at == BetPrice::Taken)
-            at = bet.taken_text.empty() ? number("%.2f", bet.terms.taken_odds.value_or(0))
-                                        : bet.taken_text;
-        if (bet.terms.at == BetPrice::Exchange && bet.terms.commission > 0)
-            at += number(" less %g%%", bet.terms.commission * 100);
+        const std::string at = bet_price_text(bet);
         rows.push_back({bet.key.race.date, bet.key.race.time, bet.meeting_name,
                         std::to_string(bet.key.horseno), bet.horse_name,
                         std::string(bet_origin_name(bet.origin)), number("%.2f", bet.terms.stake),

@@ -11,8 +11,9 @@ namespace {
 
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table = {
-        backtest_command(), bets_command(),   check_command(), export_command(), import_command(),
-        model_command(),    prices_command(), rate_command(),  report_command(), season_command()};
+        backtest_command(), bets_command(),   check_command(),  export_command(),
+        import_command(),   model_command(),  prices_command(), rate_command(),
+        report_command(),   season_command(), sheet_command()};
     return table;
 }
 

@@ -16,5 +16,6 @@ Command prices_command();
 Command rate_command();
 Command report_command();
 Command season_command();
+Command sheet_command();
 
 } // namespace gallopex::cli

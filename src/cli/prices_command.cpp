@@ -8,11 +8,11 @@
 #include "cli_common.h"
 #include "commands.h"
 
+#include "commands/exchange_import.h"
 #include "commands/file_commands.h"
 #include "commands/season_reading.h"
 #include "import/exchange_prices.h"
 #include "qt_text/latin1.h"
-#include "storage/regular_file.h"
 
 namespace gallopex::cli {
 
@@ -51,17 +51,15 @@ ExitStatus run_prices(const CommandLine& line) {
     if (!read_runners(positional.mid(1), runners))
         return ExitStatus::NothingDone;
 
-    FileError error;
-    const FileHandle file = open_regular_file(file_path, error);
-    if (!file) {
-        print_message(stderr, file_error_message(error, WHILE_OPENING, file_path));
-        return ExitStatus::FileError;
-    }
-    const RunnerFinder finder(std::move(runners));
-    const ExchangeMatching matching =
-        match_exchange_file(file.get(), finder, file_path, [&](int line, const std::string& why) {
+    const ExchangeFileMatch found =
+        match_exchange_path(file_path, std::move(runners), [&](int line, const std::string& why) {
             print_utf8(stderr, file_path + ": line " + std::to_string(line) + ": " + why + "\n");
         });
+    if (found.error) {
+        print_message(stderr, file_error_message(*found.error, WHILE_OPENING, file_path));
+        return ExitStatus::FileError;
+    }
+    const ExchangeMatching& matching = found.matching;
     if (matching.reading.refusal) {
         print_utf8(stderr, file_path + ": " + *matching.reading.refusal + "\n");
         return ExitStatus::FileError;

@@ -35,19 +35,6 @@ std::string weight_text(const Model& model, double pounds) {
     return num_text(weight.stones) + "st " + num_text(weight.pounds) + "lb";
 }
 
-std::string form_text(const Runner& runner) {
-    std::string text;
-    for (int k = 1; k <= FORM_FIGURES; ++k) {
-        const std::string figure = form_box_text(runner.form[k]);
-        if (figure.empty())
-            continue;
-        if (!text.empty())
-            text += ' ';
-        text += figure;
-    }
-    return text;
-}
-
 // "Horse 7 (Name)" for a runner slot of the race, "Horse 25" for a number beyond them.
 std::string horse_text(const Position& race, int16_t horse) {
     std::string text = "Horse " + std::to_string(horse);
@@ -77,8 +64,8 @@ void runners_block(const Model& model, const Position& race, std::string& out) {
             out += "  No  Horse                 Form          Age  Weight      Bet  Rating\n";
         any = true;
         out += "  " + right(std::to_string(slot), 2) + "  " + padded(runner.name, 20) + "  " +
-               padded(form_text(runner), 12) + "  " + right(std::to_string(runner.age), 3) + "  " +
-               padded(weight_text(model, runner.weight), 10) + "  " +
+               padded(form_figures_text(runner), 12) + "  " + right(std::to_string(runner.age), 3) +
+               "  " + padded(weight_text(model, runner.weight), 10) + "  " +
                right(std::to_string(runner.betting_pos), 3) + "  " +
                right(std::to_string(runner.rating), 6) + "\n";
     }

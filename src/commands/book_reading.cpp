@@ -1,5 +1,11 @@
 #include "commands/book_reading.h"
 
+#include "import/import_text.h"
+#include "model/runner_key.h"
+#include "storage/atomic_file.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,13 +17,19 @@ std::string book_file_named(const std::string& path) {
                                                                              : path;
 }
 
-std::optional<BookError> read_book_contents(Book& book, BookContents& contents) {
+namespace {
+
+// The book's contents, of the races `races` only when it is given.
+std::optional<BookError> read_contents(Book& book, const std::set<RaceKey>* races,
+                                       BookContents& contents) {
+    const auto wanted = [races](const RaceKey& race) { return !races || races->count(race) != 0; };
     contents = BookContents{};
     std::vector<OutcomeRecord> outcomes;
     std::optional<BookError> error = book.for_each_price([&](const PriceView& price) {
-        contents.index.add_price(price.race->key, price.horseno, price.kind, price.odds,
-                                 price.horse_name, price.text, price.source_file,
-                                 price.source_line);
+        if (wanted(price.race->key))
+            contents.index.add_price(price.race->key, price.horseno, price.kind, price.odds,
+                                     price.horse_name, price.text, price.source_file,
+                                     price.source_line);
     });
     if (!error)
         error = book.read_outcomes(outcomes);
@@ -30,8 +42,42 @@ std::optional<BookError> read_book_contents(Book& book, BookContents& contents) 
         return error;
     }
     for (const OutcomeRecord& outcome : outcomes)
-        contents.index.add(outcome);
+        if (wanted(outcome.key.race))
+            contents.index.add(outcome);
+    std::erase_if(contents.bets, [&](const BetRecord& bet) { return !wanted(bet.key.race); });
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<BookError> read_book_contents(Book& book, BookContents& contents) {
+    return read_contents(book, nullptr, contents);
+}
+
+std::optional<BookError> read_race_contents(Book& book, const RaceKey& race,
+                                            BookContents& contents) {
+    return read_races_contents(book, {race}, contents);
+}
+
+std::set<RaceKey> race_keys(const Model& model) {
+    std::set<RaceKey> keys;
+    for (int16_t p = 1; p <= MAX_ENTRIES; ++p)
+        if (const std::optional<RaceKey> key = race_key(model, p))
+            keys.insert(*key);
+    return keys;
+}
+
+std::optional<BookError> read_races_contents(Book& book, const std::set<RaceKey>& races,
+                                             BookContents& contents) {
+    return read_contents(book, &races, contents);
+}
+
+std::optional<FileError> save_ledger_csv(const std::string& path,
+                                         const std::vector<LedgerBet>& ledger) {
+    // The book's names are single-byte text like the database's; spreadsheets read UTF-8.
+    const std::string csv = utf8_text(ledger_csv(ledger));
+    return write_file_atomically(
+        path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
 }
 
 } // namespace gallopex

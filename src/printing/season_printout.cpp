@@ -26,46 +26,6 @@ constexpr double LINE_ROOM = 400;
 constexpr double TABLE_POINTS = 10;
 constexpr double TITLE_POINTS = 12;
 
-// A new page when fewer than `needed` twips are left on this one; `after_break` prints
-// what the new page repeats (a table's title and headings).
-void keep_room(PageOutput& page, double needed, const std::function<void()>& after_break = {}) {
-    if (page.y() + needed <= page.printable_height())
-        return;
-    page.new_page();
-    if (after_break)
-        after_break();
-}
-
-// `text` shortened with "..." until it is at most `room` wide.
-std::string fitted(PageOutput& page, std::string text, double room) {
-    if (page.text_width(text) <= room)
-        return text;
-    while (!text.empty() && page.text_width(text + "...") > room)
-        text.pop_back();
-    return text + "...";
-}
-
-// The words of `text` in lines of at most `room` twips (a longer word has a line of its
-// own).
-std::vector<std::string> wrapped(PageOutput& page, const std::string& text, double room) {
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word;
-    std::string line;
-    while (words >> word) {
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && page.text_width(longer) > room) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.empty() || lines.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 void print_row(PageOutput& page, const std::string& label, const std::vector<std::string>& cells,
                bool bold) {
     page.set_bold(bold);
@@ -156,10 +116,6 @@ void print_skipped(PageOutput& page, const std::vector<std::string>& skipped) {
     }
 }
 
-void report_failure(Platform& platform, const std::exception& error) {
-    platform.show_message(printer_error_message(error.what()));
-}
-
 } // namespace
 
 void print_season_page(PageOutput& page, const SeasonPrintContent& content) {
@@ -187,35 +143,13 @@ void print_season_page(PageOutput& page, const SeasonPrintContent& content) {
 }
 
 void print_season(Platform& platform, const SeasonPrintContent& content) {
-    const std::unique_ptr<PageOutput> page = choose_printer_page(platform);
-    if (!page)
-        return;
-    try {
-        print_season_page(*page, content);
-    } catch (const std::exception& error) {
-        report_failure(platform, error);
-    }
+    print_on_chosen_printer(platform, [&](PageOutput& page) { print_season_page(page, content); });
 }
 
 bool save_season_pdf(Platform& platform, const std::string& path,
                      const SeasonPrintContent& content) {
-    // A pipe or a device under the chosen name would take the file's bytes, or hang.
-    if (special_file_error(path)) {
-        platform.show_message(printer_error_message("\"" + path + "\" is not a regular file."));
-        return false;
-    }
-    const std::unique_ptr<PageOutput> page = platform.pdf_page(path);
-    if (!page) {
-        platform.show_message(printer_error_message("The PDF file could not be made."));
-        return false;
-    }
-    try {
-        print_season_page(*page, content);
-    } catch (const std::exception& failure) {
-        report_failure(platform, failure);
-        return false;
-    }
-    return true;
+    return print_to_pdf_file(platform, path,
+                             [&](PageOutput& page) { print_season_page(page, content); });
 }
 
 } // namespace gallopex

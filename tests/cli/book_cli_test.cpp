@@ -324,3 +324,31 @@ TEST(CliBook, TheLedgerOfBetsSettled) {
     EXPECT_EQ(open["totals"].toObject()["open"].toInt(), 4);
     EXPECT_EQ(cli({"bets", "--format", "json"}).status, 64);
 }
+
+// The evening sheet as a PDF file: written whole, with or without the book; a book that
+// cannot be used, a device named as the file, and a missing -o each stop it.
+TEST(CliBook, TheEveningSheetAsAPdfFile) {
+    const Evening e;
+    ASSERT_EQ(e.import_results(q(e.season)).status, 0);
+    const std::string pdf = e.dir / "sheet.pdf";
+    const CliRun run = cli({"sheet", q(e.database), "--book", q(e.season), "-o", q(pdf)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string bytes = read_bytes(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(cli({"sheet", q(e.database), "-o", q(e.dir / "plain.pdf")}).status, 0);
+
+    write_bytes(e.dir / "book.sqlite", "Shopping list\n");
+    const CliRun damaged =
+        cli({"sheet", q(e.database), "--book", q(e.dir / "book.sqlite"), "-o", q(e.dir / "x.pdf")});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_NE(damaged.err.find("is not a Gallopex book"), std::string::npos) << damaged.err;
+    EXPECT_FALSE(std::filesystem::exists(e.dir / "x.pdf"));
+
+    const CliRun device = cli({"sheet", q(e.database), "-o", "/dev/null"});
+    EXPECT_EQ(device.status, 2);
+    EXPECT_NE(device.err.find("is not a regular file"), std::string::npos) << device.err;
+    EXPECT_EQ(cli({"sheet", q(e.database)}).status, 64);
+    EXPECT_EQ(cli({"sheet", q(e.dir / "nothing.gxd"), "-o", q(pdf)}).status, 2);
+}

@@ -16,8 +16,9 @@ using namespace gallopex::testing;
 
 namespace {
 
-const std::vector<std::string> COMMANDS = {"backtest", "bets",   "check", "export", "import",
-                                           "model",    "prices", "rate",  "report", "season"};
+const std::vector<std::string> COMMANDS = {"backtest", "bets",   "check",  "export",
+                                           "import",   "model",  "prices", "rate",
+                                           "report",   "season", "sheet"};
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

@@ -208,3 +208,63 @@ TEST(SeasonMoney, SavedAsCsvWithTheMoneyColumns) {
     EXPECT_NE(season_money_csv(figures, money).find("\r\nSuggested bets,Suggested bets,,,,,,,4,1,"),
               std::string::npos);
 }
+
+// What a window on one race reads: that race's prices, outcomes and bets, and the
+// commission; nothing of the other races.
+TEST(SeasonMoney, OneRaceReadAlone) {
+    const Season season;
+    const BookOpening opening =
+        open_book_file(book_file_named(season.folder.path()), {BookAccess::ReadOnly, false});
+    ASSERT_FALSE(opening.error);
+    BookContents race;
+    ASSERT_FALSE(
+        read_race_contents(*opening.book, RaceKey{"kempton", "2026-12-16", "16:40"}, race));
+    EXPECT_DOUBLE_EQ(race.commission, 0.02);
+    // 4:40: Best Mate and Mill House priced, Kauto Star a non-runner; one bet, on Kauto Star.
+    ASSERT_NE(race.index.race(RaceKey{"kempton", "2026-12-16", "16:40"}), nullptr);
+    EXPECT_EQ(race.index.race(RaceKey{"kempton", "2026-12-16", "16:10"}), nullptr);
+    int prices = 0;
+    int outcomes = 0;
+    for (const BookIndex::Entry& entry :
+         *race.index.race(RaceKey{"kempton", "2026-12-16", "16:40"}))
+        (entry.what == 3 ? outcomes : prices) += 1;
+    EXPECT_EQ(prices, 4); // SP and exchange price of two runners
+    EXPECT_EQ(outcomes, 1);
+    ASSERT_EQ(race.bets.size(), 1u);
+    EXPECT_EQ(race.bets[0].horse_name, "Kauto Star");
+}
+
+TEST(SeasonMoney, BetPricesAsTablesShowThem) {
+    BetRecord bet;
+    const struct {
+        BetTerms terms;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {{1, BetPrice::Sp, std::nullopt, 0}, "", "SP"},
+        {{1, BetPrice::Taken, 3.75, 0}, "11/4", "11/4"},
+        {{1, BetPrice::Taken, 3.75, 0}, "", "3.75"},
+        {{1, BetPrice::Exchange, std::nullopt, 0.05}, "", "exchange less 5%"},
+        {{1, BetPrice::Exchange, std::nullopt, 0.025}, "", "exchange less 2.5%"},
+        {{1, BetPrice::Exchange, std::nullopt, 0}, "", "exchange"},
+    };
+    for (const auto& c : cases) {
+        bet.terms = c.terms;
+        bet.taken_text = c.typed;
+        EXPECT_EQ(bet_price_text(bet), c.shown) << c.shown;
+    }
+}
+
+TEST(SeasonMoney, TheLedgerSavedAsCsvInUtf8) {
+    const Season season;
+    const Read r = read(season);
+    std::vector<LedgerBet> ledger = r.money->ledger();
+    ledger[0].bet.note = "Caf\xe9 tip"; // single-byte, as the book keeps it
+    TempDir out;
+    ASSERT_EQ(save_ledger_csv(out / "ledger.csv", ledger), std::nullopt);
+    const std::string csv = gallopex::testing::read_bytes(out / "ledger.csv");
+    EXPECT_NE(csv.find("Caf\xc3\xa9 tip"), std::string::npos);
+    EXPECT_EQ(csv.find("Caf\xe9"), std::string::npos);
+    // A folder that is not there: the File Error, and nothing written.
+    EXPECT_NE(save_ledger_csv(out / "no/ledger.csv", ledger), std::nullopt);
+}

@@ -1,15 +1,18 @@
 #include "ui/import/import_window.h"
 
+#include "commands/evenings_book.h"
 #include "commands/file_commands.h"
 #include "import/card_import.h"
+#include "import/card_prices.h"
 #include "import/csv_reader.h"
 #include "qt_text/latin1.h"
-#include "commands/file_commands.h"
 #include "storage/file_path.h"
 #include "storage/regular_file.h"
+#include "ui/common/book_place.h"
 #include "ui/common/help_button.h"
 #include "ui/import/preview_table_model.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,6 +71,7 @@ struct ImportWindow::Reading {
     CardOptions card_options;
     std::unique_ptr<Model> database; // results: the database as it is now, to match against
     Settings settings;
+    bool book_prices = false; // results: read the prices and outcome codes for the book
 
     std::atomic<bool> stop = false;
     std::atomic<std::size_t> done = 0;
@@ -102,7 +106,8 @@ struct ImportWindow::Reading {
             card = plan_card(table, card_options);
             preview = card_preview(*card, settings);
         } else {
-            results = plan_results(table, *database);
+            results = plan_results(table, *database,
+                                   {book_prices, path.empty() ? std::string("clipboard") : path});
             preview = results_preview(*results);
         }
     }
@@ -116,6 +121,7 @@ ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QW
     setWindowTitle(kind == ImportKind::Cards ? QStringLiteral("Import Race Cards")
                                              : QStringLiteral("Import Results"));
     setSizeGripEnabled(true);
+    book_folder_ = evenings_folder(platform_, model_);
     poll_ = new QTimer(this);
     poll_->setInterval(IMPORT_POLL_MS);
     connect(poll_, &QTimer::timeout, this, &ImportWindow::poll_progress);
@@ -141,7 +147,8 @@ void ImportWindow::build() {
     setTabOrder(problems_, stop_);
     setTabOrder(stop_, choose_);
     setTabOrder(choose_, paste_);
-    setTabOrder(paste_, import_);
+    setTabOrder(paste_, keep_prices_);
+    setTabOrder(keep_prices_, import_);
     setTabOrder(import_, cancel_);
     set_reading(false);
     show_preview();
@@ -276,9 +283,19 @@ QHBoxLayout* ImportWindow::make_buttons() {
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
     cancel_->setAutoDefault(false);
+    keep_prices_ = new QCheckBox(QStringLiteral("&Keep the prices in the book"), this);
+    keep_prices_->setObjectName(QStringLiteral("keep_prices"));
+    keep_prices_->setVisible(!book_folder_.empty());
+    keep_prices_->setChecked(book_in_folder(book_folder_));
+    keep_prices_->setToolTip(
+        QStringLiteral("%1 in %2: the book of prices, outcomes and bets beside your saved "
+                       "evenings")
+            .arg(QString::fromLatin1(BOOK_FILE_NAME), path_to_qt(book_folder_)));
+    connect(keep_prices_, &QCheckBox::toggled, this, &ImportWindow::read_again);
     buttons->addWidget(choose_);
     buttons->addWidget(paste_);
     buttons->addStretch(1);
+    buttons->addWidget(keep_prices_);
     buttons->addWidget(import_);
     buttons->addWidget(cancel_);
     // Help comes last in the keyboard's order, first in the row.
@@ -342,6 +359,10 @@ void ImportWindow::paste() {
 void ImportWindow::start_reading(std::shared_ptr<Reading> reading) {
     if (reading_)
         return;
+    last_path_ = reading->path;
+    last_bytes_ = reading->bytes;
+    last_source_ = reading->source;
+    reading->book_prices = keeps_prices();
     reading->kind = kind_;
     reading->card_options = {platform_.today(), free_entries(model_)};
     reading->settings = model_.settings;
@@ -430,7 +451,8 @@ void ImportWindow::set_reading(bool on) {
     }
     choose_->setEnabled(!on);
     paste_->setEnabled(!on);
-    import_->setEnabled(!on && preview_.can_import);
+    keep_prices_->setEnabled(!on);
+    import_->setEnabled(!on && can_import_now());
     if (on)
         stop_->setFocus(Qt::OtherFocusReason);
 }
@@ -454,17 +476,57 @@ void ImportWindow::show_preview() {
                               : QString());
 
     problems_->clear();
-    for (const ImportProblem& problem : preview_.problems) {
+    std::vector<ImportProblem> problems = preview_.problems;
+    if (results_ && keeps_prices())
+        problems.insert(problems.end(), results_->book_problems.begin(),
+                        results_->book_problems.end());
+    for (const ImportProblem& problem : problems) {
         auto* item = new QListWidgetItem(utf8_to_qt(problem_line(problem)), problems_);
         item->setData(PreviewTableModel::LINE_ROLE, problem.line);
     }
-    if (preview_.problems.empty() && !preview_.rows.empty()) {
+    if (problems.empty() && !preview_.rows.empty()) {
         auto* none =
             new QListWidgetItem(QStringLiteral("None: every row comes in as it is."), problems_);
         none->setFlags(Qt::NoItemFlags);
     }
-    totals_->setText(source_->text().isEmpty() ? QString() : utf8_to_qt(preview_.totals));
-    import_->setEnabled(!reading() && preview_.can_import);
+    QString totals = source_->text().isEmpty() ? QString() : utf8_to_qt(preview_.totals);
+    if (!totals.isEmpty() && keeps_prices()) {
+        if (results_ && !results_->refusal)
+            totals += QStringLiteral("\nFor the book: ") + utf8_to_qt(book_totals(*results_));
+        else if (card_ && card_->can_import())
+            totals += QStringLiteral("\nFor the book: %1 forecast prices")
+                          .arg(book_records().prices.size());
+    }
+    totals_->setText(totals);
+    import_->setEnabled(!reading() && can_import_now());
+}
+
+bool ImportWindow::keeps_prices() const {
+    return !book_folder_.empty() && keep_prices_->isChecked();
+}
+
+bool ImportWindow::can_import_now() const {
+    return preview_.can_import || (keeps_prices() && results_ && results_->has_book_records());
+}
+
+BookWrite ImportWindow::book_records() const {
+    BookWrite write;
+    if (card_)
+        write.prices = card_forecast_prices(*card_, card_file_.empty() ? std::string("clipboard")
+                                                                       : card_file_);
+    if (results_ && results_->has_book_records())
+        write = BookWrite{results_->prices, results_->outcomes, results_->finished};
+    return write;
+}
+
+void ImportWindow::read_again() {
+    if (reading() || (last_path_.empty() && last_source_.isEmpty()))
+        return;
+    auto reading = std::make_shared<Reading>();
+    reading->path = last_path_;
+    reading->bytes = last_bytes_;
+    reading->source = last_source_;
+    start_reading(std::move(reading));
 }
 
 bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -518,16 +580,26 @@ void ImportWindow::go_to_problem(QListWidgetItem* item) {
 // --- Import and closing -----------------------------------------------------------------
 
 void ImportWindow::import_now() {
-    if (reading() || !preview_.can_import)
+    if (reading() || !can_import_now())
         return;
+    // A book that cannot be written stops the import before anything changes.
+    std::unique_ptr<Book> book;
+    if (keeps_prices()) {
+        book = book_for_writing(platform_, book_folder_);
+        if (!book)
+            return;
+    }
+    const BookWrite for_the_book = book_records();
     int16_t first = 0;
     if (card_) {
         first = import_card(model_, *card_);
         if (first == 0)
             return;
-    } else if (results_) {
+    } else if (results_ && results_->can_import()) {
         import_results(model_, *results_);
     }
+    if (book)
+        report_book_error(platform_, book->write(for_the_book).error);
     emit imported(first, card_ && !card_file_.empty() ? folder_of(card_file_) : std::string());
     accept();
 }

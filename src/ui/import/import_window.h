@@ -10,12 +10,20 @@
 // Escape): the window stays responsive however odd the card. The database is only read
 // there (a copy of it, for results) and changed here, by Import.
 //
+// When the folder of saved evenings is known, the prices go into its book too (the card's
+// odds as forecast prices; the results sheet's starting and exchange prices and outcome
+// codes), as "Keep the prices in the book" says: ticked when the folder holds a book. The
+// book is written after the database is changed, in one write; a book that cannot be
+// written stops the import before anything changes.
+//
 // It runs beside the main window, which stays locked (`window_level` 1) until it closes.
 #pragma once
 
+#include "book/book.h"
 #include "import/card_plan.h"
 #include "import/import_preview.h"
 #include "import/results_plan.h"
+#include "model/book_records.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "ui/import/import_kind.h"
@@ -26,6 +34,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -79,6 +88,9 @@ public:
     QLabel* refusal() const { return refusal_; }
     QPushButton* import_button() const { return import_; }
     QPushButton* paste_button() const { return paste_; }
+    QCheckBox* keep_prices() const { return keep_prices_; }
+    // Whether Import writes the prices to the book.
+    bool keeps_prices() const;
 
     void done(int result) override;
 
@@ -114,6 +126,11 @@ private:
     void show_preview();
     void fit_columns();
     void go_to_problem(QListWidgetItem* item);
+    // The prices for the book as the preview stands (the card's forecasts, or the sheet's).
+    BookWrite book_records() const;
+    bool can_import_now() const;
+    // The same source read again: whether the book's columns are read changes the preview.
+    void read_again();
 
     Model& model_;
     Platform& platform_;
@@ -121,7 +138,12 @@ private:
     std::optional<CardPlan> card_;
     std::optional<ResultsPlan> results_;
     ImportPreview preview_;
-    std::string card_file_; // the file the preview came from; empty for the clipboard
+    std::string card_file_;   // the file the preview came from; empty for the clipboard
+    std::string book_folder_; // the folder of saved evenings; empty when none is known
+    // The last source read, for reading it again.
+    std::string last_path_;
+    std::string last_bytes_;
+    QString last_source_;
 
     std::shared_ptr<Reading> reading_;
     QThread* thread_ = nullptr;
@@ -142,6 +164,7 @@ private:
     QPushButton* paste_ = nullptr;
     QPushButton* import_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QCheckBox* keep_prices_ = nullptr;
     PreviewTableModel* rows_ = nullptr;
     PreviewSortModel* sorted_ = nullptr;
     bool closed_ = false;

@@ -127,6 +127,7 @@ void MainWindow::build_menus() {
         add(file, QStringLiteral("Import &Results..."), "file_import_results_menu", QKeySequence());
     connect(file_import_results_menu_, &QAction::triggered, this, &MainWindow::import_results);
     connect(file, &QMenu::aboutToShow, this, &MainWindow::update_import_commands);
+    build_book_file_items(file);
     file->addSeparator();
     QAction* options = add(file, QStringLiteral("O&ptions..."), "file_options_menu",
                            QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -146,6 +147,7 @@ void MainWindow::build_menus() {
     connect(graph_season_menu_, &QAction::triggered, this, &MainWindow::season_figures);
     connect(graph, &QMenu::aboutToShow, this,
             [this] { graph_season_menu_->setEnabled(model_.state.window_level == 0); });
+    build_book_menu_items(graph);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = add(help, QStringLiteral("&Contents"), "help_contents_menu",

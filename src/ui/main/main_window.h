@@ -15,6 +15,7 @@
 #include "model/entries_view.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "printing/evening_sheet.h"
 #include "ui/import/import_kind.h"
 #include "ui/main/new_choice.h"
 
@@ -26,6 +27,7 @@
 
 class QAction;
 class QFrame;
+class QMenu;
 class QLabel;
 class QScrollBar;
 
@@ -99,6 +101,17 @@ public:
     // The season window has closed: the main window is free again, its entry commands as
     // they were before it opened.
     void season_figures_closed(bool entry_commands);
+    // File > Import Exchange Prices: the exchange's daily file of starting prices matched to
+    // the saved evenings' runners, for the book; while no other window is open.
+    void import_exchange_prices();
+    // File > Print Evening Sheet and Save Evening Sheet as PDF: the evening's races in
+    // running order with their runners, forecast prices (from the book) and suggested bets.
+    void print_evening_sheet();
+    void save_evening_sheet_pdf();
+    // Graph > Prices and Bets: the prices and bets of the selected race, over this window.
+    void prices_and_bets();
+    // Graph > Ledger of Bets: every bet of the book, while no other window is open.
+    void ledger_of_bets();
     void show_options();
     void show_about();
     void help_contents();
@@ -143,6 +156,8 @@ protected:
     virtual void open_season_figures(bool entry_commands);
     // The import window, which opens its file dialog; it says when it has closed.
     virtual void open_import_window(ImportKind kind);
+    // The ledger; `entry_commands` as for open_season_figures.
+    virtual void open_ledger(bool entry_commands);
 
     // The modal windows; each returns when the window is closed.
     virtual void exec_options_window();
@@ -154,6 +169,13 @@ protected:
 
 private:
     void build_menus();
+    void build_book_menu_items(QMenu* graph);
+    // The File menu's items of the book: the exchange's prices, and the evening sheet.
+    void build_book_file_items(QMenu* file);
+    // The sheet's content, or nothing (with a message) when the database holds no race.
+    std::optional<EveningSheet> evening_sheet_content();
+    // The selected entry when it is a race and no other window is open, else 0.
+    int16_t selected_race() const;
     void start_import(ImportKind kind);
     bool import_allowed() const;
     void update_import_commands();
@@ -212,8 +234,11 @@ private:
 
     QAction* graph_actual_menu_ = nullptr;
     QAction* graph_season_menu_ = nullptr;
+    QAction* graph_prices_menu_ = nullptr;
+    QAction* graph_ledger_menu_ = nullptr;
     QAction* file_import_menu_ = nullptr;
     QAction* file_import_results_menu_ = nullptr;
+    QAction* file_import_exchange_menu_ = nullptr;
     bool centred_ = false;
     bool entry_commands_after_import_ = false;
     // Where Save As opens: the folder of the card last imported into this database; the

@@ -6,6 +6,7 @@
 #include "model/text.h"
 #include "printing/prediction_printout.h"
 #include "qt_text/latin1.h"
+#include "ui/book/prices_window.h"
 #include "ui/common/colours.h"
 #include "ui/common/field_box.h"
 #include "ui/common/menu_action.h"
@@ -157,6 +158,12 @@ void RaceEditor::build_menus() {
                             Qt::CTRL | Qt::Key_D);
     connect(edit_delete_menu_, &QAction::triggered, this, &RaceEditor::delete_selected_horse);
     set_horse_commands(false, false);
+    edit->addSeparator();
+    edit_prices_menu_ =
+        add(edit, QStringLiteral("Prices and &Bets..."), "edit_prices_menu", QKeySequence());
+    connect(edit_prices_menu_, &QAction::triggered, this, &RaceEditor::prices_and_bets);
+    connect(edit, &QMenu::aboutToShow, this,
+            [this] { edit_prices_menu_->setEnabled(model_.state.window_level <= 1); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents =
@@ -164,6 +171,12 @@ void RaceEditor::build_menus() {
     connect(contents, &QAction::triggered, this, [this] { platform_.show_help_topic(1); });
     QAction* about = add(help, QStringLiteral("&About"), "help_about_menu", Qt::CTRL | Qt::Key_B);
     connect(about, &QAction::triggered, this, &RaceEditor::exec_about_window);
+}
+
+void RaceEditor::prices_and_bets() {
+    if (model_.state.window_level > 1)
+        return;
+    open_prices_window(model_, platform_, insertpos_, selected_runner(), this);
 }
 
 void RaceEditor::build_heading(QWidget* central) {

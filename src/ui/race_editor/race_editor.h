@@ -104,6 +104,9 @@ public:
     // --- Other commands --------------------------------------------------------------------
     // "&Print Results": the race's prediction on a printer of the user's choice.
     void print_results();
+    // Edit > Prices and Bets: the race's prices and bets, the selected runner chosen;
+    // not while the horse wizard is open.
+    void prices_and_bets();
     // Closes the window without writing anything back (the program is ending); an open
     // horse wizard is cancelled first.
     void abandon();
@@ -177,6 +180,7 @@ private:
     QAction* file_close_menu_ = nullptr;
     QAction* edit_ammend_menu_ = nullptr;
     QAction* edit_delete_menu_ = nullptr;
+    QAction* edit_prices_menu_ = nullptr;
 
     QPointer<HorseWizard> wizard_;
 };

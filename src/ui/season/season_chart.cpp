@@ -2,11 +2,6 @@
 
 #include "analysis/season_tables.h"
 #include "qt_text/latin1.h"
-#include "storage/regular_file.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 
 namespace gallopex::ui {
 
@@ -20,26 +15,6 @@ QString category_label(const TallyRow& row) {
         .arg(to_qt(row.label).toHtmlEscaped(), rate)
         .arg(row.tally.races)
         .arg(row.tally.races == 1 ? QStringLiteral("race") : QStringLiteral("races"));
-}
-
-const SeasonChartModule* load_season_chart_module() {
-    const QDir program(QCoreApplication::applicationDirPath());
-    const QString file = QString::fromLatin1(SEASON_CHART_MODULE_FILE);
-    for (const QString& candidate :
-         {program.filePath(file), QDir::cleanPath(program.filePath(
-                                      QStringLiteral("../" GALLOPEX_MODULE_DIR "/") + file))}) {
-        if (!is_regular_file(path_from_qt(candidate)))
-            continue;
-        // Loaded for good: the chart views it makes live until the program ends.
-        QLibrary library(candidate);
-        const auto entry = reinterpret_cast<GallopexSeasonChartModuleEntry>(
-            library.resolve(SEASON_CHART_MODULE_ENTRY));
-        if (entry) {
-            if (const SeasonChartModule* module = entry())
-                return module;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -61,11 +36,6 @@ SeasonChartData season_chart_data(const SeasonFigures& figures, bool titled) {
         data.bars.append(bar);
     }
     return data;
-}
-
-const SeasonChartModule* season_chart_module() {
-    static const SeasonChartModule* const module = load_season_chart_module();
-    return module;
 }
 
 } // namespace gallopex::ui

@@ -1,10 +1,14 @@
 #include "ui/season/season_tables_view.h"
 
+#include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
 #include "qt_text/latin1.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace gallopex::ui {
 
@@ -57,7 +61,7 @@ void add_title(QTableWidget* table, const QString& title) {
     QTableWidgetItem* item = cell(title, true, Qt::AlignLeft);
     item->setBackground(TITLE_BACKGROUND);
     table->setItem(row, 0, item);
-    table->setSpan(row, 0, 1, COLUMNS);
+    table->setSpan(row, 0, 1, table->columnCount());
 }
 
 } // namespace
@@ -92,19 +96,62 @@ void fill_summary(QTableWidget* table, const SeasonFigures& figures) {
     }
 }
 
-void fill_figures(QTableWidget* table, const SeasonFigures& figures) {
+void fill_figures(QTableWidget* table, const SeasonFigures& figures, const MoneyFigures* money) {
+    table->setRowCount(0);
+    table->clearSpans();
+    table->setColumnCount(COLUMNS + (money ? static_cast<int>(MONEY_HEADINGS.size()) : 0));
+    const std::vector<SeasonTable> tables = season_tables(figures);
+    std::vector<std::vector<std::optional<MoneyTally>>> beside;
+    if (money)
+        beside = money_beside_season_tables(figures, *money);
+    const std::vector<std::string> no_money(MONEY_HEADINGS.size(), "");
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const SeasonTable& figures_table = tables[t];
+        if (t > 0)
+            table->insertRow(table->rowCount()); // a blank line between tables
+        const bool has_money =
+            money && std::any_of(beside[t].begin(), beside[t].end(),
+                                 [](const std::optional<MoneyTally>& tally) { return tally; });
+        add_title(table, to_qt(figures_table.title));
+        std::vector<std::string> headings = TALLY_HEADINGS;
+        if (has_money)
+            headings.insert(headings.end(), MONEY_HEADINGS.begin(), MONEY_HEADINGS.end());
+        add_row(table, to_qt(figures_table.label_heading), headings, true);
+        for (std::size_t r = 0; r < figures_table.rows.size(); ++r) {
+            const TallyRow& row = figures_table.rows[r];
+            std::vector<std::string> cells = tally_cells(row.tally);
+            if (has_money) {
+                const std::vector<std::string> more =
+                    beside[t][r] ? money_cells(*beside[t][r]) : no_money;
+                cells.insert(cells.end(), more.begin(), more.end());
+            }
+            add_row(table, to_qt(row.label), cells, false);
+        }
+        if (figures_table.rows.empty())
+            add_row(table, QStringLiteral("No race."), {}, false);
+    }
+}
+
+QTableWidget* make_money_table(QWidget* parent) {
+    QTableWidget* table = make_table(parent, 1 + static_cast<int>(MONEY_HEADINGS.size()));
+    table->setObjectName(QStringLiteral("season_money"));
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+void fill_money(QTableWidget* table, const MoneyFigures& money) {
     table->setRowCount(0);
     table->clearSpans();
     bool first = true;
-    for (const SeasonTable& figures_table : season_tables(figures)) {
+    for (const MoneyTable& money_table : money_tables(money)) {
         if (!first)
-            table->insertRow(table->rowCount()); // a blank line between tables
+            table->insertRow(table->rowCount());
         first = false;
-        add_title(table, to_qt(figures_table.title));
-        add_row(table, to_qt(figures_table.label_heading), TALLY_HEADINGS, true);
-        for (const TallyRow& row : figures_table.rows)
-            add_row(table, to_qt(row.label), tally_cells(row.tally), false);
-        if (figures_table.rows.empty())
+        add_title(table, to_qt(money_table.title));
+        add_row(table, to_qt(money_table.label_heading), MONEY_HEADINGS, true);
+        for (const MoneyRow& row : money_table.rows)
+            add_row(table, to_qt(row.label), money_cells(row.tally), false);
+        if (money_table.rows.empty())
             add_row(table, QStringLiteral("No race."), {}, false);
     }
 }

@@ -1,9 +1,13 @@
 #include "ui/season/season_window.h"
 
+#include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
+#include "book/book_messages.h"
 #include "commands/file_commands.h"
 #include "qt_text/latin1.h"
 #include "storage/file_path.h"
+#include "ui/common/background_work.h"
+#include "ui/common/bank_chart.h"
 #include "ui/common/help_button.h"
 #include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
@@ -13,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,9 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +42,10 @@ constexpr int SEASON_HELP_TOPIC = 19;
 // The chart on paper, in points of the screen, drawn at twice the pixels.
 constexpr QSize PRINTED_CHART(640, 320);
 constexpr qreal PRINTED_CHART_RATIO = 2;
+// The bank chart's lines: the suggested bets at SP and at the exchange's price, own bets.
+const QColor BANK_SP_COLOUR(31, 94, 58);
+const QColor BANK_EXCHANGE_COLOUR(40, 90, 170);
+const QColor BANK_OWN_COLOUR(220, 120, 20);
 
 // What a user reads of a path: its own characters, as far as single-byte text holds them.
 std::string shown_path(const std::string& path) {
@@ -58,6 +67,54 @@ struct SeasonWindow::Job {
     std::atomic<int> total = 0;
     SourcesRead read;
     SeasonFigures figures;
+
+    // The book of the folder, when there is one there.
+    std::string book_folder;
+    std::atomic<bool> reading_book = false;
+    bool book_found = false;
+    std::optional<BookError> book_error;
+    std::unique_ptr<BookContents> contents;
+    std::unique_ptr<SeasonMoney> money;
+
+    // On the reading's thread: the book first (a book that cannot be read leaves the figures
+    // without money), then the databases into the figures and the money.
+    void run() {
+        read_book();
+        SeasonTally tally;
+        SeasonMoney* in_money = money.get();
+        read = read_season_sources(
+            sources,
+            [&](const Model& model, const std::string& source) {
+                tally.add_database(model, source);
+                if (in_money)
+                    in_money->add_database(model);
+            },
+            [this](int so_far, int of) {
+                total = of;
+                done = so_far;
+            },
+            &cancel);
+        figures = tally.figures();
+    }
+
+    void read_book() {
+        if (!book_in_folder(book_folder))
+            return;
+        book_found = true;
+        reading_book = true;
+        const BookOpening opening = open_book(book_folder, {BookAccess::ReadOnly, false});
+        if (opening.error) {
+            book_error = opening.error;
+        } else {
+            contents = std::make_unique<BookContents>();
+            book_error = read_book_contents(*opening.book, *contents);
+            if (book_error)
+                contents.reset();
+            else
+                money = std::make_unique<SeasonMoney>(contents->index, contents->bets);
+        }
+        reading_book = false;
+    }
 };
 
 SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* parent)
@@ -79,20 +136,15 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
     tabs_ = new QTabWidget(central);
     tables_ = make_figures_table(tabs_);
     tabs_->addTab(tables_, QStringLiteral("&Tables"));
-    if (const SeasonChartModule* module = season_chart_module()) {
-        chart_ = module->create_view(tabs_);
-    } else {
-        auto* missing = new QLabel(QString::fromLatin1("The chart cannot be shown: %1 is missing "
-                                                       "from the program's installation.")
-                                       .arg(QString::fromLatin1(SEASON_CHART_MODULE_FILE)),
-                                   tabs_);
-        missing->setAlignment(Qt::AlignCenter);
-        missing->setWordWrap(true);
-        chart_ = missing;
-    }
+    tabs_->addTab(build_money_page(tabs_), QStringLiteral("&Money"));
+    chart_ = make_chart_view(tabs_);
     chart_->setObjectName(QStringLiteral("season_chart"));
     chart_->setFocusPolicy(Qt::StrongFocus);
     tabs_->addTab(chart_, QStringLiteral("C&hart"));
+    bank_chart_ = make_chart_view(tabs_);
+    bank_chart_->setObjectName(QStringLiteral("season_bank_chart"));
+    bank_chart_->setFocusPolicy(Qt::StrongFocus);
+    tabs_->addTab(bank_chart_, QStringLiteral("&Bank"));
     skipped_ = new QListWidget(tabs_);
     skipped_->setObjectName(QStringLiteral("season_skipped"));
     tabs_->addTab(skipped_, QString());
@@ -116,20 +168,28 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
     buttons->addWidget(close_button);
     layout->addLayout(buttons);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(PROGRESS_POLL_MS);
-    connect(poll_, &QTimer::timeout, this, &SeasonWindow::poll_progress);
+    work_ = new BackgroundWork(PROGRESS_POLL_MS, this);
+    connect(work_, &BackgroundWork::poll, this, &SeasonWindow::poll_progress);
+    connect(work_, &BackgroundWork::finished, this, &SeasonWindow::reading_finished);
     // Escape stops a reading; the window itself closes with Close or Ctrl+C.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &SeasonWindow::cancel_reading);
 
     show_skipped({});
+    show_money();
     set_reading(false);
     resize(820, 660);
 }
 
 SeasonWindow::~SeasonWindow() {
-    stop_thread();
+    // The work reads this window's copy of the database: it ends before the copy goes.
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
+}
+
+bool SeasonWindow::reading() const {
+    return work_->running();
 }
 
 QWidget* SeasonWindow::build_top(QWidget* parent) {
@@ -168,6 +228,46 @@ QWidget* SeasonWindow::build_top(QWidget* parent) {
     status_->setWordWrap(true);
     rows->addWidget(status_);
     return top;
+}
+
+// The book's money: where the book is, the commission, the money's own tables, the note on
+// the marked rows, and the book's prices that were not used.
+QWidget* SeasonWindow::build_money_page(QWidget* parent) {
+    money_page_ = new QWidget(parent);
+    money_page_->setObjectName(QStringLiteral("season_money_page"));
+    auto* rows = new QVBoxLayout(money_page_);
+
+    auto* book_row = new QHBoxLayout;
+    book_label_ = new QLabel(money_page_);
+    book_label_->setObjectName(QStringLiteral("season_book"));
+    book_label_->setWordWrap(true);
+    book_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* commission_label = new QLabel(QStringLiteral("Exchange comm&ission:"), money_page_);
+    commission_ = new QDoubleSpinBox(money_page_);
+    commission_->setObjectName(QStringLiteral("season_commission"));
+    commission_->setRange(0, 99.9);
+    commission_->setDecimals(1);
+    commission_->setSingleStep(0.5);
+    commission_->setSuffix(QStringLiteral(" %"));
+    commission_->setKeyboardTracking(false); // the figures again on Enter, not on each key
+    commission_->setToolTip(QStringLiteral("What the exchange takes from winnings; the book "
+                                           "keeps it"));
+    commission_label->setBuddy(commission_);
+    connect(commission_, &QDoubleSpinBox::valueChanged, this, &SeasonWindow::set_commission);
+    book_row->addWidget(book_label_, 1);
+    book_row->addWidget(commission_label);
+    book_row->addWidget(commission_);
+    rows->addLayout(book_row);
+
+    money_table_ = make_money_table(money_page_);
+    rows->addWidget(money_table_, 3);
+    money_note_ = new QLabel(QString::fromLatin1(FEW_WINNERS_NOTE), money_page_);
+    money_note_->setWordWrap(true);
+    rows->addWidget(money_note_);
+    refused_ = new QListWidget(money_page_);
+    refused_->setObjectName(QStringLiteral("season_refused"));
+    rows->addWidget(refused_, 1);
+    return money_page_;
 }
 
 void SeasonWindow::build_menus() {
@@ -213,31 +313,21 @@ void SeasonWindow::read_again() {
         return;
     job_ = std::make_shared<Job>();
     job_->sources = SeasonSources{model_.get(), open_database_name(), folder_};
+    job_->book_folder = folder_;
     // The thread holds the job; the model it reads lives as long as the window, which
     // waits for the thread before it goes.
-    thread_ = QThread::create([job = job_] {
-        SeasonTally tally;
-        job->read = read_season_sources(
-            job->sources, tally,
-            [&job](int done, int total) {
-                job->total = total;
-                job->done = done;
-            },
-            &job->cancel);
-        job->figures = tally.figures();
-    });
-    connect(thread_, &QThread::finished, this, &SeasonWindow::reading_finished);
     progress_->setRange(0, 0); // busy until the first file is counted
     status_->setText(QStringLiteral("Reading..."));
+    work_->start([job = job_] { job->run(); });
     set_reading(true);
-    thread_->start();
-    poll_->start();
 }
 
 void SeasonWindow::poll_progress() {
     if (!job_)
         return;
     const int total = job_->total;
+    if (job_->reading_book)
+        status_->setText(QStringLiteral("Reading the book..."));
     if (total == 0)
         return;
     progress_->setRange(0, total);
@@ -254,22 +344,7 @@ void SeasonWindow::cancel_reading() {
     }
 }
 
-void SeasonWindow::stop_thread() {
-    if (!thread_)
-        return;
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-}
-
 void SeasonWindow::reading_finished() {
-    if (!thread_)
-        return;
-    thread_->wait();
-    thread_->deleteLater();
-    thread_ = nullptr;
-    poll_->stop();
 
     const SourcesRead& read = job_->read;
     figures_ = job_->figures;
@@ -304,9 +379,26 @@ void SeasonWindow::reading_finished() {
                  status;
     if (folder_.empty())
         status += QStringLiteral(" Choose a folder of saved evenings to see the whole season.");
+
+    book_contents_ = std::move(job_->contents);
+    money_ = std::move(job_->money);
+    book_folder_ = job_->book_folder;
+    money_figures_.reset();
+    if (money_)
+        money_figures_ = money_->figures({book_contents_->commission});
+    if (money_)
+        status += QStringLiteral(" In money with the book's prices and bets.");
+    else if (job_->book_error)
+        status += QStringLiteral(" The book could not be read (see Money).");
     status_->setText(status);
 
     show_figures(*figures_);
+    show_money();
+    if (job_->book_error)
+        show_book_state(QStringLiteral("The book of this folder could not be read: ") +
+                        to_qt(job_->book_error->message));
+    else if (!job_->book_found)
+        show_book_state(QString());
     show_skipped(skipped_files_);
     set_reading(false);
     emit figures_shown();
@@ -324,6 +416,7 @@ void SeasonWindow::set_reading(bool reading) {
     read_action_->setEnabled(!reading);
     folder_label_->setText(folder_.empty() ? QStringLiteral("(none chosen)") : path_to_qt(folder_));
     folder_label_->setToolTip(path_to_qt(folder_));
+    commission_->setEnabled(money_figures_.has_value() && !reading);
     if (reading)
         cancel_button_->setFocus();
 }
@@ -348,8 +441,11 @@ void SeasonWindow::choose_folder() {
 // --- Showing -----------------------------------------------------------------------------
 
 QChartView* SeasonWindow::chart() const {
-    const SeasonChartModule* module = season_chart_module();
-    return module ? module->chart_view(chart_) : nullptr;
+    return chart_view_of(chart_);
+}
+
+QChartView* SeasonWindow::bank_chart() const {
+    return chart_view_of(bank_chart_);
 }
 
 void SeasonWindow::show_figures(const SeasonFigures& figures) {
@@ -359,9 +455,72 @@ void SeasonWindow::show_figures(const SeasonFigures& figures) {
     for (int row = 0; row < summary_->rowCount(); ++row)
         height += summary_->rowHeight(row);
     summary_->setFixedHeight(height);
-    fill_figures(tables_, figures);
-    if (const SeasonChartModule* module = season_chart_module())
-        module->show(chart_, season_chart_data(figures));
+    fill_figures(tables_, figures, money_figures_ ? &*money_figures_ : nullptr);
+    show_season_chart(chart_, season_chart_data(figures));
+}
+
+void SeasonWindow::show_money() {
+    const bool money = money_figures_.has_value();
+    tabs_->setTabVisible(tabs_->indexOf(bank_chart_), money);
+    tabs_->setTabVisible(tabs_->indexOf(money_page_), money);
+    commission_->setEnabled(money && !reading());
+    money_table_->setVisible(money);
+    money_note_->setVisible(money);
+    refused_->clear();
+    refused_->setVisible(money && !money_->refused().empty());
+    if (!money)
+        return;
+    show_book_state(QStringLiteral("Prices and bets from the book %1, at level stakes of one "
+                                   "point.")
+                        .arg(path_to_qt(book_path(book_folder_))));
+    {
+        const QSignalBlocker quiet(commission_);
+        commission_->setValue(money_figures_->commission * 100);
+    }
+    fill_money(money_table_, *money_figures_);
+    for (const RefusedEntry& entry : money_->refused())
+        new QListWidgetItem(to_qt(refused_text(entry)), refused_);
+
+    LedgerFilter own;
+    own.origin = BetOrigin::Own;
+    const std::vector<BankLine> lines = {
+        {QStringLiteral("Suggested bets at SP"), money_figures_->suggested_bank_sp, BANK_SP_COLOUR},
+        {QStringLiteral("Suggested bets at the exchange's price"),
+         money_figures_->suggested_bank_exchange, BANK_EXCHANGE_COLOUR},
+        {QStringLiteral("Own bets"), ledger_bank(money_->ledger(), own), BANK_OWN_COLOUR},
+    };
+    show_bank_chart(bank_chart_, bank_chart_data(lines, QStringLiteral("The bank, race by race")));
+}
+
+// Why there is no money, or where it comes from; a book that failed shows its reason on
+// the Money tab, the only part of it shown.
+void SeasonWindow::show_book_state(const QString& state) {
+    book_label_->setText(state);
+    if (!money_figures_) {
+        const bool failed = !state.isEmpty();
+        tabs_->setTabVisible(tabs_->indexOf(money_page_), failed);
+        commission_->setEnabled(false);
+    }
+}
+
+void SeasonWindow::set_commission(double percent) {
+    if (!money_ || reading())
+        return;
+    const double fraction = percent / 100;
+    money_figures_ = money_->figures({fraction});
+    show_figures(*figures_);
+    show_money();
+    // The book keeps it for the next time, and for gallopex-cli.
+    const BookOpening opening = open_book(book_folder_, {BookAccess::ReadWrite, false});
+    std::optional<BookError> error = opening.error;
+    if (!error && opening.book->read_only())
+        error = book_messages::read_only(opening.book->path());
+    if (!error)
+        error = opening.book->set_commission(fraction);
+    if (error)
+        platform_.show_message(book_error_message(*error));
+    else
+        book_contents_->commission = fraction;
 }
 
 void SeasonWindow::show_skipped(const std::vector<SkippedFile>& skipped) {
@@ -372,7 +531,8 @@ void SeasonWindow::show_skipped(const std::vector<SkippedFile>& skipped) {
             skipped_);
         item->setToolTip(path_to_qt(file.path));
     }
-    tabs_->setTabText(2, QStringLiteral("S&kipped Files (%1)").arg(skipped.size()));
+    tabs_->setTabText(tabs_->indexOf(skipped_),
+                      QStringLiteral("S&kipped Files (%1)").arg(skipped.size()));
 }
 
 void SeasonWindow::showEvent(QShowEvent* event) {
@@ -385,7 +545,9 @@ void SeasonWindow::showEvent(QShowEvent* event) {
 }
 
 void SeasonWindow::closeEvent(QCloseEvent* event) {
-    stop_thread();
+    if (job_)
+        job_->cancel = true;
+    work_->wait();
     event->accept();
     emit closed();
 }
@@ -397,9 +559,9 @@ SeasonPrintContent SeasonWindow::print_content() const {
     content.read_from = read_from_;
     if (figures_) {
         content.figures = *figures_;
-        if (const SeasonChartModule* module = season_chart_module())
-            content.chart = page_image(module->picture(season_chart_data(*figures_, false),
-                                                       PRINTED_CHART, PRINTED_CHART_RATIO));
+        if (const ChartModule* module = chart_module())
+            content.chart = page_image(module->season_picture(season_chart_data(*figures_, false),
+                                                              PRINTED_CHART, PRINTED_CHART_RATIO));
     }
     for (const SkippedFile& file : skipped_files_)
         content.skipped.push_back(shown_path(file.path) + ": " + file.reason);
@@ -445,7 +607,8 @@ void SeasonWindow::save_csv() {
         choose_file_to_save("Save Season Tables as CSV", "CSV Spreadsheet (*.csv)|*.csv", ".csv");
     if (!path)
         return;
-    if (const std::optional<FileError> error = save_season_csv(*path, *figures_))
+    if (const std::optional<FileError> error =
+            save_season_csv(*path, *figures_, money_figures_ ? &*money_figures_ : nullptr))
         platform_.show_message(file_error_message(*error, WHILE_WRITING, *path));
 }
 

@@ -4,12 +4,20 @@
 // the summary, the tables and a chart of strike rate by rank with its intervals, lists the
 // files skipped, and prints the figures, saves them as PDF and saves the tables as CSV.
 //
+// When the folder holds the book, the figures are in money too: the money columns beside
+// the tables' rows, the money's own tables at the exchange's commission (the book's
+// setting, changed here), and the bank chart of the suggested bets and the user's own.
+//
 // Opened from the main window's Graph menu, it locks the main window as the graph does
 // (`window_level` 1, entry commands off) and gives it back as it was when it closes.
 #pragma once
 
+#include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
+#include "commands/book_reading.h"
+#include "commands/evenings_book.h"
 #include "commands/season_reading.h"
+#include "import/season_money.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "printing/season_printout.h"
@@ -22,22 +30,23 @@
 
 class QAction;
 class QChartView;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace gallopex::ui {
+
+class BackgroundWork;
 
 class SeasonWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The settings key of the folder read, remembered between runs.
-    static constexpr const char* FOLDER_SETTING = "season/folder";
+    static constexpr const char* FOLDER_SETTING = EVENINGS_FOLDER_SETTING;
 
     // `model` is copied: the figures are read from the database as it is now. The window
     // stays above `parent`, the main window.
@@ -54,12 +63,17 @@ public:
     void print();
     void save_pdf();
     void save_csv();
+    // The exchange's commission in percent: the money figures again, and the book keeps it.
+    void set_commission(double percent);
 
-    bool reading() const { return thread_ != nullptr; }
+    bool reading() const;
     const std::string& folder() const { return folder_; }
     // The figures shown, once a reading has finished.
     const std::optional<SeasonFigures>& figures() const { return figures_; }
     SeasonPrintContent print_content() const;
+    // The money, when the folder's book was read with the figures.
+    const std::optional<MoneyFigures>& money_figures() const { return money_figures_; }
+    const SeasonMoney* money() const { return money_.get(); }
 
     QTableWidget* tables() const { return tables_; }
     QTableWidget* summary() const { return summary_; }
@@ -69,6 +83,12 @@ public:
     QProgressBar* progress() const { return progress_; }
     QLabel* status() const { return status_; }
     QTabWidget* tabs() const { return tabs_; }
+    QWidget* money_page() const { return money_page_; }
+    QTableWidget* money_table() const { return money_table_; }
+    QDoubleSpinBox* commission() const { return commission_; }
+    QLabel* book_label() const { return book_label_; }
+    QListWidget* refused() const { return refused_; }
+    QChartView* bank_chart() const;
 
 signals:
     // A reading has finished (or was cancelled) and its figures are on screen.
@@ -85,13 +105,15 @@ private:
 
     void build_menus();
     QWidget* build_top(QWidget* parent);
+    QWidget* build_money_page(QWidget* parent);
     void set_reading(bool reading);
     void poll_progress();
     void reading_finished();
     void show_figures(const SeasonFigures& figures);
     void show_skipped(const std::vector<SkippedFile>& skipped);
-    // Waits for the reading thread after telling it to stop.
-    void stop_thread();
+    // The money's tables, its bank chart and the prices not used; hidden without a book.
+    void show_money();
+    void show_book_state(const QString& state);
     std::string open_database_name() const;
     std::optional<std::string> choose_file_to_save(const std::string& title,
                                                    const std::string& filter,
@@ -103,11 +125,15 @@ private:
     bool started_ = false;
 
     std::shared_ptr<Job> job_;
-    QThread* thread_ = nullptr;
-    QTimer* poll_ = nullptr;
+    BackgroundWork* work_ = nullptr;
     std::optional<SeasonFigures> figures_;
     std::vector<SkippedFile> skipped_files_;
     std::string read_from_;
+    // The book read with the figures: its contents outlive the money, which refers to them.
+    std::unique_ptr<BookContents> book_contents_;
+    std::unique_ptr<SeasonMoney> money_;
+    std::optional<MoneyFigures> money_figures_;
+    std::string book_folder_;
 
     QLabel* folder_label_ = nullptr;
     QPushButton* choose_button_ = nullptr;
@@ -118,9 +144,15 @@ private:
     QTableWidget* summary_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* tables_ = nullptr;
-    // The chart's view (made by the season chart module), or, without the module, a line
-    // saying so.
+    // The charts' views (made by the chart module), or, without the module, lines saying so.
     QWidget* chart_ = nullptr;
+    QWidget* money_page_ = nullptr;
+    QLabel* book_label_ = nullptr;
+    QDoubleSpinBox* commission_ = nullptr;
+    QTableWidget* money_table_ = nullptr;
+    QLabel* money_note_ = nullptr;
+    QListWidget* refused_ = nullptr;
+    QWidget* bank_chart_ = nullptr;
     QListWidget* skipped_ = nullptr;
     QAction* print_action_ = nullptr;
     QAction* pdf_action_ = nullptr;

@@ -13,8 +13,8 @@ namespace gallopex::ui {
 
 namespace {
 
-constexpr int WIDTH = 420;
-constexpr int HEIGHT = 262;
+constexpr int ABOUT_WIDTH = 420;
+constexpr int ABOUT_HEIGHT = 262;
 
 QLabel* picture_label(const char* name, QSize size, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -43,7 +43,7 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
 
     // The credit line, in three centred rows.
     const int text_left = 140;
-    const int text_width = WIDTH - text_left - 16;
+    const int text_width = ABOUT_WIDTH - text_left - 16;
     auto* credits = new QLabel(body);
     credits->setObjectName(QStringLiteral("credits"));
     credits->setTextFormat(Qt::RichText);
@@ -75,10 +75,10 @@ AboutWindow::AboutWindow(Platform& platform, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("Close"), body);
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);
-    close->setGeometry(WIDTH - 16 - 90, HEIGHT - 14 - 28, 90, 28);
+    close->setGeometry(ABOUT_WIDTH - 16 - 90, ABOUT_HEIGHT - 14 - 28, 90, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    body->setFixedSize(WIDTH, HEIGHT);
+    body->setFixedSize(ABOUT_WIDTH, ABOUT_HEIGHT);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

@@ -12,7 +12,7 @@ namespace gallopex::ui {
 
 namespace {
 
-constexpr int WIDTH = 500;
+constexpr int WELCOME_WIDTH = 500;
 constexpr int MARGIN = 10;  // between the window's edge and the panel
 constexpr int PADDING = 16; // inside the panel
 constexpr int LOGO_SIZE = 96;
@@ -66,7 +66,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     panel_colours.setColor(QPalette::WindowText, tip_text);
     panel->setPalette(panel_colours);
 
-    const int panel_width = WIDTH - 2 * MARGIN;
+    const int panel_width = WELCOME_WIDTH - 2 * MARGIN;
     const int text_width = panel_width - 2 * PADDING;
 
     auto* logo = new QLabel(panel);
@@ -110,7 +110,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     ok->setGeometry(MARGIN, ok_top, panel_width, 44);
     connect(ok, &ClickLabel::clicked, this, &QDialog::accept);
 
-    body->setFixedSize(WIDTH, ok_top + 44 + MARGIN);
+    body->setFixedSize(WELCOME_WIDTH, ok_top + 44 + MARGIN);
 }
 
 void WelcomeWindow::showEvent(QShowEvent* event) {

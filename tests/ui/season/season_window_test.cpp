@@ -202,7 +202,8 @@ void SeasonWindowTest::readsTheRememberedFolderInTheBackground() {
 
     QCOMPARE(season->skipped()->count(), 1);
     QCOMPARE(season->skipped()->item(0)->text(), QString("notes.gxd: not a Gallopex database"));
-    QCOMPARE(season->tabs()->tabText(2), QString("S&kipped Files (1)"));
+    QCOMPARE(season->tabs()->tabText(season->tabs()->indexOf(season->skipped())),
+             QString("S&kipped Files (1)"));
     QVERIFY(season->status()->text().startsWith(
         QString("Read 3 databases: 4 .gxd files in %1. 1 file skipped")
             .arg(QString::fromStdString(folder.dir.path()))));
