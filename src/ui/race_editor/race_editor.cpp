@@ -43,15 +43,15 @@ namespace gallopex::ui {
 namespace {
 
 // Layout of the client area below the menu bar, in pixels.
-constexpr int MARGIN = 10;
+constexpr int EDITOR_MARGIN = 10;
 constexpr int FRAMES_Y = 52;
 constexpr int FRAMES_HEIGHT = 172;
-constexpr QRect DETAILS_RECT(MARGIN, FRAMES_Y, 190, FRAMES_HEIGHT);
+constexpr QRect DETAILS_RECT(EDITOR_MARGIN, FRAMES_Y, 190, FRAMES_HEIGHT);
 constexpr QRect PLACES_RECT(208, FRAMES_Y, 241, FRAMES_HEIGHT);
 constexpr int RANKING_X = 457;
 constexpr int RANKING_ROW_HEIGHT = 14;
-constexpr int RANKING_WIDTH = RaceEditor::WIDTH - MARGIN - RANKING_X;
-constexpr int SCROLLER_WIDTH = 17;
+constexpr int RANKING_WIDTH = RaceEditor::WIDTH - EDITOR_MARGIN - RANKING_X;
+constexpr int EDITOR_SCROLLER_WIDTH = 17;
 constexpr int RUNNERS_HEADING_Y = 232;
 constexpr int BOXES_Y = 256;
 constexpr int BOX_GAP = 7;
@@ -182,7 +182,7 @@ void RaceEditor::prices_and_bets() {
 void RaceEditor::build_heading(QWidget* central) {
     // Arial 21.75 points; Liberation Sans has the same metrics.
     meetname_ = named(plain_label(QString(), central, sans_font(29, true)), "meetname");
-    meetname_->setGeometry(MARGIN + 2, 4, 440, 38);
+    meetname_->setGeometry(EDITOR_MARGIN + 2, 4, 440, 38);
     set_text_colour(meetname_, HEADING_GREEN);
 
     QFont hint_font = sans_font(11, false);
@@ -194,10 +194,10 @@ void RaceEditor::build_heading(QWidget* central) {
         hint->setObjectName(QStringLiteral("closehint%1").arg(i + 1));
         hint->setFont(hint_font);
         hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        hint->setGeometry(WIDTH - MARGIN - 160, 9 + 14 * i, 160, 14);
+        hint->setGeometry(WIDTH - EDITOR_MARGIN - 160, 9 + 14 * i, 160, 14);
         set_text_colour(hint, HINT_GREY);
     }
-    horizontal_rule(central, QRect(MARGIN, 43, WIDTH - 2 * MARGIN, 3));
+    horizontal_rule(central, QRect(EDITOR_MARGIN, 43, WIDTH - 2 * EDITOR_MARGIN, 3));
 }
 
 void RaceEditor::build_details(QWidget* central) {
@@ -289,7 +289,7 @@ void RaceEditor::build_ranking(QWidget* central) {
     const int inner = list->height() - 2;
     const int rows_top = 1 + (inner - RANKING_ROWS * RANKING_ROW_HEIGHT) / 2;
     const int entry_x = 30;
-    const int entry_width = RANKING_WIDTH - 2 - SCROLLER_WIDTH - entry_x;
+    const int entry_width = RANKING_WIDTH - 2 - EDITOR_SCROLLER_WIDTH - entry_x;
     for (int r = 1; r <= RANKING_ROWS; ++r) {
         const int y = rows_top + (r - 1) * RANKING_ROW_HEIGHT;
         auto* rank = new QLabel(list);
@@ -309,7 +309,8 @@ void RaceEditor::build_ranking(QWidget* central) {
 
     scroller1_ = new QScrollBar(Qt::Vertical, list);
     scroller1_->setObjectName(QStringLiteral("scroller1"));
-    scroller1_->setGeometry(RANKING_WIDTH - 1 - SCROLLER_WIDTH, 1, SCROLLER_WIDTH, inner);
+    scroller1_->setGeometry(RANKING_WIDTH - 1 - EDITOR_SCROLLER_WIDTH, 1, EDITOR_SCROLLER_WIDTH,
+                            inner);
     scroller1_->setRange(1, 1);
     scroller1_->setPageStep(1);
     scroller1_->setEnabled(false);
@@ -322,7 +323,7 @@ void RaceEditor::build_ranking(QWidget* central) {
 
 void RaceEditor::build_runners(QWidget* central) {
     QLabel* heading = plain_label(QStringLiteral("Runners"), central, sans_font(14, true));
-    heading->move(MARGIN + 2, RUNNERS_HEADING_Y);
+    heading->move(EDITOR_MARGIN + 2, RUNNERS_HEADING_Y);
     QFont hint_font = sans_font(11, false);
     hint_font.setItalic(true);
     QLabel* hint = plain_label(QStringLiteral("Double-Click any entry to add/edit a horse."),
