@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 # The program runs from a scratch folder of its own, with its options and its season
 # settings there.
-cp build/bin/gallopex build/bin/glpx.hlp "$folder"/
+cp build/bin/gallopex build/bin/glpx.hlp build/bin/libgallopex_*.so "$folder"/
 tools/make-season.sh "$season_folder" >/dev/null
 printf 'Remember: back the favourite at Ascot.\n' >"$season_folder/notes.gxd"
 printf '[season]\nfolder=%s\n' "$season_folder" >"$folder/season.ini"
