@@ -330,3 +330,5 @@ void HelpViewer::quit() {
 }
 
 } // namespace gallopex
+
+#include "moc_help_viewer.cpp"

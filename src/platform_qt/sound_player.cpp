@@ -30,3 +30,5 @@ void SoundPlayer::play(const QString& path) {
 }
 
 } // namespace gallopex
+
+#include "moc_sound_player.cpp"

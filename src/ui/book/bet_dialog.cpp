@@ -188,3 +188,5 @@ void BetDialog::accept() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_bet_dialog.cpp"

@@ -273,3 +273,5 @@ ExchangeWindow* open_exchange_window(const Model& model, Platform& platform, QWi
 }
 
 } // namespace gallopex::ui
+
+#include "moc_exchange_window.cpp"

@@ -553,3 +553,5 @@ void LedgerWindow::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_ledger_window.cpp"

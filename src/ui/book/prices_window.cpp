@@ -576,3 +576,5 @@ PricesWindow* open_prices_window(const Model& model, Platform& platform, int16_t
 }
 
 } // namespace gallopex::ui
+
+#include "moc_prices_window.cpp"

@@ -45,3 +45,5 @@ void BackgroundWork::end() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_background_work.cpp"

@@ -167,3 +167,5 @@ QWidget* frame_with_caption(QWidget& window, bool closable) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_caption_frame.cpp"

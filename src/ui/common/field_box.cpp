@@ -48,3 +48,5 @@ void FieldBox::focusOutEvent(QFocusEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_field_box.cpp"

@@ -145,3 +145,5 @@ FieldBox* WeightFields::first_box() const {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_weight_fields.cpp"

@@ -123,3 +123,5 @@ void GraphPanel::paintEvent(QPaintEvent*) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_graph_panel.cpp"

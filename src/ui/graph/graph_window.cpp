@@ -215,3 +215,5 @@ void GraphWindow::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_graph_window.cpp"

@@ -627,3 +627,5 @@ void ImportWindow::done(int result) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_import_window.cpp"

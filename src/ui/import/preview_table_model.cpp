@@ -93,3 +93,5 @@ bool PreviewSortModel::lessThan(const QModelIndex& left, const QModelIndex& righ
 }
 
 } // namespace gallopex::ui
+
+#include "moc_preview_table_model.cpp"

@@ -201,3 +201,5 @@ bool EntriesPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_entries_panel.cpp"

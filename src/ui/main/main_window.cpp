@@ -583,3 +583,5 @@ void MainWindow::exec_welcome_window() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_main_window.cpp"

@@ -84,3 +84,5 @@ void NameField::focusOutEvent(QFocusEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_name_field.cpp"

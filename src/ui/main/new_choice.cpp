@@ -63,3 +63,5 @@ bool NewChoice::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_new_choice.cpp"

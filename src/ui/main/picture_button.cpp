@@ -41,3 +41,5 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_picture_button.cpp"

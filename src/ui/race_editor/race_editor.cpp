@@ -735,3 +735,5 @@ bool RaceEditor::holds_unstored_changes() const {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_race_editor.cpp"

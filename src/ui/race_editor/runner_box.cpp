@@ -109,3 +109,5 @@ void RunnerBox::keyPressEvent(QKeyEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_runner_box.cpp"

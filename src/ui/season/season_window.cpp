@@ -613,3 +613,5 @@ void SeasonWindow::save_csv() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_season_window.cpp"

@@ -87,3 +87,5 @@ void AboutWindow::showEvent(QShowEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_about_window.cpp"

@@ -23,3 +23,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_click_label.cpp"

@@ -244,3 +244,5 @@ void OptionsWindow::save() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_options_window.cpp"

@@ -123,3 +123,5 @@ void WelcomeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_welcome_window.cpp"

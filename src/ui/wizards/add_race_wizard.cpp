@@ -144,3 +144,5 @@ void AddRaceWizard::finish() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_add_race_wizard.cpp"

@@ -309,3 +309,5 @@ void HorseWizard::finish() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_horse_wizard.cpp"

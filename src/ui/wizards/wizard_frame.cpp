@@ -215,3 +215,5 @@ void WizardFrame::showEvent(QShowEvent* event) {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_wizard_frame.cpp"
