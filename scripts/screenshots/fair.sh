@@ -42,18 +42,6 @@ tools/make-season.sh "$evenings" --first 2026-08-01 --evenings 120 >/dev/null
   >/dev/null
 "$cli" model "$evenings" --book "$evenings" >/dev/null
 
-keys() { # window, keys...
-  local window=$1
-  shift
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 150 "$@"
-  sleep 0.6
-}
-typed() { # text
-  xdotool type --delay 40 "$1"
-  sleep 0.3
-}
-
 # The first run writes the options; its welcome is closed at once.
 start
 window_or_fail '^Welcome to Gallopex$' >/dev/null
