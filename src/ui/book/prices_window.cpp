@@ -277,7 +277,7 @@ QLayout* PricesWindow::build_fair_settings() {
                           QStringLiteral("A runner is a value bet when its value at the price "
                                          "on offer is at least this; the book keeps it"));
     threshold_->setSingleStep(1);
-    kelly_ = spin_box("prices_kelly", 1, 100, 0, QStringLiteral(" %"),
+    kelly_ = spin_box("prices_kelly", 0.1, 100, 1, QStringLiteral(" %"),
                       QStringLiteral("The share of the full Kelly stake to bet: 25 % is a "
                                      "quarter Kelly; the book keeps it"));
     kelly_->setSingleStep(5);
