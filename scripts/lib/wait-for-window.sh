@@ -36,3 +36,19 @@ photograph() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
+
+# keys WINDOW KEYS...: activates WINDOW and presses the keys one after another, as a user
+# does, then gives the window time to answer.
+keys() {
+  local window=$1
+  shift
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --delay 150 "$@"
+  sleep 0.6
+}
+
+# typed TEXT: types TEXT where the keyboard is.
+typed() {
+  xdotool type --delay 40 "$1"
+  sleep 0.3
+}

@@ -36,6 +36,19 @@ inline constexpr int BOOK_VERSION = 2;
 // The commission the exchange takes from winnings unless the user sets another.
 inline constexpr double DEFAULT_COMMISSION = 0.05;
 
+// How the fair prices judge value and stake a bet, as the user sets them; the book keeps them
+// beside the commission.
+struct StakeSettings {
+    // A runner is value when its chance times the price on offer, less 1, is at least this.
+    double value_threshold = 0.10;
+    // The share of the full Kelly stake to bet: a quarter unless the user sets another.
+    double kelly_fraction = 0.25;
+    // The bank the stakes are shares of, in points.
+    double bank = 100;
+
+    bool operator==(const StakeSettings&) const = default;
+};
+
 // Why the book could not do what was asked, as the user is told it. Nothing was changed.
 struct BookError {
     std::string message;
@@ -159,6 +172,14 @@ public:
     std::optional<BookError> read_commission(double& commission);
     // From 0 up to (not including) 1.
     std::optional<BookError> set_commission(double commission);
+
+    // How value is judged and bets are staked: StakeSettings' defaults for what the user has
+    // not set. A setting the book holds that is no valid number keeps its default, and the
+    // error says so.
+    std::optional<BookError> read_stake_settings(StakeSettings& settings);
+    // All three in one write: a threshold from 0 up to 100 (10,000 %), a Kelly fraction
+    // above 0 up to 1, a bank above 0 up to a thousand million points.
+    std::optional<BookError> set_stake_settings(const StakeSettings& settings);
 
     // The chance model's fits: one of each model. Keeping a fit replaces the model's last,
     // with the races it stood on, in one transaction.

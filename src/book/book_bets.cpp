@@ -1,4 +1,4 @@
-// Bets, one at a time as the user records them, and the book's settings.
+// Bets, one at a time as the user records them.
 #include "book/book.h"
 
 #include "book/book_connection.h"
@@ -8,12 +8,6 @@
 namespace gallopex {
 
 namespace {
-
-constexpr const char* COMMISSION_SETTING = "commission";
-
-bool valid_commission(double commission) {
-    return std::isfinite(commission) && commission >= 0 && commission < 1;
-}
 
 std::optional<BookError> check_bet(const BetRecord& bet) {
     const SourceLine typed;
@@ -145,45 +139,6 @@ std::optional<BookError> Book::read_bets(std::vector<BetRecord>& bets) {
         }
     } catch (const SQLite::Exception& exception) {
         bets.clear();
-        return impl_->failure(exception);
-    }
-    return std::nullopt;
-}
-
-std::optional<BookError> Book::read_commission(double& commission) {
-    commission = DEFAULT_COMMISSION;
-    try {
-        SQLite::Statement setting(impl_->db, "SELECT value FROM settings WHERE name = ?");
-        setting.bind(1, COMMISSION_SETTING);
-        if (!setting.executeStep())
-            return std::nullopt;
-        const SQLite::Column value = setting.getColumn(0);
-        if ((value.isInteger() || value.isFloat()) && valid_commission(value.getDouble())) {
-            commission = value.getDouble();
-            return std::nullopt;
-        }
-        return BookError{"The book \"" + impl_->path + "\" keeps a commission of \"" +
-                         value.getString() +
-                         "\", which is none: " + "Gallopex takes 5 % until you set another."};
-    } catch (const SQLite::Exception& exception) {
-        return impl_->failure(exception);
-    }
-}
-
-std::optional<BookError> Book::set_commission(double commission) {
-    if (auto refused = impl_->refuse_writing())
-        return refused;
-    if (!valid_commission(commission))
-        return BookError{"A commission must be from 0 up to 100 %: nothing was changed."};
-    try {
-        SQLite::Transaction transaction(impl_->db, SQLite::TransactionBehavior::IMMEDIATE);
-        SQLite::Statement setting(impl_->db,
-                                  "INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)");
-        setting.bind(1, COMMISSION_SETTING);
-        setting.bind(2, commission);
-        setting.exec();
-        transaction.commit();
-    } catch (const SQLite::Exception& exception) {
         return impl_->failure(exception);
     }
     return std::nullopt;

@@ -55,4 +55,7 @@ private:
 // A key the book can keep: every part given and a horse number of a race card.
 bool complete_key(const RunnerKey& key);
 
+// An exchange's commission as a fraction: from 0 up to (not including) 1.
+bool valid_commission(double commission);
+
 } // namespace gallopex

@@ -1,6 +1,7 @@
 // gallopex-cli sheet DB [--book BOOK] -o FILE.pdf: the evening sheet of a database as a PDF
 // file, as the program prints it: its races in running order with their runners in rank
-// order, the book's forecast prices and the suggested bets.
+// order, the book's forecast prices and the suggested bets, and the runners that are value
+// at their forecast price by the book's kept fit.
 #include "book_arguments.h"
 #include "cli_common.h"
 #include "commands.h"
@@ -27,6 +28,7 @@ ExitStatus run_sheet(const CommandLine& line) {
 
     // The book first: one that cannot be read stops the command before anything is written.
     BookContents contents;
+    FairPriceSetup fair;
     std::unique_ptr<Book> book;
     if (line.is_set("book")) {
         OpenedBook opened = open_book_option(line, false);
@@ -38,13 +40,17 @@ ExitStatus run_sheet(const CommandLine& line) {
     if (loaded.status != ExitStatus::Done)
         return loaded.status;
     if (book) {
-        if (const std::optional<BookError> error =
-                read_races_contents(*book, race_keys(*loaded.model), contents)) {
+        std::optional<BookError> error =
+            read_races_contents(*book, race_keys(*loaded.model), contents);
+        if (!error)
+            error = read_fair_price_setup(*book, fair);
+        if (error) {
             print_book_error(*error);
             return ExitStatus::FileError;
         }
     }
-    const EveningSheet sheet = evening_sheet(*loaded.model, book ? &contents.index : nullptr);
+    const EveningSheet sheet =
+        evening_sheet(*loaded.model, book ? &contents.index : nullptr, book ? &fair : nullptr);
 
     // A pipe or a device under the name would take the file's bytes, or hang.
     if (special_file_error(output)) {
@@ -74,11 +80,14 @@ Command sheet_command() {
             "age,\nweight, position in the betting, rating (\"no form\" for a runner without "
             "one) and\nforecast price, the suggested bet in words, and a mark where the "
             "forecast favourite\nis not rated. With --book the forecast prices are the card's, "
-            "kept in the book.",
+            "kept in the book,\nand a runner is marked V where it is value at its forecast "
+            "price by the model\nthe book keeps (gallopex-cli model) and the book's value "
+            "threshold.",
         .arguments = "DB",
         .arguments_help = "The database file (.gxd).",
         .options = {{{"o", "output"}, "The PDF file to write.", "FILE"},
-                    book_option("The forecast prices from this book.")},
+                    book_option("The forecast prices, the model's fit and the value threshold "
+                                "from this book.")},
         .statuses = {ExitStatus::Done, ExitStatus::NotRecognised, ExitStatus::FileError,
                      ExitStatus::Usage},
         .run = run_sheet,

@@ -11,14 +11,14 @@
 
 namespace gallopex {
 
-// Named apart from the other commands, which are compiled with this file in one unit.
-namespace sheet_content {
-
 std::string horse_words(const Position& race, int16_t horse) {
     const std::string& name = race.runners[horse].name;
     const bool named = !name.empty() && name != "<No Name>";
     return named ? name + " (" + std::to_string(horse) + ")" : "horse " + std::to_string(horse);
 }
+
+// Named apart from the other commands, which are compiled with this file in one unit.
+namespace sheet_content {
 
 // The book's forecast prices of the race's runners whose names fit: texts and odds.
 struct Forecasts {
@@ -73,7 +73,39 @@ std::string unrated_favourite(const Position& race, const std::vector<int16_t>& 
     return "The joint forecast favourites " + names + " are not rated.";
 }
 
-SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book) {
+// The rated runners that are value at their forecast price; none without a model.
+std::vector<FairRunner> value_runners(const Model& model, int16_t position, const BookIndex* book,
+                                      const FairPriceSetup* fair) {
+    if (!fair || !fair->model.beta)
+        return {};
+    std::array<RunnerBook, MAX_RUNNERS + 1> kept{};
+    if (book) {
+        std::vector<RefusedEntry> refused;
+        kept = runner_book(model, position, *book, refused);
+    }
+    const std::vector<FairPriceEntry> entries =
+        fair_price_entries(model, position, kept, OfferedPrice::Forecast);
+    return race_fair_prices(*fair->model.beta, entries, value_rule(fair->stakes));
+}
+
+std::vector<SheetKeyLine> sheet_key(const FairPriceSetup* fair) {
+    std::vector<SheetKeyLine> key{{UNRATED_FAVOURITE_MARK,
+                                   "The race's forecast favourite is not rated: the line under "
+                                   "the race names it."}};
+    if (fair) {
+        std::string words = "Value at the forecast price: the model's chance of the runner "
+                            "times its forecast price, less 1, is " +
+                            share_text(fair->stakes.value_threshold) + " or more. " +
+                            fair->model.note;
+        if (!fair->model.beta)
+            words += " No runner is marked.";
+        key.push_back({VALUE_MARK, words});
+    }
+    return key;
+}
+
+SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book,
+                     const FairPriceSetup* fair) {
     const Position& race = model.list[position];
     SheetRace sheet;
     const std::optional<Date> date = meeting_date(model, position);
@@ -88,6 +120,7 @@ SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book
         if (race.runners[h].weight > 0 || race.runners[h].rating != 0)
             entered.push_back(h);
     const Forecasts forecasts = forecasts_of(model, position, book);
+    const std::vector<FairRunner> fair_runners = value_runners(model, position, book, fair);
     const PredictionList ranking = ranking_of(model, position);
     // The ranked first, in rank order; then the unrated, by number.
     std::vector<std::pair<int, int16_t>> order;
@@ -109,6 +142,8 @@ SheetRace sheet_race(const Model& model, int16_t position, const BookIndex* book
         row.betting = runner.betting_pos > 0 ? std::to_string(runner.betting_pos) : "";
         row.rating = runner.rating != 0 ? std::to_string(runner.rating) : "no form";
         row.forecast = forecasts.text[h];
+        const FairRunner* fair_runner_h = fair_runner(fair_runners, h);
+        row.value = fair_runner_h && fair_runner_h->value_bet;
         sheet.runners.push_back(std::move(row));
     }
     sheet.suggested_bet = suggested_bet_words(race, ranking);
@@ -123,14 +158,14 @@ std::string suggested_bet_words(const Position& race, const PredictionList& rank
         return "none: no runner is rated.";
     const SuggestedBet bet = suggested_bet(ranking);
     if (bet.kind == BetKind::FourPoint)
-        return "4 points win on " + sheet_content::horse_words(race, bet.first) + ".";
+        return "4 points win on " + horse_words(race, bet.first) + ".";
     if (bet.second == 0)
-        return "2 points win on " + sheet_content::horse_words(race, bet.first) + ".";
-    return "2 points win on each of " + sheet_content::horse_words(race, bet.first) + " and " +
-           sheet_content::horse_words(race, bet.second) + ".";
+        return "2 points win on " + horse_words(race, bet.first) + ".";
+    return "2 points win on each of " + horse_words(race, bet.first) + " and " +
+           horse_words(race, bet.second) + ".";
 }
 
-EveningSheet evening_sheet(const Model& model, const BookIndex* book) {
+EveningSheet evening_sheet(const Model& model, const BookIndex* book, const FairPriceSetup* fair) {
     std::vector<std::pair<RaceTime, int16_t>> races;
     for (int16_t p = 1; p <= MAX_ENTRIES; ++p)
         if (model.list[p].entry.kind == EntryKind::Race)
@@ -139,7 +174,8 @@ EveningSheet evening_sheet(const Model& model, const BookIndex* book) {
                      [](const auto& a, const auto& b) { return runs_before(a.first, b.first); });
     EveningSheet sheet;
     for (const auto& [when, position] : races)
-        sheet.races.push_back(sheet_content::sheet_race(model, position, book));
+        sheet.races.push_back(sheet_content::sheet_race(model, position, book, fair));
+    sheet.key = sheet_content::sheet_key(fair);
     return sheet;
 }
 

@@ -1,6 +1,7 @@
 #include "import/import_preview.h"
 
 #include "analysis/places.h"
+#include "analysis/race_fair_prices.h"
 #include "analysis/rating.h"
 #include "import/import_text.h"
 #include "model/entry_checks.h"
@@ -77,6 +78,31 @@ const char* outcome_text(RowOutcome outcome) {
     return "";
 }
 
+// The fair price cell of each row of the plan, by the rows of each race that come in rated.
+std::vector<PreviewCell> fair_price_cells(const CardPlan& plan, double beta) {
+    std::vector<PreviewCell> cells(plan.rows.size());
+    for (const CardMeeting& meeting : plan.meetings) {
+        for (const CardRace& race : meeting.races) {
+            std::vector<FairPriceEntry> entries;
+            for (const std::size_t row : race.rows) {
+                const CardRow& card_row = plan.rows[row];
+                if (card_row.outcome == RowOutcome::Imported)
+                    entries.push_back({card_row.runner.horseno, card_row.runner.rating});
+            }
+            const std::vector<FairRunner> fair = race_fair_prices(beta, entries);
+            for (const std::size_t row : race.rows) {
+                const CardRow& card_row = plan.rows[row];
+                const FairRunner* runner = card_row.outcome == RowOutcome::Imported
+                                               ? fair_runner(fair, card_row.runner.horseno)
+                                               : nullptr;
+                if (runner && runner->fair_price)
+                    cells[row] = {fair_price_text(*runner), *runner->fair_price};
+            }
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 std::string weight_shown(const Settings& settings, double pounds) {
@@ -93,12 +119,22 @@ std::string weight_shown(const Settings& settings, double pounds) {
     return texts.kilograms + "kg";
 }
 
-ImportPreview card_preview(const CardPlan& plan, const Settings& settings) {
+ImportPreview card_preview(const CardPlan& plan, const Settings& settings,
+                           std::optional<double> beta) {
     ImportPreview preview;
     preview.headings = {"Line", "Meeting", "Date",    "Time",   "No.",   "Horse",  "Form",
                         "Age",  "Weight",  "Betting", "Rating", "Place", "Problem"};
     preview.problem_column = 12;
-    for (const CardRow& row : plan.rows) {
+    // The fair prices follow the ratings.
+    constexpr std::size_t FAIR_PRICE_COLUMN = 11;
+    std::vector<PreviewCell> fair_prices;
+    if (beta) {
+        fair_prices = fair_price_cells(plan, *beta);
+        preview.headings.insert(preview.headings.begin() + FAIR_PRICE_COLUMN, "Fair price");
+        ++preview.problem_column;
+    }
+    for (std::size_t r = 0; r < plan.rows.size(); ++r) {
+        const CardRow& row = plan.rows[r];
         PreviewRow shown;
         shown.outcome = row.outcome;
         const Runner& runner = row.runner;
@@ -123,6 +159,8 @@ ImportPreview card_preview(const CardPlan& plan, const Settings& settings) {
         // The weight sorts by pounds, whatever the units show.
         if (in)
             shown.cells[8].number = runner.weight;
+        if (beta)
+            shown.cells.insert(shown.cells.begin() + FAIR_PRICE_COLUMN, fair_prices[r]);
         preview.rows.push_back(std::move(shown));
     }
     preview.problems = plan.problems;

@@ -39,8 +39,11 @@ struct ImportPreview {
 };
 
 // A card: line, meeting, date, time, horse number, name, form as it will be stored, age,
-// weight in the user's units, betting position, rating, place, problem.
-ImportPreview card_preview(const CardPlan& plan, const Settings& settings);
+// weight in the user's units, betting position, rating, place, problem. Given the beta of
+// the chance model's kept fit, the fair price of each rated runner ("3.50 (5/2)") follows
+// its rating, its race's rated runners sharing the chances.
+ImportPreview card_preview(const CardPlan& plan, const Settings& settings,
+                           std::optional<double> beta = std::nullopt);
 
 // Results: line, meeting, date, time, horse number, the runner's name (or the sheet's, for
 // a row that matched no runner), place, problem.

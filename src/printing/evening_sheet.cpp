@@ -38,6 +38,8 @@ constexpr std::array<Column, 9> COLUMNS = {{
 }};
 // The room the horse's name has before the form.
 constexpr double NAME_ROOM = COLUMNS[3].at - COLUMNS[2].at - 0.01;
+// The value mark, just after the forecast price.
+constexpr double VALUE_MARK_AT = 0.978;
 
 std::array<std::string, 9> cells_of(const SheetRunner& runner) {
     return {runner.rank > 0 ? std::to_string(runner.rank) : std::string("-"),
@@ -51,7 +53,7 @@ std::array<std::string, 9> cells_of(const SheetRunner& runner) {
             runner.forecast.empty() ? std::string("-") : runner.forecast};
 }
 
-void print_cells(PageOutput& page, const std::array<std::string, 9>& cells) {
+void print_cells(PageOutput& page, const std::array<std::string, 9>& cells, bool value = false) {
     const double width = page.printable_width();
     for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
         std::string text = cells[c];
@@ -60,6 +62,12 @@ void print_cells(PageOutput& page, const std::array<std::string, 9>& cells) {
         const double x = COLUMNS[c].at * width;
         page.set_x(COLUMNS[c].right ? x - page.text_width(text) : x);
         page.print(text, false);
+    }
+    if (value) {
+        page.set_bold(true);
+        page.set_x(VALUE_MARK_AT * width);
+        page.print(VALUE_MARK, false);
+        page.set_bold(false);
     }
     page.end_line();
 }
@@ -86,12 +94,13 @@ void print_race_heading(PageOutput& page, const SheetRace& race, bool continued)
     print_headings(page);
 }
 
-// A line of words after a bold label, wrapped under itself.
+// A line of words after a bold label, wrapped under itself; the words start `indent` from
+// the left at the least, so that the words of labels of different widths line up.
 void print_labelled(PageOutput& page, const std::string& label, const std::string& text,
-                    bool bold_text) {
+                    bool bold_text, double indent = 0) {
     page.set_font_size(TABLE_POINTS);
     page.set_bold(true);
-    const double text_x = LEFT + page.text_width(label + " ");
+    const double text_x = LEFT + std::max(indent, page.text_width(label + " "));
     page.set_bold(bold_text);
     const std::vector<std::string> lines =
         wrapped(page, text, page.printable_width() - 100 - text_x);
@@ -109,6 +118,22 @@ void print_labelled(PageOutput& page, const std::string& label, const std::strin
     page.set_bold(false);
 }
 
+// Each mark of the sheet with what it means.
+void print_key(PageOutput& page, const std::vector<SheetKeyLine>& key) {
+    if (key.empty())
+        return;
+    page.set_font_size(TABLE_POINTS);
+    page.set_bold(true);
+    page.set_x(LEFT);
+    page.print("Key", true);
+    double indent = 0;
+    for (const SheetKeyLine& line : key)
+        indent = std::max(indent, page.text_width(line.mark + "   "));
+    for (const SheetKeyLine& line : key)
+        print_labelled(page, line.mark, line.words, false, indent);
+    page.end_line();
+}
+
 void print_race(PageOutput& page, const SheetRace& race) {
     // The heading, its columns and three runners stay together.
     const double rows = static_cast<double>(std::min<std::size_t>(race.runners.size(), 3));
@@ -116,7 +141,7 @@ void print_race(PageOutput& page, const SheetRace& race) {
     print_race_heading(page, race, false);
     for (const SheetRunner& runner : race.runners) {
         keep_room(page, LINE_ROOM, [&] { print_race_heading(page, race, true); });
-        print_cells(page, cells_of(runner));
+        print_cells(page, cells_of(runner), runner.value);
     }
     if (race.runners.empty()) {
         page.set_x(LEFT);
@@ -137,6 +162,7 @@ void print_evening_sheet_page(PageOutput& page, const EveningSheet& sheet) {
     page.set_bold(false);
     print_centred(page, "Evening Sheet");
     print_section_break(page);
+    sheet_layout::print_key(page, sheet.key);
 
     std::string date;
     for (const SheetRace& race : sheet.races) {

@@ -2,8 +2,9 @@
 // meetings, to take to the races or the betting shop. Each race under its meeting, time and
 // details, its runners in rank order (the unrated after them) with name, form, age, weight,
 // position in the betting, rating ("no form" for a runner without one, never 0) and
-// forecast price; then the suggested bet in words with the horses' names, and a warning
-// when the forecast favourite is not rated.
+// forecast price, runners that are value at their forecast price marked; then the
+// suggested bet in words with the horses' names, and a warning when the forecast favourite
+// is not rated. The key under the title says what the marks mean.
 #pragma once
 
 #include "platform/page_output.h"
@@ -24,6 +25,7 @@ struct SheetRunner {
     std::string betting;  // the position in the betting: "1", or ""
     std::string rating;   // "262", or "no form"
     std::string forecast; // the card's forecast price as given: "11/4", or ""
+    bool value = false;   // value at the forecast price, by the chance model
 };
 
 struct SheetRace {
@@ -37,12 +39,21 @@ struct SheetRace {
     std::string warning;
 };
 
+// A line of the sheet's key: a mark and what it means.
+struct SheetKeyLine {
+    std::string mark;
+    std::string words;
+};
+
 struct EveningSheet {
     std::vector<SheetRace> races; // in running order
+    std::vector<SheetKeyLine> key;
 };
 
 // The mark before a race whose forecast favourite is not rated.
 inline constexpr const char* UNRATED_FAVOURITE_MARK = "!";
+// The mark after the forecast price of a runner that is value at it.
+inline constexpr const char* VALUE_MARK = "V";
 
 // Draws every page and ends the document. Printer failures escape as PrinterError.
 void print_evening_sheet_page(PageOutput& page, const EveningSheet& sheet);

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -234,6 +235,73 @@ TEST(Book, KeepsBetsAndTheCommission) {
     EXPECT_EQ(bets.size(), 1u);
 }
 
+TEST(Book, KeepsTheValueThresholdKellyFractionAndBank) {
+    TempDir folder;
+    StakeSettings settings{0.5, 0.5, 0.5};
+    {
+        const BookOpening opening = open_book(folder.path());
+        Book& book = *opening.book;
+        // Nothing set: the defaults, 10 %, a quarter and 100 points.
+        ASSERT_FALSE(book.read_stake_settings(settings));
+        EXPECT_EQ(settings, (StakeSettings{0.10, 0.25, 100}));
+        ASSERT_FALSE(book.set_stake_settings({0.125, 0.5, 250}));
+        // The commission beside them is its own.
+        ASSERT_FALSE(book.set_commission(0.02));
+    }
+    const BookOpening opening = open_book(folder.path());
+    Book& book = *opening.book;
+    ASSERT_FALSE(book.read_stake_settings(settings));
+    EXPECT_EQ(settings, (StakeSettings{0.125, 0.5, 250}));
+    double commission = 0;
+    ASSERT_FALSE(book.read_commission(commission));
+    EXPECT_EQ(commission, 0.02);
+
+    // Out of range: refused whole, and nothing changes.
+    struct Refused {
+        StakeSettings settings;
+        const char* message;
+    };
+    const double nan = std::nan("");
+    const Refused refused[] = {
+        {{-0.01, 0.25, 100},
+         "A value threshold must be from 0 up to 10,000 %: nothing was changed."},
+        {{nan, 0.25, 100}, "A value threshold must be from 0 up to 10,000 %: nothing was changed."},
+        {{0.1, 0, 100},
+         "A Kelly fraction must be above 0 and at most 1 (the full stake): nothing was changed."},
+        {{0.1, 1.01, 100},
+         "A Kelly fraction must be above 0 and at most 1 (the full stake): nothing was changed."},
+        {{0.1, 0.25, 0},
+         "A bank must be above 0 and at most 1,000,000,000 points: nothing was changed."},
+        {{0.1, 0.25, 2e9},
+         "A bank must be above 0 and at most 1,000,000,000 points: nothing was changed."},
+    };
+    for (const Refused& r : refused) {
+        const std::optional<BookError> error = book.set_stake_settings(r.settings);
+        ASSERT_TRUE(error) << r.message;
+        EXPECT_EQ(error->message, r.message);
+    }
+    ASSERT_FALSE(book.read_stake_settings(settings));
+    EXPECT_EQ(settings, (StakeSettings{0.125, 0.5, 250}));
+    // The edges are taken: no threshold at all, the full Kelly stake.
+    ASSERT_FALSE(book.set_stake_settings({0, 1, 1e9}));
+}
+
+TEST(Book, AStakeSettingThatIsNoNumberKeepsItsDefaultAndSaysSo) {
+    TempDir folder;
+    const std::string path = folder / "gallopex-book.sqlite";
+    open_book(folder.path());
+    sqlite_exec(path, "INSERT INTO settings VALUES ('kelly_fraction', 'lots');"
+                      "INSERT INTO settings VALUES ('bank', 500);");
+    const BookOpening opening = open_book(folder.path(), {BookAccess::ReadOnly});
+    StakeSettings settings;
+    const std::optional<BookError> error = opening.book->read_stake_settings(settings);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "The book \"" + path +
+                                  "\" keeps a Kelly fraction of \"lots\", which is none: "
+                                  "Gallopex takes a quarter until you set another.");
+    EXPECT_EQ(settings, (StakeSettings{0.10, 0.25, 500}));
+}
+
 TEST(Book, OfANewerVersionIsRefusedAndLeftAsItIs) {
     TempDir folder;
     const std::string path = folder / "gallopex-book.sqlite";
@@ -348,6 +416,7 @@ TEST(Book, DamagedInsideIsReportedAndNeverWrittenTo) {
     BetRecord bet = sample_bet("18:00", 1, BetTerms{}, BetOrigin::Own);
     EXPECT_EQ(book.add_bet(bet), read);
     EXPECT_EQ(book.set_commission(0.02), read);
+    EXPECT_EQ(book.set_stake_settings({}), read);
     opening.book.reset();
     EXPECT_EQ(first_difference(bytes, read_bytes(path)), "equal");
     EXPECT_EQ(folder.listing(), "gallopex-book.sqlite\n");
@@ -422,6 +491,7 @@ TEST(Book, OpenedReadOnlyReadsAndWritesNothing) {
                   .error->message,
               message);
     EXPECT_EQ(book.set_commission(0.02)->message, message);
+    EXPECT_EQ(book.set_stake_settings({})->message, message);
     BetRecord bet = sample_bet("16:10", 1, BetTerms{}, BetOrigin::Own);
     EXPECT_EQ(book.add_bet(bet)->message, message);
     EXPECT_EQ(first_difference(before, read_bytes(path)), "equal");

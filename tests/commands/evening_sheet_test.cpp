@@ -145,6 +145,102 @@ TEST(EveningSheet, WithoutForecastPricesTheFavouriteIsFirstInTheBetting) {
     EXPECT_EQ(race_at(evening_sheet(*model), "Kempton", "5:10").warning, "");
 }
 
+// The 4:10 at beta = 1: Desert Orchid (300), Red Rum (180) and Arkle (150) weigh 1,
+// exp(-1.2) = 0.3011942 and exp(-1.5) = 0.2231302 of the top one's, so their chances are
+// 0.6560290, 0.1975929 and 0.1463781. At their forecasts: Desert Orchid's 6/4 (2.5) is worth
+// +64.0 %, Red Rum's 4/1 (5.0) -1.2 %, Arkle's 7/1 (8.0) +17.1 %.
+FairPriceSetup fitted_at_one(double threshold) {
+    FairPriceSetup fair;
+    fair.model.beta = 1;
+    fair.model.note = "Fair prices from the ratings fitted on 60 races on 2026-12-17 (beta 1.000).";
+    fair.stakes.value_threshold = threshold;
+    return fair;
+}
+
+BookIndex four_ten_forecasts() {
+    BookIndex book;
+    const RaceKey four_ten{"kempton", "2026-12-16", "16:10"};
+    book.add_price(four_ten, 1, PriceKind::Forecast, 2.5, "Desert Orchid", "6/4", "card.csv", 2);
+    book.add_price(four_ten, 2, PriceKind::Forecast, 5.0, "Red Rum", "4/1", "card.csv", 3);
+    book.add_price(four_ten, 3, PriceKind::Forecast, 8.0, "Arkle", "7/1", "card.csv", 4);
+    return book;
+}
+
+std::vector<bool> value_marks(const SheetRace& race) {
+    std::vector<bool> marks;
+    for (const SheetRunner& runner : race.runners)
+        marks.push_back(runner.value);
+    return marks;
+}
+
+TEST(EveningSheet, ValueRunnersAtTheirForecastPriceMarked) {
+    const auto model = two_meetings();
+    const BookIndex book = four_ten_forecasts();
+    FairPriceSetup fair = fitted_at_one(0.10);
+    EveningSheet sheet = evening_sheet(*model, &book, &fair);
+    EXPECT_EQ(value_marks(race_at(sheet, "Kempton", "4:10")),
+              (std::vector<bool>{true, false, true}));
+    // Races without forecast prices have nothing to be value at.
+    EXPECT_EQ(value_marks(race_at(sheet, "Kempton", "4:40")),
+              (std::vector<bool>{false, false, false}));
+    ASSERT_EQ(sheet.key.size(), 2u);
+    EXPECT_EQ(sheet.key[0].mark, "!");
+    EXPECT_EQ(sheet.key[1].mark, "V");
+    EXPECT_EQ(sheet.key[1].words,
+              "Value at the forecast price: the model's chance of the runner times its forecast "
+              "price, less 1, is 10 % or more. Fair prices from the ratings fitted on 60 races on "
+              "2026-12-17 (beta 1.000).");
+
+    // At 20 % Arkle's 17.1 % is not enough.
+    fair = fitted_at_one(0.20);
+    sheet = evening_sheet(*model, &book, &fair);
+    EXPECT_EQ(value_marks(race_at(sheet, "Kempton", "4:10")),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_NE(sheet.key[1].words.find("is 20 % or more."), std::string::npos);
+    // Printed, the mark follows the forecast price.
+    RecordingPageOutput page;
+    print_evening_sheet_page(page, sheet);
+    const std::vector<std::string> script = page_script(page);
+    const auto printed = [&](const std::string& line) {
+        return std::find(script.begin(), script.end(), line) != script.end();
+    };
+    EXPECT_TRUE(printed("11Desert Orchid9st 4lb3006/4V"));
+    EXPECT_TRUE(printed("22Red Rum9st 4lb1804/1"));
+    EXPECT_TRUE(printed("33Arkle9st 4lb1507/1"));
+
+    // Desert Orchid a non-runner: Red Rum and Arkle share the race, 0.5744425 and
+    // 0.4255575, and both are value at 4/1 and 7/1.
+    BookIndex without = four_ten_forecasts();
+    without.add(OutcomeRecord{{{"kempton", "2026-12-16", "16:10"}, 1},
+                              "Kempton",
+                              "Desert Orchid",
+                              OutcomeCode::NonRunner,
+                              {}});
+    fair = fitted_at_one(0.10);
+    EXPECT_EQ(value_marks(race_at(evening_sheet(*model, &without, &fair), "Kempton", "4:10")),
+              (std::vector<bool>{false, true, true}));
+}
+
+TEST(EveningSheet, WithoutAFitNoRunnerIsMarkedAndTheKeySaysWhy) {
+    const auto model = two_meetings();
+    const BookIndex book = four_ten_forecasts();
+    FairPriceSetup unfitted;
+    unfitted.model.note = "No model fitted yet: fit one with Chances... in the season figures, or "
+                          "with gallopex-cli model.";
+    const EveningSheet sheet = evening_sheet(*model, &book, &unfitted);
+    for (const SheetRace& race : sheet.races)
+        for (const SheetRunner& runner : race.runners)
+            EXPECT_FALSE(runner.value) << race.time << " " << runner.name;
+    ASSERT_EQ(sheet.key.size(), 2u);
+    EXPECT_NE(sheet.key[1].words.find("No model fitted yet: fit one with Chances... in the season "
+                                      "figures, or with gallopex-cli model. No runner is marked."),
+              std::string::npos);
+    // Without the book's setup at all, only the unrated favourite's mark is in the key.
+    const EveningSheet plain = evening_sheet(*model, &book);
+    ASSERT_EQ(plain.key.size(), 1u);
+    EXPECT_EQ(plain.key[0].mark, "!");
+}
+
 TEST(EveningSheetPage, EveryRaceWithItsRunnersBetAndMark) {
     auto model = two_meetings();
     model->list[4].runners[4].betting_pos = 1;
@@ -168,6 +264,10 @@ TEST(EveningSheetPage, EveryRaceWithItsRunnersBetAndMark) {
     EXPECT_LT(at("-4See More Business9st 4lb1no form-"), script.size());
     EXPECT_LT(at("!The forecast favourite, See More Business (4), is not rated."), script.size());
     EXPECT_EQ(script.back(), "<end>");
+    // The key under the title.
+    EXPECT_LT(at("Key"), at("16 Dec, 2026"));
+    EXPECT_LT(at("!The race's forecast favourite is not rated: the line under the race names it."),
+              at("16 Dec, 2026"));
     // No rating prints as 0.
     for (const std::string& line : script)
         EXPECT_EQ(line.find("See More Business9st 4lb10"), std::string::npos) << line;

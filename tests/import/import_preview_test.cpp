@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace gallopex;
@@ -41,6 +42,47 @@ TEST(ImportPreview, ShowsEveryRowWithWhatBecomesOfIt) {
     EXPECT_TRUE(preview.can_import);
     // Numbers sort as numbers; the weight by its pounds.
     EXPECT_EQ(preview.rows[0].cells[8].number, 130);
+}
+
+TEST(ImportPreview, TheFairPriceFollowsTheRatingWhenAModelIsFitted) {
+    CardPlan plan = plan_of("Meeting,Time,No,Horse,Form,Age,Weight,Odds\n"
+                            "Ascot,2.30,1,Desert Orchid,3F1,5,9-4,5/2\n"
+                            "Ascot,2.30,2,Red Rum,,10,10-0,evs\n"
+                            "Ascot,2.30,3,Arkle,24,1,9-0,4\n"
+                            "Ascot,2.30,4,Mill House,121,6,9-2,3\n"
+                            "Ascot,2.30,5,Best Mate,4,7,9-0,8\n"
+                            "Ascot,3.00,1,Denman,11,6,10-0,2\n"
+                            "Ascot,3.00,2,Kauto Star,,6,10-0,5\n");
+    ASSERT_EQ(plan.rows.size(), 7u);
+    ASSERT_EQ(plan.rows[1].outcome, RowOutcome::Unrated);
+    ASSERT_EQ(plan.rows[2].outcome, RowOutcome::LeftOut);
+    // Ratings of 300, 200 and 100 at beta = ln 2 share the 2:30 as 4/7, 2/7 and 1/7: fair
+    // prices 1.75, 3.5 and 7. Denman is the only rated runner at 3:00: a certainty, 1.00.
+    const int16_t ratings[] = {300, 0, 0, 200, 100, 150, 0};
+    for (std::size_t r = 0; r < plan.rows.size(); ++r)
+        plan.rows[r].runner.rating = ratings[r];
+
+    const ImportPreview preview = card_preview(plan, Settings{}, std::log(2.0));
+    EXPECT_EQ(preview.headings,
+              (std::vector<std::string>{"Line", "Meeting", "Date", "Time", "No.", "Horse", "Form",
+                                        "Age", "Weight", "Betting", "Rating", "Fair price", "Place",
+                                        "Problem"}));
+    EXPECT_EQ(preview.problem_column, 13);
+    const char* fair[] = {"1.75 (8/11)", "", "", "3.50 (5/2)", "7.00 (6/1)", "1.00", ""};
+    for (std::size_t r = 0; r < preview.rows.size(); ++r) {
+        ASSERT_EQ(preview.rows[r].cells.size(), 14u);
+        EXPECT_EQ(preview.rows[r].cells[11].text, fair[r]) << r;
+    }
+    EXPECT_EQ(preview.rows[3].cells[11].number, 3.5);
+    EXPECT_FALSE(preview.rows[1].cells[11].number);
+    EXPECT_EQ(preview.rows[2].cells[13].text, "The minimum Horse Age is 2 years old.");
+
+    // Without a model, the preview is as it always was.
+    const ImportPreview plain = card_preview(plan, Settings{});
+    EXPECT_EQ(plain.headings.size(), 13u);
+    EXPECT_EQ(plain.problem_column, 12);
+    EXPECT_EQ(plain.rows[0].cells.size(), 13u);
+    EXPECT_EQ(plain.rows[0].cells[11].text, "");
 }
 
 TEST(ImportPreview, WeightsInTheUsersUnits) {

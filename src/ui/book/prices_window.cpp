@@ -1,6 +1,7 @@
 #include "ui/book/prices_window.h"
 
 #include "analysis/prediction.h"
+#include "commands/evening_sheet_content.h"
 #include "commands/evenings_book.h"
 #include "import/price_text.h"
 #include "import/runner_prices.h"
@@ -12,6 +13,7 @@
 #include "ui/common/help_button.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 
 namespace gallopex::ui {
@@ -95,6 +98,27 @@ QTableWidgetItem* editable_item(const QString& text) {
     return item;
 }
 
+// The prices on offer as the chooser lists them, with the names the settings keep.
+struct OfferChoice {
+    OfferedPrice offer;
+    const char* label;
+    const char* setting;
+};
+constexpr std::array<OfferChoice, 3> OFFER_CHOICES = {{
+    {OfferedPrice::Forecast, "Forecast (before the race)", "forecast"},
+    {OfferedPrice::Sp, "SP", "sp"},
+    {OfferedPrice::Exchange, "Exchange", "exchange"},
+}};
+
+// The value bet's tint: the program's green of the suggested bet.
+const QColor VALUE_BET_TINT(192, 255, 192);
+
+QString signed_percent(double fraction) {
+    return QStringLiteral("%1%2 %")
+        .arg(fraction >= 0 ? QStringLiteral("+") : QString())
+        .arg(fraction * 100, 0, 'f', 1);
+}
+
 std::string points_words(double stake) {
     char text[48];
     std::snprintf(text, sizeof text, "%.2f %s", stake, stake == 1 ? "point" : "points");
@@ -111,6 +135,10 @@ PricesWindow::PricesWindow(const Model& model, Platform& platform, int16_t race,
     setObjectName(QStringLiteral("prices_window"));
     setWindowTitle(QStringLiteral("Prices and Bets"));
     setSizeGripEnabled(true);
+    if (const std::optional<std::string> chosen = platform_.setting(OFFER_SETTING))
+        for (const OfferChoice& choice : OFFER_CHOICES)
+            if (*chosen == choice.setting)
+                offered_ = choice.offer;
     const int16_t runners = model_.list[race_].details.tot_runners;
     for (int16_t h = 1; h <= MAX_RUNNERS && h <= std::max<int16_t>(runners, 1); ++h)
         if (model_.list[race_].runners[h].weight > 0)
@@ -120,7 +148,7 @@ PricesWindow::PricesWindow(const Model& model, Platform& platform, int16_t race,
     const int row = row_of(slot);
     runners_->setCurrentCell(row < 0 ? 0 : row, FORECAST);
     runners_->setFocus(Qt::OtherFocusReason);
-    resize(900, 640);
+    resize(1180, 700);
 }
 
 void PricesWindow::build() {
@@ -141,6 +169,12 @@ void PricesWindow::build() {
     book_label_->setWordWrap(true);
     book_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(book_label_);
+    fair_note_ = new QLabel(this);
+    fair_note_->setObjectName(QStringLiteral("prices_fair_note"));
+    fair_note_->setWordWrap(true);
+    fair_note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(fair_note_);
+    layout->addLayout(build_fair_settings());
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -153,8 +187,15 @@ void PricesWindow::build() {
                    upper);
     runners_ = new QTableWidget(0, COLUMNS, upper);
     runners_->setObjectName(QStringLiteral("prices_runners"));
-    runners_->setHorizontalHeaderLabels(
-        {"No", "Horse", "Rating", "Rank", "Forecast", "SP", "Exchange", "Outcome"});
+    runners_->setHorizontalHeaderLabels({"No", "Horse", "Rating", "Rank", "Forecast", "SP",
+                                         "Exchange", "Outcome", "Chance", "Fair price", "Fraction",
+                                         "Value", "Value bet", "Kelly stake"});
+    runners_->horizontalHeaderItem(VALUE)->setToolTip(
+        QStringLiteral("The chance times the price on offer, less 1: what a 1-point bet is "
+                       "worth on average"));
+    runners_->horizontalHeaderItem(KELLY)->setToolTip(
+        QStringLiteral("Points to stake: the Kelly fraction of (chance x price - 1) / (price - "
+                       "1) of the bank, never above 5 % of it"));
     runners_->setSelectionBehavior(QAbstractItemView::SelectItems);
     runners_->setSelectionMode(QAbstractItemView::SingleSelection);
     runners_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -171,6 +212,11 @@ void PricesWindow::build() {
     connect(runners_, &QTableWidget::cellChanged, this, &PricesWindow::store_cell);
     upper_rows->addWidget(runners_label);
     upper_rows->addWidget(runners_, 1);
+    fair_bets_ = new QLabel(upper);
+    fair_bets_->setObjectName(QStringLiteral("prices_fair_bets"));
+    fair_bets_->setWordWrap(true);
+    fair_bets_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    upper_rows->addWidget(fair_bets_);
     refused_ = new QListWidget(upper);
     refused_->setObjectName(QStringLiteral("prices_refused"));
     refused_->setMaximumHeight(refused_->fontMetrics().height() * 4);
@@ -191,6 +237,65 @@ void PricesWindow::build() {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+}
+
+// The price on offer, and the user's threshold, Kelly fraction and bank.
+QLayout* PricesWindow::build_fair_settings() {
+    auto* row = new QHBoxLayout;
+    auto* offer_label = new QLabel(QStringLiteral("Price on &offer:"), this);
+    offer_ = new QComboBox(this);
+    offer_->setObjectName(QStringLiteral("prices_offer"));
+    for (const OfferChoice& choice : OFFER_CHOICES)
+        offer_->addItem(QString::fromLatin1(choice.label));
+    offer_->setToolTip(QStringLiteral("The price the value and the stakes are judged at"));
+    offer_label->setBuddy(offer_);
+    for (std::size_t i = 0; i < OFFER_CHOICES.size(); ++i)
+        if (OFFER_CHOICES[i].offer == offered_)
+            offer_->setCurrentIndex(static_cast<int>(i));
+    connect(offer_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(OFFER_CHOICES.size()))
+            choose_offer(OFFER_CHOICES[static_cast<std::size_t>(index)].offer);
+    });
+
+    const auto spin_box = [this](const char* name, double low, double high, int decimals,
+                                 const QString& suffix, const QString& tip) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(low, high);
+        box->setDecimals(decimals);
+        box->setSuffix(suffix);
+        box->setToolTip(tip);
+        box->setKeyboardTracking(false); // kept on Enter or on leaving, not on each key
+        box->setAccelerated(true);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            if (!filling_)
+                store_stake_settings();
+        });
+        return box;
+    };
+    threshold_ = spin_box("prices_threshold", 0, 10000, 1, QStringLiteral(" %"),
+                          QStringLiteral("A runner is a value bet when its value at the price "
+                                         "on offer is at least this; the book keeps it"));
+    threshold_->setSingleStep(1);
+    kelly_ = spin_box("prices_kelly", 0.1, 100, 1, QStringLiteral(" %"),
+                      QStringLiteral("The share of the full Kelly stake to bet: 25 % is a "
+                                     "quarter Kelly; the book keeps it"));
+    kelly_->setSingleStep(5);
+    bank_ = spin_box("prices_bank", 0.01, 1e9, 2, QStringLiteral(" points"),
+                     QStringLiteral("The bank the Kelly stakes are shares of; the book keeps it"));
+    bank_->setSingleStep(10);
+    auto* threshold_label = new QLabel(QStringLiteral("&Value at least:"), this);
+    threshold_label->setBuddy(threshold_);
+    auto* kelly_label = new QLabel(QStringLiteral("&Kelly fraction:"), this);
+    kelly_label->setBuddy(kelly_);
+    auto* bank_label = new QLabel(QStringLiteral("&Bank:"), this);
+    bank_label->setBuddy(bank_);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{offer_label, offer_, threshold_label, threshold_,
+                                         kelly_label, kelly_, bank_label, bank_})
+        row->addWidget(widget);
+    row->addStretch(1);
+    return row;
 }
 
 QWidget* PricesWindow::build_bets(QWidget* parent) {
@@ -249,6 +354,8 @@ QWidget* PricesWindow::build_bets(QWidget* parent) {
 
 void PricesWindow::reload() {
     contents_ = BookContents{};
+    fair_ = FairPriceSetup{};
+    fair_.model = fair_price_model({});
     if (!book_in_folder(folder_)) {
         book_label_->setText(QStringLiteral("No book in %1 yet: it is made there when you keep "
                                             "a price or a bet.")
@@ -258,6 +365,8 @@ void PricesWindow::reload() {
         std::optional<BookError> error = opening.error;
         if (!error)
             error = read_race_contents(*opening.book, key_, contents_);
+        if (!error)
+            error = read_fair_price_setup(*opening.book, fair_);
         book_label_->setText(
             error ? QStringLiteral("The book could not be read: ") + to_qt(error->message)
                   : QStringLiteral("The book: %1").arg(path_to_qt(book_path(folder_))));
@@ -279,7 +388,7 @@ void PricesWindow::reload() {
         }
     }
     std::vector<RefusedEntry> refused;
-    runner_book(model_, race_, contents_.index, refused);
+    kept_ = runner_book(model_, race_, contents_.index, refused);
     refused_->clear();
     for (const RefusedEntry& entry : refused)
         new QListWidgetItem(to_qt(refused_text(entry)), refused_);
@@ -288,8 +397,18 @@ void PricesWindow::reload() {
     SeasonMoney money(contents_.index, contents_.bets);
     money.add_database(model_);
     ledger_ = money.ledger();
+    show_stake_settings();
     show_runners();
     show_bets();
+}
+
+void PricesWindow::show_stake_settings() {
+    const bool was_filling = filling_;
+    filling_ = true;
+    threshold_->setValue(fair_.stakes.value_threshold * 100);
+    kelly_->setValue(fair_.stakes.kelly_fraction * 100);
+    bank_->setValue(fair_.stakes.bank);
+    filling_ = was_filling;
 }
 
 void PricesWindow::show_runners() {
@@ -297,6 +416,11 @@ void PricesWindow::show_runners() {
     const int row_before = runners_->currentRow();
     const int column_before = runners_->currentColumn();
     const PredictionList ranking = ranking_of(model_, race_);
+    fair_runners_.clear();
+    if (fair_.model.beta)
+        fair_runners_ =
+            race_fair_prices(*fair_.model.beta, fair_price_entries(model_, race_, kept_, offered_),
+                             value_rule(fair_.stakes));
     runners_->setRowCount(static_cast<int>(horses_.size()));
     for (int row = 0; row < runners_->rowCount(); ++row) {
         const int16_t h = horses_[static_cast<std::size_t>(row)];
@@ -318,10 +442,96 @@ void PricesWindow::show_runners() {
         QTableWidgetItem* outcome = editable_item(to_qt(outcome_texts_[h]));
         outcome->setTextAlignment(Qt::AlignCenter);
         runners_->setItem(row, OUTCOME, outcome);
+        show_fair_prices(row, h);
     }
+    // Without a fit there is nothing to show in the model's columns.
+    for (int column = CHANCE; column < COLUMNS; ++column)
+        runners_->setColumnHidden(column, !fair_.model.beta);
+    runners_->horizontalHeaderItem(VALUE)->setText(
+        QStringLiteral("Value at %1").arg(QString::fromLatin1(offered_price_words(offered_))));
+    fair_note_->setText(to_qt(fair_.model.note));
+    show_fair_summary();
     if (row_before >= 0 && row_before < runners_->rowCount())
         runners_->setCurrentCell(row_before, column_before);
     filling_ = false;
+}
+
+void PricesWindow::show_fair_prices(int row, int16_t horseno) {
+    const FairRunner* fair = fair_runner(fair_runners_, horseno);
+    QString chance;
+    QString price;
+    QString fraction;
+    QString value;
+    QString value_bet;
+    QString stake;
+    if (fair) {
+        chance = QStringLiteral("%1 %").arg(fair->chance * 100, 0, 'f', 1);
+        if (fair->fair_price)
+            price = to_qt(decimal_price_text(*fair->fair_price));
+        if (fair->fair_fraction)
+            fraction = to_qt(fraction_text(*fair->fair_fraction));
+        if (fair->value) {
+            value = signed_percent(*fair->value);
+            value_bet = fair->value_bet ? QStringLiteral("yes") : QString();
+            stake =
+                fair->kelly_stake > 0 ? to_qt(stake_text(fair->kelly_stake)) : QStringLiteral("-");
+        }
+    }
+    runners_->setItem(row, CHANCE, fixed_item(chance, true));
+    runners_->setItem(row, FAIR_PRICE, fixed_item(price, true));
+    runners_->setItem(row, FAIR_FRACTION, fixed_item(fraction, true));
+    runners_->setItem(row, VALUE, fixed_item(value, true));
+    QTableWidgetItem* mark = fixed_item(value_bet, false);
+    mark->setTextAlignment(Qt::AlignCenter);
+    if (fair && fair->value_bet) {
+        QFont bold = mark->font();
+        bold.setBold(true);
+        mark->setFont(bold);
+        mark->setBackground(VALUE_BET_TINT);
+    }
+    runners_->setItem(row, VALUE_BET, mark);
+    runners_->setItem(row, KELLY, fixed_item(stake, true));
+}
+
+// The race's own suggested bet, and beside it the value bets with their Kelly stakes.
+void PricesWindow::show_fair_summary() {
+    const Position& race = model_.list[race_];
+    QString text = QStringLiteral("The race's suggested bet: ") +
+                   to_qt(suggested_bet_words(race, ranking_of(model_, race_)));
+    if (fair_.model.beta)
+        text += QLatin1Char('\n') +
+                to_qt(value_bets_words(race, fair_runners_, offered_, fair_.stakes));
+    fair_bets_->setText(text);
+}
+
+void PricesWindow::choose_offer(OfferedPrice offer) {
+    if (offer == offered_)
+        return;
+    offered_ = offer;
+    for (const OfferChoice& choice : OFFER_CHOICES)
+        if (choice.offer == offer)
+            platform_.store_setting(OFFER_SETTING, choice.setting);
+    show_runners();
+}
+
+void PricesWindow::store_stake_settings() {
+    StakeSettings stakes;
+    stakes.value_threshold = threshold_->value() / 100;
+    stakes.kelly_fraction = kelly_->value() / 100;
+    stakes.bank = bank_->value();
+    if (stakes == fair_.stakes)
+        return;
+    std::unique_ptr<Book> book = book_for_writing(platform_, folder_);
+    if (!book) {
+        show_stake_settings();
+        return;
+    }
+    if (report_book_error(platform_, book->set_stake_settings(stakes))) {
+        show_stake_settings();
+        return;
+    }
+    fair_.stakes = stakes;
+    show_runners();
 }
 
 void PricesWindow::show_bets() {
@@ -351,7 +561,8 @@ int PricesWindow::row_of(int16_t horseno) const {
 // --- Prices and outcomes ------------------------------------------------------------------
 
 void PricesWindow::store_cell(int row, int column) {
-    if (filling_ || row < 0 || row >= static_cast<int>(horses_.size()) || column < FORECAST)
+    if (filling_ || row < 0 || row >= static_cast<int>(horses_.size()) || column < FORECAST ||
+        column > OUTCOME)
         return;
     const int16_t h = horses_[static_cast<std::size_t>(row)];
     const std::string text = from_qt(runners_->item(row, column)->text().trimmed());

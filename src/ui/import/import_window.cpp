@@ -1,6 +1,7 @@
 #include "ui/import/import_window.h"
 
 #include "commands/evenings_book.h"
+#include "commands/fair_prices.h"
 #include "commands/file_commands.h"
 #include "import/card_import.h"
 #include "import/card_prices.h"
@@ -71,7 +72,8 @@ struct ImportWindow::Reading {
     CardOptions card_options;
     std::unique_ptr<Model> database; // results: the database as it is now, to match against
     Settings settings;
-    bool book_prices = false; // results: read the prices and outcome codes for the book
+    bool book_prices = false;   // results: read the prices and outcome codes for the book
+    std::optional<double> beta; // cards: the chance model's, for the fair prices
 
     std::atomic<bool> stop = false;
     std::atomic<std::size_t> done = 0;
@@ -104,7 +106,7 @@ struct ImportWindow::Reading {
         checking = true;
         if (kind == ImportKind::Cards) {
             card = plan_card(table, card_options);
-            preview = card_preview(*card, settings);
+            preview = card_preview(*card, settings, beta);
         } else {
             results = plan_results(table, *database,
                                    {book_prices, path.empty() ? std::string("clipboard") : path});
@@ -122,6 +124,8 @@ ImportWindow::ImportWindow(Model& model, Platform& platform, ImportKind kind, QW
                                              : QStringLiteral("Import Results"));
     setSizeGripEnabled(true);
     book_folder_ = evenings_folder(platform_, model_);
+    if (kind == ImportKind::Cards)
+        read_fair_price_model();
     poll_ = new QTimer(this);
     poll_->setInterval(IMPORT_POLL_MS);
     connect(poll_, &QTimer::timeout, this, &ImportWindow::poll_progress);
@@ -366,6 +370,7 @@ void ImportWindow::start_reading(std::shared_ptr<Reading> reading) {
     reading->kind = kind_;
     reading->card_options = {platform_.today(), free_entries(model_)};
     reading->settings = model_.settings;
+    reading->beta = fair_model_.beta;
     if (kind_ == ImportKind::Results)
         reading->database = std::make_unique<Model>(model_);
     reading_ = std::move(reading);
@@ -490,6 +495,8 @@ void ImportWindow::show_preview() {
         none->setFlags(Qt::NoItemFlags);
     }
     QString totals = source_->text().isEmpty() ? QString() : utf8_to_qt(preview_.totals);
+    if (!totals.isEmpty() && card_ && fair_model_.beta)
+        totals += QLatin1Char('\n') + to_qt(fair_model_.note);
     if (!totals.isEmpty() && keeps_prices()) {
         if (results_ && !results_->refusal)
             totals += QStringLiteral("\nFor the book: ") + utf8_to_qt(book_totals(*results_));
@@ -499,6 +506,19 @@ void ImportWindow::show_preview() {
     }
     totals_->setText(totals);
     import_->setEnabled(!reading() && can_import_now());
+}
+
+void ImportWindow::read_fair_price_model() {
+    // Without a book, or with one that cannot be read now, the preview is as it always was;
+    // the import itself says what is wrong with the book.
+    if (!book_in_folder(book_folder_))
+        return;
+    const BookOpening opening = open_book(book_folder_, {BookAccess::ReadOnly, false});
+    FairPriceSetup setup;
+    if (!opening.book)
+        return;
+    read_fair_price_setup(*opening.book, setup);
+    fair_model_ = setup.model;
 }
 
 bool ImportWindow::keeps_prices() const {

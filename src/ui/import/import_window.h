@@ -16,9 +16,13 @@
 // book is written after the database is changed, in one write; a book that cannot be
 // written stops the import before anything changes.
 //
+// A card's rated runners show their fair price beside the rating when the book keeps a fit of
+// the chance model.
+//
 // It runs beside the main window, which stays locked (`window_level` 1) until it closes.
 #pragma once
 
+#include "analysis/race_fair_prices.h"
 #include "book/book.h"
 #include "import/card_plan.h"
 #include "import/import_preview.h"
@@ -131,6 +135,8 @@ private:
     bool can_import_now() const;
     // The same source read again: whether the book's columns are read changes the preview.
     void read_again();
+    // The chance model's fit from the book, for the cards' fair prices.
+    void read_fair_price_model();
 
     Model& model_;
     Platform& platform_;
@@ -138,8 +144,9 @@ private:
     std::optional<CardPlan> card_;
     std::optional<ResultsPlan> results_;
     ImportPreview preview_;
-    std::string card_file_;   // the file the preview came from; empty for the clipboard
-    std::string book_folder_; // the folder of saved evenings; empty when none is known
+    std::string card_file_;     // the file the preview came from; empty for the clipboard
+    std::string book_folder_;   // the folder of saved evenings; empty when none is known
+    FairPriceModel fair_model_; // no beta: no fair prices
     // The last source read, for reading it again.
     std::string last_path_;
     std::string last_bytes_;

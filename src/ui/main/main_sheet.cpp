@@ -40,9 +40,11 @@ std::optional<EveningSheet> MainWindow::evening_sheet_content() {
             {MessageIcon::Exclamation, "Evening Sheet", "The database holds no race to print."});
         return std::nullopt;
     }
-    // The forecast prices come from the book, when the folder of saved evenings has one; a
-    // book that cannot be read is named, and the sheet goes without them.
+    // The forecast prices, the model's fit and the value threshold come from the book, when
+    // the folder of saved evenings has one; a book that cannot be read is named, and the
+    // sheet goes without them.
     BookContents contents;
+    FairPriceSetup fair;
     const std::string folder = evenings_folder(platform_, model_);
     bool priced = false;
     if (book_in_folder(folder)) {
@@ -50,9 +52,11 @@ std::optional<EveningSheet> MainWindow::evening_sheet_content() {
         std::optional<BookError> error = opening.error;
         if (!error)
             error = read_races_contents(*opening.book, keys, contents);
+        if (!error)
+            error = read_fair_price_setup(*opening.book, fair);
         priced = !report_book_error(platform_, error);
     }
-    return evening_sheet(model_, priced ? &contents.index : nullptr);
+    return evening_sheet(model_, priced ? &contents.index : nullptr, priced ? &fair : nullptr);
 }
 
 void MainWindow::import_exchange_prices() {

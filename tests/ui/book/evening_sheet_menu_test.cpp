@@ -40,6 +40,35 @@ void unrated_favourite(const EveningWithBook& evening) {
         qFatal("no forecast");
 }
 
+// The 4:10's forecasts, the chance model's fit at beta = 1 and a value threshold of 20 %: the
+// chances of Desert Orchid (300), Red Rum (180) and Arkle (150) are 0.6560290, 0.1975929 and
+// 0.1463781, so Desert Orchid's 6/4 is worth +64.0 %, Red Rum's 4/1 -1.2 % and Arkle's 7/1
+// +17.1 %, short of 20 %.
+void value_at_four_ten(const EveningWithBook& evening) {
+    const BookOpening opening = open_book(evening.dir.path());
+    const auto forecast = [](int16_t horse, const char* name, double odds, const char* text) {
+        return PriceRecord{RunnerKey{{"kempton", "2026-12-16", "16:10"}, horse},
+                           "Kempton",
+                           name,
+                           PriceKind::Forecast,
+                           odds,
+                           text,
+                           {"card.csv", horse + 1}};
+    };
+    KeptFit fit;
+    fit.status = "fitted";
+    fit.beta_rating = 1;
+    fit.races = 60;
+    fit.fitted_at = "2026-12-17T08:00:00Z";
+    if (opening.book
+            ->write({{forecast(1, "Desert Orchid", 2.5, "6/4"), forecast(2, "Red Rum", 5.0, "4/1"),
+                      forecast(3, "Arkle", 8.0, "7/1")},
+                     {}})
+            .error ||
+        opening.book->keep_fit(fit) || opening.book->set_stake_settings({0.20, 0.25, 100}))
+        qFatal("no fit");
+}
+
 } // namespace evening_sheet_menu_test
 
 using namespace evening_sheet_menu_test;
@@ -52,6 +81,7 @@ private slots:
     void printsTheSheetWithTheBooksForecasts();
     void savesItAsPdf();
     void aDatabaseWithoutARace();
+    void valueRunnersMarkedByTheBooksFitAndThreshold();
 };
 
 void EveningSheetMenuTest::fileMenuItemsAfterTheSpecifiedOnes() {
@@ -119,6 +149,26 @@ void EveningSheetMenuTest::aDatabaseWithoutARace() {
     QCOMPARE(f.platform.printer_dialogs, 0);
     QCOMPARE(f.platform.messages.size(), size_t(1));
     QCOMPARE(f.platform.messages[0].text, std::string("The database holds no race to print."));
+}
+
+void EveningSheetMenuTest::valueRunnersMarkedByTheBooksFitAndThreshold() {
+    EveningWithBook evening;
+    value_at_four_ten(evening);
+    BookWindowsFixture f(evening.dir.path());
+    RecordingPageOutput printed;
+    f.platform.make_page = [&] { return std::make_unique<KeptPage>(printed); };
+    f.platform.printer_outcomes = {DialogOutcome::Accepted};
+    f.main->findChild<QAction*>("file_sheet_menu")->trigger();
+    QVERIFY(f.platform.messages.empty());
+    QVERIFY(printed_line(printed, "11Desert Orchid10st 0lb3006/4V"));
+    QVERIFY(printed_line(printed, "22Red Rum10st 0lb1804/1"));
+    QVERIFY(printed_line(printed, "33Arkle10st 0lb1507/1"));
+    QVERIFY(printed_line(printed, "Key"));
+    const std::vector<std::string> script = page_script(printed);
+    QVERIFY(std::any_of(script.begin(), script.end(), [](const std::string& line) {
+        return line.rfind("VValue at the forecast price:", 0) == 0 &&
+               line.find("is 20 % or more.") != std::string::npos;
+    }));
 }
 
 WINDOW_TEST_MAIN(EveningSheetMenuTest)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace gallopex;
 using namespace gallopex::book_windows;
@@ -74,6 +75,30 @@ QStringList problem_texts(ImportWindow* window) {
     return texts;
 }
 
+void keep_fit_in(const std::string& folder, double beta) {
+    KeptFit fit;
+    fit.status = "fitted";
+    fit.beta_rating = beta;
+    fit.races = 75;
+    fit.fitted_at = "2026-12-17T08:00:00Z";
+    const BookOpening opening = open_book(folder);
+    if (!opening.book || opening.book->keep_fit(fit))
+        qFatal("no fit kept");
+}
+
+// The preview's cells of `column` (by its heading), row by row; none when no such column.
+QStringList preview_column(ImportWindow* window, const std::string& heading) {
+    const ImportPreview& preview = window->preview();
+    const auto at = std::find(preview.headings.begin(), preview.headings.end(), heading);
+    QStringList cells;
+    if (at == preview.headings.end())
+        return cells;
+    const auto column = static_cast<std::size_t>(at - preview.headings.begin());
+    for (const PreviewRow& row : preview.rows)
+        cells << QString::fromStdString(row.cells[column].text);
+    return cells;
+}
+
 } // namespace import_book_test
 
 using namespace import_book_test;
@@ -88,6 +113,7 @@ private slots:
     void resultsWithPricesAndOutcomes();
     void aSheetThatBringsOnlyPrices();
     void aBookThatCannotBeWrittenStopsTheImport();
+    void aKeptFitPutsTheFairPriceBesideTheRating();
 };
 
 void ImportBookTest::aCardsOddsBecomeForecastPrices() {
@@ -234,6 +260,61 @@ void ImportBookTest::aBookThatCannotBeWrittenStopsTheImport() {
     QVERIFY(window->isVisible());
     QCOMPARE(testing::read_bytes(book_path(folder.path())), damaged);
     window->close();
+}
+
+void ImportBookTest::aKeptFitPutsTheFairPriceBesideTheRating() {
+    testing::TempDir folder;
+    make_empty_book(folder.path());
+    testing::write_bytes(folder / "card.csv", ODDS_CARD);
+    {
+        // No fit in the book: the preview as it always was.
+        ImportFixture f(folder.path());
+        ImportWindow* window = f.import("file_import_menu", folder / "card.csv");
+        QVERIFY(window);
+        QVERIFY(preview_column(window, "Fair price").isEmpty());
+        QCOMPARE(window->preview().headings.size(), size_t(13));
+        QVERIFY(!window->totals()->text().contains("Fair prices"));
+        window->reject();
+        settle();
+    }
+    // At beta = 0 the ratings say nothing: each of the two has an even chance, fair at 2.00.
+    keep_fit_in(folder.path(), 0);
+    {
+        ImportFixture f(folder.path());
+        ImportWindow* window = f.import("file_import_menu", folder / "card.csv");
+        QVERIFY(window);
+        const std::vector<std::string>& headings = window->preview().headings;
+        QCOMPARE(headings[10], std::string("Rating"));
+        QCOMPARE(headings[11], std::string("Fair price"));
+        QCOMPARE(preview_column(window, "Fair price"),
+                 (QStringList{"2.00 (Evens)", "2.00 (Evens)"}));
+        QVERIFY(window->totals()->text().contains(
+            "\nFair prices from the ratings fitted on 75 races on 2026-12-17 (beta 0.000)."));
+        // The column is the table's too.
+        QCOMPARE(window->table()->model()->headerData(11, Qt::Horizontal).toString(),
+                 QString("Fair price"));
+        window->reject();
+        settle();
+    }
+    // At beta = 2 the higher rated is the shorter: chances exp(2 x r / 100) over their sum.
+    keep_fit_in(folder.path(), 2);
+    ImportFixture f(folder.path());
+    ImportWindow* window = f.import("file_import_menu", folder / "card.csv");
+    QVERIFY(window);
+    const QStringList ratings = preview_column(window, "Rating");
+    const double mill_house = ratings[0].toDouble();
+    const double kauto_star = ratings[1].toDouble();
+    QVERIFY(mill_house != kauto_star);
+    const double chance = 1 / (1 + std::exp(2 * (kauto_star - mill_house) / 100));
+    const QStringList fair = preview_column(window, "Fair price");
+    QVERIFY2(fair[0].startsWith(QString::number(1 / chance, 'f', 2) + " ("), qPrintable(fair[0]));
+    QVERIFY2(fair[1].startsWith(QString::number(1 / (1 - chance), 'f', 2) + " ("),
+             qPrintable(fair[1]));
+    // Importing is as it was: the database and the forecast prices.
+    QTest::mouseClick(window->import_button(), Qt::LeftButton);
+    settle();
+    QCOMPARE(f.model->list[1].details.meetname, std::string("Ascot"));
+    QCOMPARE(prices_in(folder.path()).size(), size_t(2));
 }
 
 WINDOW_TEST_MAIN(ImportBookTest)

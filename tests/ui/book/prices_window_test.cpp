@@ -109,6 +109,44 @@ bool record_bet(PricesWindow* window, std::function<void(BetDialog*)> fill) {
     return seen;
 }
 
+// The ratings-only fit of the chance model, kept in the evening's book.
+void keep_ratings_fit(const EveningWithBook& evening, double beta) {
+    KeptFit fit;
+    fit.status = "fitted";
+    fit.beta_rating = beta;
+    fit.races = 60;
+    fit.fitted_at = "2026-12-17T08:00:00Z";
+    const BookOpening opening = open_book(evening.dir.path());
+    QVERIFY(opening.book);
+    QVERIFY(!opening.book->keep_fit(fit));
+}
+
+// The model's columns of a runner's row: chance, fair price, fraction, value, value bet,
+// Kelly stake.
+QStringList fair_cells(PricesWindow* window, int16_t horse) {
+    QStringList cells;
+    for (int column = PricesWindow::CHANCE; column < PricesWindow::COLUMNS; ++column)
+        cells << cell(window->runners(), window->row_of(horse), column);
+    return cells;
+}
+
+// Sets a spin box as a user does: its text typed over, then Enter.
+void type_in_box(QDoubleSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+}
+
+StakeSettings book_stakes(const EveningWithBook& evening) {
+    StakeSettings stakes{-1, -1, -1};
+    const BookOpening opening = evening.open();
+    if (opening.book)
+        opening.book->read_stake_settings(stakes);
+    return stakes;
+}
+
 } // namespace prices_window_test
 
 using namespace prices_window_test;
@@ -129,6 +167,10 @@ private slots:
     void aDamagedBookIsRefusedAndLeftAlone();
     void theRaceEditorOpensItOnTheSelectedRunner();
     void keysAndHelp();
+    void withoutAFitItSaysSoAndShowsNoFigures();
+    void fairPricesValueAndKellyAtThePriceOnOffer();
+    void theThresholdKellyFractionAndBankAreKeptInTheBook();
+    void settingsABookCannotTakeAreRefused();
 };
 
 void PricesWindowTest::graphMenuOffersItOnASelectedRace() {
@@ -185,11 +227,16 @@ void PricesWindowTest::showsTheRunnersWithWhatTheBookHolds() {
             cells << cell(runners, window->row_of(horse), column);
         return cells;
     };
-    QCOMPARE(row(1), (QStringList{"1", "Golden Miller", "250", "1", "", "4/1", "5.5", ""}));
-    QCOMPARE(row(3), (QStringList{"3", "Kicking King", "100", "3", "", "9/4JF", "3.4", ""}));
+    // Without a fit of the chance model, its columns hold nothing.
+    const QStringList no_model{"", "", "", "", "", ""};
+    QCOMPARE(row(1),
+             (QStringList{"1", "Golden Miller", "250", "1", "", "4/1", "5.5", ""} + no_model));
+    QCOMPARE(row(3),
+             (QStringList{"3", "Kicking King", "100", "3", "", "9/4JF", "3.4", ""} + no_model));
     // No rating: "no form", never 0; no rank.
-    QCOMPARE(row(4),
-             (QStringList{"4", "See More Business", "no form", "-", "", "9/4JF", "3.3", ""}));
+    QCOMPARE(
+        row(4),
+        (QStringList{"4", "See More Business", "no form", "-", "", "9/4JF", "3.3", ""} + no_model));
     window->close();
     settle();
 
@@ -503,6 +550,131 @@ void PricesWindowTest::keysAndHelp() {
     // F1: the page on prices, bets and profit.
     QTest::keyClick(window->runners(), Qt::Key_F1);
     QCOMPARE(f.platform.help_topics, std::vector<int>{20});
+    window->close();
+}
+
+void PricesWindowTest::withoutAFitItSaysSoAndShowsNoFigures() {
+    EveningWithBook evening;
+    BookWindowsFixture f(evening.dir.path());
+    PricesWindow* window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
+    QVERIFY(window);
+    QCOMPARE(window->fair_note()->text(),
+             QString("No model fitted yet: fit one with Chances... in the season figures, or "
+                     "with gallopex-cli model."));
+    for (int column = PricesWindow::CHANCE; column < PricesWindow::COLUMNS; ++column)
+        QVERIFY(window->runners()->isColumnHidden(column));
+    QVERIFY(!window->runners()->isColumnHidden(PricesWindow::OUTCOME));
+    // The suggested bet stays as it is; no value bets beside it.
+    QCOMPARE(window->fair_bets()->text(),
+             QString("The race's suggested bet: 2 points win on each of Mill House (1) and "
+                     "Kauto Star (2)."));
+    // The settings are there to be set before a model is.
+    QCOMPARE(window->threshold()->value(), 10.0);
+    QCOMPARE(window->kelly_fraction()->value(), 25.0);
+    QCOMPARE(window->bank()->value(), 100.0);
+    window->close();
+}
+
+void PricesWindowTest::fairPricesValueAndKellyAtThePriceOnOffer() {
+    // beta = 2 over Mill House (200) and Best Mate (120); Kauto Star does not run. Mill
+    // House's chance is 1 / (1 + exp(-2 x 0.8)) = 0.8320184, Best Mate's 0.1679816: fair
+    // prices 1.2019 (1/5) and 5.9530 (5/1).
+    EveningWithBook evening;
+    keep_ratings_fit(evening, 2.0);
+    BookWindowsFixture f(evening.dir.path());
+    PricesWindow* window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
+    QVERIFY(window);
+    QCOMPARE(
+        window->fair_note()->text(),
+        QString("Fair prices from the ratings fitted on 60 races on 2026-12-17 (beta 2.000)."));
+    QVERIFY(!window->runners()->isColumnHidden(PricesWindow::KELLY));
+    // On offer at first: the forecast, which the results sheet did not bring.
+    QCOMPARE(window->offer()->currentIndex(), 0);
+    QCOMPARE(fair_cells(window, 1), (QStringList{"83.2 %", "1.20", "1/5", "", "", ""}));
+    QCOMPARE(fair_cells(window, 3), (QStringList{"16.8 %", "5.95", "5/1", "", "", ""}));
+    QCOMPARE(fair_cells(window, 2), (QStringList{"", "", "", "", "", ""})); // NR
+    QCOMPARE(window->fair_bets()->text(),
+             QString("The race's suggested bet: 2 points win on each of Mill House (1) and "
+                     "Kauto Star (2).\nNo runner has a forecast price yet: no value to judge."));
+
+    // At SP: Mill House's 6/4 is worth 0.8320184 x 2.5 - 1 = +108.0 %, a quarter Kelly of
+    // 1.0800460 / 1.5 is 18 % of the bank, held to 5 %: 5 points of 100. Best Mate's 2/1 is
+    // worth 0.1679816 x 3 - 1 = -49.6 %: no stake.
+    window->offer()->setCurrentIndex(1);
+    QCOMPARE(window->runners()->horizontalHeaderItem(PricesWindow::VALUE)->text(),
+             QString("Value at SP"));
+    QCOMPARE(fair_cells(window, 1),
+             (QStringList{"83.2 %", "1.20", "1/5", "+108.0 %", "yes", "5.00"}));
+    QCOMPARE(fair_cells(window, 3), (QStringList{"16.8 %", "5.95", "5/1", "-49.6 %", "", "-"}));
+    QCOMPARE(window->fair_bets()->text(),
+             QString("The race's suggested bet: 2 points win on each of Mill House (1) and "
+                     "Kauto Star (2).\nValue at the SP (10 % or more), 25 % of the Kelly stake of "
+                     "a bank of 100 points: 5.00 points on Mill House (1)."));
+    QCOMPARE(f.platform.settings[PricesWindow::OFFER_SETTING], std::string("sp"));
+    // At the exchange's prices: 0.8320184 x 2.6 - 1 = +116.3 %, 0.1679816 x 3.1 - 1 = -47.9 %.
+    window->offer()->setCurrentIndex(2);
+    QCOMPARE(fair_cells(window, 1).mid(3), (QStringList{"+116.3 %", "yes", "5.00"}));
+    QCOMPARE(fair_cells(window, 3).mid(3), (QStringList{"-47.9 %", "", "-"}));
+    window->close();
+    settle();
+
+    // The choice holds for the next window.
+    window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
+    QCOMPARE(window->offer()->currentIndex(), 2);
+    window->close();
+}
+
+void PricesWindowTest::theThresholdKellyFractionAndBankAreKeptInTheBook() {
+    EveningWithBook evening;
+    keep_ratings_fit(evening, 2.0);
+    BookWindowsFixture f(evening.dir.path());
+    f.platform.settings[PricesWindow::OFFER_SETTING] = "forecast";
+    PricesWindow* window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
+    QVERIFY(window);
+    // Mill House forecast at 1/4 (1.25): 0.8320184 x 1.25 - 1 = +4.0 %, short of 10 %, but
+    // worth a quarter of 0.0400230 / 0.25 = 4.0023 % of the bank: 4.00 points of 100.
+    type_in_cell(window, 1, PricesWindow::FORECAST, "1/4");
+    QCOMPARE(fair_cells(window, 1).mid(3), (QStringList{"+4.0 %", "", "4.00"}));
+    QVERIFY(window->fair_bets()->text().endsWith(
+        "No runner is value at the forecast price (10 % or more)."));
+    // Value at 3 %.
+    type_in_box(window->threshold(), "3");
+    QCOMPARE(fair_cells(window, 1).mid(3), (QStringList{"+4.0 %", "yes", "4.00"}));
+    QCOMPARE(book_stakes(evening), (StakeSettings{0.03, 0.25, 100}));
+    // A tenth of Kelly: 1.6009 % of the bank, 1.60 points; of a bank of 250, 4.00.
+    type_in_box(window->kelly_fraction(), "10");
+    QCOMPARE(fair_cells(window, 1).mid(5), QStringList{"1.60"});
+    type_in_box(window->bank(), "250");
+    QCOMPARE(fair_cells(window, 1).mid(5), QStringList{"4.00"});
+    QVERIFY(window->fair_bets()->text().endsWith(
+        "Value at the forecast price (3 % or more), 10 % of the Kelly stake of a bank of 250 "
+        "points: 4.00 points on Mill House (1)."));
+    QCOMPARE(book_stakes(evening), (StakeSettings{0.03, 0.10, 250}));
+    QVERIFY(f.platform.messages.empty());
+    window->close();
+    settle();
+
+    // The next window reads them from the book.
+    window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
+    QCOMPARE(window->threshold()->value(), 3.0);
+    QCOMPARE(window->kelly_fraction()->value(), 10.0);
+    QCOMPARE(window->bank()->value(), 250.0);
+    window->close();
+}
+
+void PricesWindowTest::settingsABookCannotTakeAreRefused() {
+    EveningWithBook evening(false);
+    const std::string damaged = "Not a book: a shopping list.\n";
+    testing::write_bytes(evening.book(), damaged);
+    BookWindowsFixture f(evening.dir.path());
+    PricesWindow* window = open_prices_window(*f.model, f.platform, RACE_410, 0, f.main.get());
+    QVERIFY(window);
+    type_in_box(window->threshold(), "15");
+    QCOMPARE(f.platform.messages.size(), size_t(1));
+    QCOMPARE(f.platform.messages[0].title, std::string("Book Error"));
+    // The box shows what holds: the default.
+    QCOMPARE(window->threshold()->value(), 10.0);
+    QCOMPARE(testing::read_bytes(evening.book()), damaged);
     window->close();
 }
 
