@@ -15,13 +15,15 @@
 #       season    the season figures window and its PDF, over a generated season
 #       book      the prices and bets of a race, the ledger, the bank charts and the
 #                 evening sheet, over the example evening with its prices
+#       chances   the season's chances and checks and the back-tester, over a generated
+#                 season with prices
 #       e2e       the real-window walk-through's steps (tests/e2e/evening.sh), in e2e/
 # Each part is a script of scripts/screenshots/. Needs a built tree (scripts/build.sh) and
 # the --test packages of scripts/setup-deps.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-parts=(main add-race race support graph help import season book e2e)
+parts=(main add-race race support graph help import season book chances e2e)
 usage() {
   echo "usage: scripts/screenshots.sh [--out FOLDER] [NAME...]; NAME is one of: ${parts[*]}" >&2
   exit 64

@@ -206,10 +206,11 @@ BacktestWindow::BacktestWindow(std::shared_ptr<const ReadSeason> season, Platfor
                                {QString(), QStringLiteral("All"),
                                 QStringLiteral("Before the hold-out"), QStringLiteral("Hold-out")},
                                "backtest_money");
-    money_layout->addWidget(money_, 1);
+    money_layout->addWidget(money_);
     money_note_ = new QLabel(QString::fromLatin1(FEW_WINNERS_NOTE), money_page);
     money_note_->setWordWrap(true);
     money_layout->addWidget(money_note_);
+    money_layout->addStretch(1);
     tabs_->addTab(money_page, QStringLiteral("Mone&y"));
     bank_chart_ = make_chart_view(tabs_);
     bank_chart_->setObjectName(QStringLiteral("backtest_bank_chart"));
@@ -767,6 +768,7 @@ void BacktestWindow::show_result() {
         rows.append(row);
     }
     fill_figure_table(money_, rows);
+    fit_table_height(money_);
 
     std::vector<BankLine> lines = {
         {QStringLiteral("At SP"), r.bank_sp, BANK_SP_COLOUR},
@@ -787,9 +789,11 @@ void BacktestWindow::show_result() {
             lines.push_back(
                 {QStringLiteral("At SP in the hold-out"), hold_out, BANK_HOLD_OUT_COLOUR});
     }
-    show_bank_chart(
-        bank_chart_,
-        bank_chart_data(lines, QStringLiteral("The bank of the back-test, race by race")));
+    BankChartData chart =
+        bank_chart_data(lines, QStringLiteral("The bank of the back-test, race by race"));
+    if (lines.size() == 3)
+        chart.lines.last().from_nothing = false;
+    show_bank_chart(bank_chart_, chart);
 }
 
 void BacktestWindow::export_csv() {

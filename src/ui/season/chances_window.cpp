@@ -73,14 +73,15 @@ QString moment_text(const std::string& fitted_at) {
     return text;
 }
 
+// "β 1.4939 on 60 races, 2026-12-16 22:05", in UTC: the status line gives the seconds.
 QString kept_text(const KeptFit& fit) {
     QString betas = beta_text(fit.beta_rating);
     if (fit.model == FitModel::Market)
-        betas += QStringLiteral(" and ") + beta_text(fit.beta_market);
-    return QStringLiteral("\u03b2 %1 on %2 races, made %3")
-        .arg(betas)
-        .arg(fit.races)
-        .arg(moment_text(fit.fitted_at));
+        betas += QStringLiteral(", ") + beta_text(fit.beta_market);
+    QString made = to_qt(fit.fitted_at).replace(QLatin1Char('T'), QLatin1Char(' '));
+    if (made.size() == 20) // "2026-12-16 22:05:31Z", to the minute
+        made.truncate(16);
+    return QStringLiteral("\u03b2 %1 on %2 races, %3").arg(betas).arg(fit.races).arg(made);
 }
 
 // The figures of one walk-forward, as a column of the table.
@@ -211,24 +212,27 @@ ChancesWindow::ChancesWindow(std::shared_ptr<const ReadSeason> season, Platform&
     calibration_ = make_figure_table(calibration_page,
                                      {QStringLiteral("Predicted chance"), QStringLiteral("Runners"),
                                       QStringLiteral("Expected winners"), QStringLiteral("Winners"),
-                                      QStringLiteral("95% interval of the winners")},
+                                      QStringLiteral("95% interval")},
                                      "chances_calibration");
     calibration_layout->addWidget(calibration_);
-    auto* calibration_note =
-        new QLabel(QStringLiteral("The chances the ratings alone gave on the months checked, "
-                                  "in bands: a band is well judged when its expected winners lie "
-                                  "inside the interval of its winners."),
-                   calibration_page);
+    auto* calibration_note = new QLabel(
+        QStringLiteral("The chances the ratings alone gave on the months checked, "
+                       "in bands, and the 95% interval of the winners: a band is well judged "
+                       "when its expected winners lie inside it."),
+        calibration_page);
     calibration_note->setWordWrap(true);
     calibration_layout->addWidget(calibration_note);
     tabs_->addTab(calibration_page, QStringLiteral("&Calibration"));
+    auto* months_page = new QWidget(tabs_);
+    auto* months_layout = new QVBoxLayout(months_page);
     months_ =
-        make_figure_table(tabs_,
+        make_figure_table(months_page,
                           {QStringLiteral("Month"), QStringLiteral("Races"),
                            QStringLiteral("Races behind"), QStringLiteral("Predicted"),
                            QStringLiteral("\u03b2 of the months behind"), QStringLiteral("Note")},
-                          "chances_months");
-    tabs_->addTab(months_, QStringLiteral("&Months"));
+                          "chances_months", {5});
+    months_layout->addWidget(months_);
+    tabs_->addTab(months_page, QStringLiteral("&Months"));
     layout->addWidget(tabs_, 1);
 
     setCentralWidget(central);
@@ -255,7 +259,7 @@ ChancesWindow::ChancesWindow(std::shared_ptr<const ReadSeason> season, Platform&
     connect(escape, &QShortcut::activated, this, &ChancesWindow::cancel_work);
 
     show_figures();
-    resize(780, 800);
+    resize(840, 820);
     start(false);
 }
 
@@ -434,7 +438,7 @@ void ChancesWindow::show_figures() {
         kept_cells[kept.model == FitModel::Ratings ? 0 : 1] = kept_text(kept);
     if (!kept_problem_.isEmpty())
         kept_cells = {QStringLiteral("the book could not be read"), QString()};
-    fit_rows.append({QStringLiteral("Kept in the book"), kept_cells});
+    fit_rows.append({QStringLiteral("Kept in the book (UTC)"), kept_cells});
     fill_figure_table(fits_, fit_rows);
     if (!kept_problem_.isEmpty())
         fits_->item(fits_->rowCount() - 1, 1)->setToolTip(kept_problem_);

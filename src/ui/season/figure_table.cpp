@@ -2,13 +2,28 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QVariant>
 
 namespace gallopex::ui {
 
-QTableWidget* make_figure_table(QWidget* parent, const QStringList& headings, const char* name) {
+namespace {
+
+// Where the table keeps its columns of words.
+constexpr const char* TEXT_COLUMNS = "gallopex_text_columns";
+
+Qt::Alignment alignment_of(const QTableWidget* table, int column) {
+    const QList<int> text = table->property(TEXT_COLUMNS).value<QList<int>>();
+    return (column == 0 || text.contains(column) ? Qt::AlignLeft : Qt::AlignRight) |
+           Qt::AlignVCenter;
+}
+
+} // namespace
+
+QTableWidget* make_figure_table(QWidget* parent, const QStringList& headings, const char* name,
+                                const QList<int>& text_columns) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
     table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headings);
+    table->setProperty(TEXT_COLUMNS, QVariant::fromValue(text_columns));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -19,23 +34,31 @@ QTableWidget* make_figure_table(QWidget* parent, const QStringList& headings, co
     table->verticalHeader()->setMinimumSectionSize(line + 2);
     table->verticalHeader()->setDefaultSectionSize(line + 6);
     QHeaderView* header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
-    header->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (QTableWidgetItem* first = table->horizontalHeaderItem(0))
-        first->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The width left by the labels goes to the words where there are any, else to the
+    // figures.
+    for (int column = 0; column < headings.size(); ++column)
+        header->setSectionResizeMode(
+            column, column == 0 || (!text_columns.isEmpty() && !text_columns.contains(column))
+                        ? QHeaderView::ResizeToContents
+                        : QHeaderView::Stretch);
+    for (int column = 0; column < headings.size(); ++column) {
+        auto* heading = new QTableWidgetItem(headings[column]);
+        heading->setTextAlignment(alignment_of(table, column));
+        table->setHorizontalHeaderItem(column, heading);
+    }
     return table;
 }
 
 void fill_figure_table(QTableWidget* table, const QList<FigureRow>& rows) {
     table->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        auto* label = new QTableWidgetItem(rows[r].label);
-        label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        table->setItem(r, 0, label);
-        for (int c = 1; c < table->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r].figures.value(c - 1));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            auto* item =
+                new QTableWidgetItem(c == 0 ? rows[r].label : rows[r].figures.value(c - 1));
+            item->setTextAlignment(alignment_of(table, c));
+            // Words too long for their column are read whole in their tip.
+            if (c > 0 && (alignment_of(table, c) & Qt::AlignLeft))
+                item->setToolTip(item->text());
             table->setItem(r, c, item);
         }
     }

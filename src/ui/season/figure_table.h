@@ -1,8 +1,10 @@
 // The tables of figures of the windows over a season (the model's checks, the back-tester):
 // read only, with column headings, rows chosen whole, Tab leaving the table as in a form.
-// Each row is a label on the left and its figures to the right.
+// Each row is a label on the left and its figures to the right; the columns of words, or
+// without any the figures' columns, share the width left by the labels.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QTableWidget;
@@ -10,8 +12,11 @@ class QWidget;
 
 namespace gallopex::ui {
 
-// A table of `headings`, its first column the rows' labels, named `name`.
-QTableWidget* make_figure_table(QWidget* parent, const QStringList& headings, const char* name);
+// A table of `headings`, its first column the rows' labels, named `name`. The columns of
+// `text_columns` hold words, set to the left like the labels; the others figures, to the
+// right.
+QTableWidget* make_figure_table(QWidget* parent, const QStringList& headings, const char* name,
+                                const QList<int>& text_columns = {});
 
 // The table's rows: a label and its figures each.
 struct FigureRow {

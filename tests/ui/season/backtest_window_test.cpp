@@ -145,8 +145,9 @@ void BacktestWindowTest::everyRatedRunnerWithTheHoldOut() {
     // The hold-out's line starts at the last race before it.
     const QList<QPointF> hold_out =
         static_cast<QLineSeries*>(chart->chart()->series()[2])->points();
-    QCOMPARE(hold_out.size(), 12); // the line's start at 0, January's last race, February's 10
-    QCOMPARE(hold_out[1], QPointF(50, 0));
+    QCOMPARE(hold_out.size(), 11); // January's last race, February's 10
+    QCOMPARE(hold_out.first(), QPointF(50, 0));
+    QVERIFY(qAbs(hold_out.last().y() - -3.5) < 1e-9);
 }
 
 // Rank 1: January +40 - 10 = +30.00, February +3.50: +33.50 on 60. At the exchange only

@@ -185,8 +185,8 @@ void ChancesWindowTest::fitAgainKeepsBothFitsInTheBook() {
              QString("Both fits are kept in the book %1, made 2026-12-16 22:05:31 UTC.")
                  .arg(QString::fromStdString(folder.book())));
     QCOMPARE(chance_row(chances->fits(), "Kept in the book"),
-             (QStringList{"\u03b2 1.4939 on 60 races, made 2026-12-16 22:05:31 UTC",
-                          "\u03b2 1.3863 and 1.1699 on 60 races, made 2026-12-16 22:05:31 UTC"}));
+             (QStringList{"\u03b2 1.4939 on 60 races, 2026-12-16 22:05",
+                          "\u03b2 1.3863, 1.1699 on 60 races, 2026-12-16 22:05"}));
 
     // The book keeps them as gallopex-cli model does: each model's fit, its races by key.
     {
