@@ -1,4 +1,5 @@
-# Sourced by the scripts that drive the program's windows with xdotool.
+# Sourced by the scripts that drive the program's windows with xdotool: finding a window,
+# pressing keys in it and typing.
 #
 # wait_for_window PATTERN [TENTHS]: prints the id of the first visible window whose title
 # matches PATTERN, waiting for it up to TENTHS tenths of a second (default 100); prints
@@ -35,4 +36,20 @@ photograph() {
   import -window "$id" "$picture"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+}
+
+# keys WINDOW KEY...: gives WINDOW the keyboard and presses the keys as a user does, one
+# after the other, then lets the window answer.
+keys() {
+  local window=$1
+  shift
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --delay 150 "$@"
+  sleep 0.6
+}
+
+# typed TEXT: types TEXT into the window that has the keyboard.
+typed() {
+  xdotool type --delay 40 "$1"
+  sleep 0.3
 }

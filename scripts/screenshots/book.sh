@@ -31,18 +31,6 @@ trap 'stop_and_remove_scratch; rm -rf "$parent"' EXIT
 mkdir -p "$evenings"
 evening="$evenings/Kempton and Wolverhampton 16 Dec 2026.gxd"
 
-keys() { # window, keys...
-  local window=$1
-  shift
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 150 "$@"
-  sleep 0.6
-}
-typed() { # text
-  xdotool type --delay 40 "$1"
-  sleep 0.3
-}
-
 # The first run writes the options; its welcome is closed at once.
 start
 window_or_fail '^Welcome to Gallopex$' >/dev/null

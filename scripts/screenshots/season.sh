@@ -37,13 +37,6 @@ start() {
   "$folder/gallopex" "$@" >/dev/null 2>&1 &
   pid=$!
 }
-keys() { # window, keys...
-  local window=$1
-  shift
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 150 "$@"
-  sleep 0.6
-}
 
 # The first run writes the options; its welcome is closed at once.
 start

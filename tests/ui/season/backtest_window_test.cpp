@@ -6,6 +6,7 @@
 #include "analysis/backtest_output.h"
 #include "chance_season.h"
 #include "import/import_text.h"
+#include "season_opening.h"
 #include "ui/season/backtest_window.h"
 #include "ui/season/season_window.h"
 #include "window_harness.h"
@@ -42,17 +43,9 @@ struct BacktestFixture : WindowHarness<MainWindow> {
     // Graph > Season Figures over `folder`, then Analyse > Back-Tester, run once.
     explicit BacktestFixture(const std::string& folder) {
         main->menu_redraw();
-        platform.settings[SeasonWindow::FOLDER_SETTING] = folder;
-        emit main->menuBar()->actions().at(1)->menu()->aboutToShow();
-        main->findChild<QAction*>(QStringLiteral("graph_season_menu"))->trigger();
-        for (SeasonWindow* window : main->findChildren<SeasonWindow*>())
-            if (window->isVisible())
-                season = window;
+        season = open_season_figures(*main, platform, folder);
         if (!season)
             return;
-        QSignalSpy read(season, &SeasonWindow::figures_shown);
-        if (!read.wait(20000))
-            qWarning("the figures were not shown");
         season->findChild<QAction*>(QStringLiteral("season_backtest"))->trigger();
         backtest = season->backtest_window();
         if (backtest && !wait())

@@ -22,6 +22,7 @@
 //   interval of 1 in 10 times 10, 0.18 to 4.04; ten at 0.8 (35 % and over), nine won:
 //   expected 8.00, 5.96 to 9.82.
 #include "chance_season.h"
+#include "season_opening.h"
 #include "ui/season/chances_window.h"
 #include "ui/season/season_window.h"
 #include "window_harness.h"
@@ -47,21 +48,8 @@ namespace chances_window_test {
 struct ChancesFixture : WindowHarness<MainWindow> {
     ChancesFixture() { main->menu_redraw(); }
 
-    // Graph > Season Figures over `folder` (none for an empty one), read to the end.
     SeasonWindow* open_season(const std::string& folder) {
-        platform.settings[SeasonWindow::FOLDER_SETTING] = folder;
-        emit main->menuBar()->actions().at(1)->menu()->aboutToShow();
-        main->findChild<QAction*>(QStringLiteral("graph_season_menu"))->trigger();
-        SeasonWindow* season = nullptr;
-        for (SeasonWindow* window : main->findChildren<SeasonWindow*>())
-            if (window->isVisible())
-                season = window;
-        if (!season)
-            return nullptr;
-        QSignalSpy shown(season, &SeasonWindow::figures_shown);
-        if (!shown.wait(20000))
-            qWarning("the figures were not shown");
-        return season;
+        return open_season_figures(*main, platform, folder);
     }
 
     // Analyse > Chances and Checks, worked out to the end.
