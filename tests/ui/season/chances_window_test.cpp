@@ -46,24 +46,28 @@ using namespace gallopex::ui;
 namespace chances_window_test {
 
 struct ChancesFixture : WindowHarness<MainWindow> {
-    ChancesFixture() { main->menu_redraw(); }
+    SeasonWindow* season = nullptr;
+    ChancesWindow* chances = nullptr;
 
-    SeasonWindow* open_season(const std::string& folder) {
-        return open_season_figures(*main, platform, folder);
-    }
-
-    // Analyse > Chances and Checks, worked out to the end.
-    static ChancesWindow* open_chances(SeasonWindow* season) {
+    // Graph > Season Figures over `folder` ("" for none), then Analyse > Chances and
+    // Checks, worked out to the end.
+    explicit ChancesFixture(const std::string& folder) {
+        main->menu_redraw();
+        season = open_season_figures(*main, platform, folder);
+        if (!season)
+            return;
         season->findChild<QAction*>(QStringLiteral("season_chances"))->trigger();
-        ChancesWindow* chances = season->chances_window();
-        if (!chances)
-            return nullptr;
-        if (!wait_for_checks(chances))
+        chances = season->chances_window();
+        if (chances && !wait())
             qWarning("the checks were not shown");
-        return chances;
+    }
+    ~ChancesFixture() {
+        if (season)
+            season->close();
     }
 
-    static bool wait_for_checks(ChancesWindow* chances) {
+    // The next piece of work done.
+    bool wait() const {
         QSignalSpy shown(chances, &ChancesWindow::checks_shown);
         return shown.wait(20000);
     }
@@ -99,11 +103,10 @@ private slots:
 
 void ChancesWindowTest::theFitsAndTheChecksOfAHandMadeSeason() {
     ChanceSeasonFolder folder;
-    ChancesFixture f;
-    SeasonWindow* season = f.open_season(folder.dir.path());
-    QVERIFY(season);
-    ChancesWindow* chances = f.open_chances(season);
-    QVERIFY(chances);
+    ChancesFixture f(folder.dir.path());
+    QVERIFY(f.chances);
+    SeasonWindow* season = f.season;
+    ChancesWindow* chances = f.chances;
     QVERIFY(chances->isVisible());
     QVERIFY(!chances->working());
     QVERIFY(chances->fit_button()->isEnabled());
@@ -155,16 +158,13 @@ void ChancesWindowTest::theFitsAndTheChecksOfAHandMadeSeason() {
     // Opened again from the season figures, it is the same window, not a second.
     season->open_chances();
     QCOMPARE(season->findChildren<ChancesWindow*>().size(), 1);
-    season->close();
 }
 
 void ChancesWindowTest::fitAgainKeepsBothFitsInTheBook() {
     ChanceSeasonFolder folder;
-    ChancesFixture f;
-    SeasonWindow* season = f.open_season(folder.dir.path());
-    QVERIFY(season);
-    ChancesWindow* chances = f.open_chances(season);
-    QVERIFY(chances);
+    ChancesFixture f(folder.dir.path());
+    QVERIFY(f.chances);
+    ChancesWindow* chances = f.chances;
     QSignalSpy shown(chances, &ChancesWindow::checks_shown);
     f.click(chances->fit_button());
     QVERIFY(shown.wait(20000));
@@ -209,7 +209,6 @@ void ChancesWindowTest::fitAgainKeepsBothFitsInTheBook() {
     QCOMPARE(kept.size(), 2u);
     QCOMPARE(kept[0].fitted_at, std::string("2026-12-17T09:00:00Z"));
     QCOMPARE(kept[1].fitted_at, std::string("2026-12-17T09:00:00Z"));
-    season->close();
 }
 
 // A book that is not a book: the season is read without its prices, the model fitted on the
@@ -218,11 +217,9 @@ void ChancesWindowTest::aDamagedBookIsToldAndStaysAsItWas() {
     ChanceSeasonFolder folder(false);
     const std::string damaged(4096, 'x');
     write_bytes(folder.book(), damaged);
-    ChancesFixture f;
-    SeasonWindow* season = f.open_season(folder.dir.path());
-    QVERIFY(season);
-    ChancesWindow* chances = f.open_chances(season);
-    QVERIFY(chances);
+    ChancesFixture f(folder.dir.path());
+    QVERIFY(f.chances);
+    ChancesWindow* chances = f.chances;
     QVERIFY(chances->findChild<QLabel*>(QStringLiteral("chances_source"))
                 ->text()
                 .contains("without the book's prices"));
@@ -248,17 +245,14 @@ void ChancesWindowTest::aDamagedBookIsToldAndStaysAsItWas() {
     QCOMPARE(first_difference(damaged, read_bytes(folder.book())), std::string("equal"));
     // The figures stay on screen.
     QCOMPARE(chance_row(chances->fits(), "Races fitted on"), (QStringList{"60", "0"}));
-    season->close();
 }
 
 // No folder chosen and an empty database: nothing to fit on, no month to check, and no book
 // for the fits, so Fit Again is off and the window says why.
 void ChancesWindowTest::withoutAFolderTooFewRacesAndNothingToKeep() {
-    ChancesFixture f;
-    SeasonWindow* season = f.open_season("");
-    QVERIFY(season);
-    ChancesWindow* chances = f.open_chances(season);
-    QVERIFY(chances);
+    ChancesFixture f("");
+    QVERIFY(f.chances);
+    ChancesWindow* chances = f.chances;
     QCOMPARE(chance_row(chances->fits(), "Races fitted on"), (QStringList{"0", "0"}));
     QCOMPARE(chance_row(chances->fits(), "\u03b2 on the rating"), (QStringList{"-", "-"}));
     QCOMPARE(chances->verdict()->text(),
@@ -269,18 +263,16 @@ void ChancesWindowTest::withoutAFolderTooFewRacesAndNothingToKeep() {
     QVERIFY(chances->status()->text().contains("Choose the folder of saved evenings"));
     chances->fit_again();
     QVERIFY(!chances->working());
-    season->close();
 }
 
 // The season read again without February's evening: the open window works the figures out
 // over what was read now, 50 January races, none of them predicted.
 void ChancesWindowTest::aNewReadingOfTheSeasonComesToTheOpenWindow() {
     ChanceSeasonFolder folder;
-    ChancesFixture f;
-    SeasonWindow* season = f.open_season(folder.dir.path());
-    QVERIFY(season);
-    ChancesWindow* chances = f.open_chances(season);
-    QVERIFY(chances);
+    ChancesFixture f(folder.dir.path());
+    QVERIFY(f.chances);
+    SeasonWindow* season = f.season;
+    ChancesWindow* chances = f.chances;
     QVERIFY(QFile::remove(QString::fromStdString(folder.dir / "Ascot 10 Feb 2026.gxd")));
     QSignalSpy checked(chances, &ChancesWindow::checks_shown);
     QSignalSpy read(season, &SeasonWindow::figures_shown);
@@ -293,7 +285,6 @@ void ChancesWindowTest::aNewReadingOfTheSeasonComesToTheOpenWindow() {
              (QStringList{"1.3863", "1.3863"}));
     QCOMPARE(chance_row(chances->walk_forward(), "Races predicted"), (QStringList{"0", "0"}));
     QCOMPARE(chances->months()->rowCount(), 1);
-    season->close();
 }
 
 WINDOW_TEST_MAIN(ChancesWindowTest)
