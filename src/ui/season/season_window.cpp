@@ -199,7 +199,7 @@ QWidget* SeasonWindow::build_top(QWidget* parent) {
     folder_label_->setObjectName(QStringLiteral("season_folder"));
     folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    choose_button_ = new QPushButton(QStringLiteral("Choose &Folder..."), top);
+    choose_button_ = new QPushButton(QStringLiteral("Choose F&older..."), top);
     connect(choose_button_, &QPushButton::clicked, this, &SeasonWindow::choose_folder);
     read_button_ = new QPushButton(QStringLiteral("&Read Again"), top);
     connect(read_button_, &QPushButton::clicked, this, &SeasonWindow::read_again);

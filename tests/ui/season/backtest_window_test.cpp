@@ -3,11 +3,13 @@
 // the top rated, the exchange's commission, value by the walk-forward chance, the suggested
 // and the own bets, the hold-out (the later of the season's two days, 10 February) beside
 // the rest, the warnings, filters saved by name in the book, and the CSV export.
+#include "alt_letters.h"
 #include "analysis/backtest_output.h"
 #include "chance_season.h"
 #include "import/import_text.h"
 #include "season_opening.h"
 #include "ui/season/backtest_window.h"
+#include "ui/season/chances_window.h"
 #include "ui/season/season_window.h"
 #include "window_harness.h"
 #include "window_test_main.h"
@@ -93,6 +95,7 @@ private slots:
     void moreThanFiveFiltersAreWarnedOf();
     void filtersSavedByNameInTheBook();
     void theCsvIsTheCommandsCsv();
+    void everyAltLetterOnce();
 };
 
 // No filter: every rated runner at 1 point. January, both runners at evens: 50 winners
@@ -341,6 +344,20 @@ void BacktestWindowTest::theCsvIsTheCommandsCsv() {
     QCOMPARE(csv, utf8_text(backtest_csv(*f.backtest->result())));
     QVERIFY(csv.find("\r\nAll,2026-02-10,60,49,") != std::string::npos);
     QVERIFY(csv.find("\r\nHold-out,2026-02-10,10,9,") != std::string::npos);
+}
+
+// The season figures with their Analyse menu and its two windows: each Alt letter reaches
+// one control.
+void BacktestWindowTest::everyAltLetterOnce() {
+    ChanceSeasonFolder folder;
+    BacktestFixture f(folder.dir.path());
+    QVERIFY(f.backtest);
+    f.season->open_chances();
+    QVERIFY(f.season->chances_window());
+    for (QMainWindow* window :
+         std::initializer_list<QMainWindow*>{f.season, f.backtest, f.season->chances_window()})
+        QVERIFY2(alt_letter_clashes(window).isEmpty(),
+                 qPrintable(window->windowTitle() + ": " + alt_letter_clashes(window).join("; ")));
 }
 
 WINDOW_TEST_MAIN(BacktestWindowTest)
