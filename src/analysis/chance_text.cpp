@@ -10,13 +10,13 @@ namespace gallopex {
 
 namespace {
 
-std::string formatted(const char* format, double value) {
+std::string chance_formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string races_text(int races) {
+std::string races_in_words(int races) {
     return std::to_string(races) + (races == 1 ? " race" : " races");
 }
 
@@ -37,12 +37,12 @@ std::string fit_status_words(FitStatus status) {
 }
 
 std::string calibration_band_text(const CalibrationBand& band) {
-    return formatted("%.0f", band.from * 100) +
-           (band.to < 1 ? "-" + formatted("%.0f%%", band.to * 100) : "% and over");
+    return chance_formatted("%.0f", band.from * 100) +
+           (band.to < 1 ? "-" + chance_formatted("%.0f%%", band.to * 100) : "% and over");
 }
 
 std::string four_places(double value) {
-    return formatted("%.4f", std::abs(value) < 0.00005 ? 0.0 : value);
+    return chance_formatted("%.4f", std::abs(value) < 0.00005 ? 0.0 : value);
 }
 
 std::string walk_forward_verdict(const WalkForward& check, int min_races) {
@@ -59,11 +59,12 @@ std::string walk_forward_verdict(const WalkForward& check, int min_races) {
     }
     const std::optional<bool> beats = beats_market(f);
     if (!beats)
-        return "On the " + races_text(f.races) + " predicted the model's log loss is " +
+        return "On the " + races_in_words(f.races) + " predicted the model's log loss is " +
                four_places(f.log_loss) +
                " (the plain chance of 1 / runners: " + four_places(f.uniform_log_loss) +
                "); none of them has every runner's SP, so the market cannot be set beside it.";
-    const std::string where = "on the " + races_text(f.priced_races) + " predicted with every SP ";
+    const std::string where =
+        "on the " + races_in_words(f.priced_races) + " predicted with every SP ";
     const std::string model = four_places(*f.log_loss_when_priced);
     const std::string market = four_places(*f.market_log_loss);
     if (*beats)

@@ -54,16 +54,16 @@ constexpr int PAUSE_BEFORE_RUN_MS = 300;
 constexpr int CHANCES_STEP = 0;
 constexpr int SETTLING_STEP = 1;
 
-const QColor BANK_SP_COLOUR(31, 94, 58);
-const QColor BANK_EXCHANGE_COLOUR(40, 90, 170);
-const QColor BANK_HOLD_OUT_COLOUR(220, 120, 20);
-const QColor WARNING_COLOUR(160, 0, 0);
+const QColor BACKTEST_SP_COLOUR(31, 94, 58);
+const QColor BACKTEST_EXCHANGE_COLOUR(40, 90, 170);
+const QColor BACKTEST_HOLD_OUT_COLOUR(220, 120, 20);
+const QColor BACKTEST_WARNING_COLOUR(160, 0, 0);
 
-int day_of(const QDate& date) {
+int filter_day(const QDate& date) {
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-QDate date_of(int day) {
+QDate filter_date(int day) {
     return QDate(day / 10000, day / 100 % 100, day % 100);
 }
 
@@ -127,7 +127,7 @@ QString joined(const std::vector<std::string>& lines, const QString& between) {
 }
 
 QString day_text(int day) {
-    return date_of(day).toString(QStringLiteral("d MMM yyyy"));
+    return filter_date(day).toString(QStringLiteral("d MMM yyyy"));
 }
 
 } // namespace
@@ -195,7 +195,7 @@ BacktestWindow::BacktestWindow(std::shared_ptr<const ReadSeason> season, Platfor
     warnings_->setObjectName(QStringLiteral("backtest_warnings"));
     warnings_->setWordWrap(true);
     QPalette warning_palette = warnings_->palette();
-    warning_palette.setColor(QPalette::WindowText, WARNING_COLOUR);
+    warning_palette.setColor(QPalette::WindowText, BACKTEST_WARNING_COLOUR);
     warnings_->setPalette(warning_palette);
     layout->addWidget(warnings_);
 
@@ -449,9 +449,9 @@ BacktestFilters BacktestWindow::filters() const {
     if (course_->currentIndex() > 0)
         filters.course = from_qt(course_->currentText());
     if (from_->isChecked())
-        filters.from_day = day_of(from_date_->date());
+        filters.from_day = filter_day(from_date_->date());
     if (to_->isChecked())
-        filters.to_day = day_of(to_date_->date());
+        filters.to_day = filter_day(to_date_->date());
     filters.field_size = range_of(runners_from_, runners_to_);
     filters.rank = range_of(rank_from_, rank_to_);
     filters.lead = range_of(lead_from_, lead_to_);
@@ -482,10 +482,10 @@ void BacktestWindow::set_filters(const BacktestFilters& filters) {
     course_->setCurrentIndex(course);
     from_->setChecked(filters.from_day != 0);
     if (filters.from_day != 0)
-        from_date_->setDate(date_of(filters.from_day));
+        from_date_->setDate(filter_date(filters.from_day));
     to_->setChecked(filters.to_day != 0);
     if (filters.to_day != 0)
-        to_date_->setDate(date_of(filters.to_day));
+        to_date_->setDate(filter_date(filters.to_day));
     set_range(runners_from_, runners_to_, filters.field_size);
     set_range(rank_from_, rank_to_, filters.rank);
     set_range(lead_from_, lead_to_, filters.lead);
@@ -529,9 +529,9 @@ void BacktestWindow::set_dates_to_season() {
     const QSignalBlocker quiet_from(from_date_);
     const QSignalBlocker quiet_to(to_date_);
     if (!from_->isChecked())
-        from_date_->setDate(date_of(first));
+        from_date_->setDate(filter_date(first));
     if (!to_->isChecked())
-        to_date_->setDate(date_of(last));
+        to_date_->setDate(filter_date(last));
 }
 
 // --- Saved filters -----------------------------------------------------------------------
@@ -771,8 +771,8 @@ void BacktestWindow::show_result() {
     fit_table_height(money_);
 
     std::vector<BankLine> lines = {
-        {QStringLiteral("At SP"), r.bank_sp, BANK_SP_COLOUR},
-        {QStringLiteral("At the exchange's price"), r.bank_exchange, BANK_EXCHANGE_COLOUR},
+        {QStringLiteral("At SP"), r.bank_sp, BACKTEST_SP_COLOUR},
+        {QStringLiteral("At the exchange's price"), r.bank_exchange, BACKTEST_EXCHANGE_COLOUR},
     };
     if (r.hold_out_from != 0) {
         // The hold-out drawn over the bank at SP, from the last race before it.
@@ -787,7 +787,7 @@ void BacktestWindow::show_result() {
         }
         if (!hold_out.empty())
             lines.push_back(
-                {QStringLiteral("At SP in the hold-out"), hold_out, BANK_HOLD_OUT_COLOUR});
+                {QStringLiteral("At SP in the hold-out"), hold_out, BACKTEST_HOLD_OUT_COLOUR});
     }
     BankChartData chart =
         bank_chart_data(lines, QStringLiteral("The bank of the back-test, race by race"));
