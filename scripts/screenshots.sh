@@ -15,6 +15,8 @@
 #       season    the season figures window and its PDF, over a generated season
 #       book      the prices and bets of a race, the ledger, the bank charts and the
 #                 evening sheet, over the example evening with its prices
+#       chances   the season's chances and checks and the back-tester, over a generated
+#                 season with prices
 #       fair      the fair prices, value and Kelly stakes of a race, the import preview's
 #                 fair prices and the evening sheet's value marks, over a generated season
 #                 and the example evening, with the chance model fitted
@@ -24,7 +26,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-parts=(main add-race race support graph help import season book fair e2e)
+parts=(main add-race race support graph help import season book chances fair e2e)
 usage() {
   echo "usage: scripts/screenshots.sh [--out FOLDER] [NAME...]; NAME is one of: ${parts[*]}" >&2
   exit 64

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Writes a generated season into FOLDER: one database a day, as a user keeps them, with a
 # fixed seed so that the same files come out every time (see tools/make_season.cpp).
-#   tools/make-season.sh FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD]
+#   tools/make-season.sh FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD] [--prices]
+# (--prices: the starting and exchange prices of the runners, in the folder's book).
 # Needs a configured build/ (scripts/build.sh); builds only the generator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 1 ]; then
-  echo "Usage: tools/make-season.sh FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD]" >&2
+  echo "Usage: tools/make-season.sh FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD] [--prices]" >&2
   exit 64
 fi
 folder=$1

@@ -3,13 +3,21 @@
 // the horse wizard's own rating, and the first places of most races entered. The same
 // seed always gives the same files, so screenshots and figures can be made again.
 //
-//   make_season FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD]
+//   make_season FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD] [--prices]
 //
 // Winners are drawn from each horse's hidden ability, which the form figures and the
 // betting only hint at, so the ratings pick winners often but far from always.
+//
+// With --prices the folder's book also gets every named runner's starting price and the
+// exchange's: the market's own view of the horse (what the betting positions come from)
+// turned into chances, the SP on the bookmakers' ladder with their margin, the exchange's
+// a little longer. The prices take no draws of their own: the evenings are the same files
+// with or without them.
 #include "analysis/places.h"
 #include "analysis/rating.h"
+#include "book/book.h"
 #include "model/entry_list.h"
+#include "model/runner_key.h"
 #include "model/text.h"
 #include "storage/course_names.h"
 #include "storage/database_file.h"
@@ -74,8 +82,66 @@ struct Entrant {
     double market = 0; // what the betting makes of it
 };
 
+// What the betting made of each runner of a race at `position`, by horse number from 1.
+struct RaceMarket {
+    int16_t position = 0;
+    std::vector<double> market;
+};
+
+// The starting-price ladder, as fractions: odds-on to 50/1.
+constexpr std::pair<int, int> SP_LADDER[] = {
+    {1, 5},  {1, 4},   {2, 7},  {1, 3},   {2, 5},  {4, 9},  {1, 2},  {4, 7},  {4, 6},
+    {4, 5},  {10, 11}, {1, 1},  {11, 10}, {6, 5},  {5, 4},  {11, 8}, {6, 4},  {13, 8},
+    {7, 4},  {15, 8},  {2, 1},  {9, 4},   {5, 2},  {11, 4}, {3, 1},  {10, 3}, {7, 2},
+    {4, 1},  {9, 2},   {5, 1},  {11, 2},  {6, 1},  {13, 2}, {7, 1},  {15, 2}, {8, 1},
+    {17, 2}, {9, 1},   {10, 1}, {11, 1},  {12, 1}, {14, 1}, {16, 1}, {18, 1}, {20, 1},
+    {22, 1}, {25, 1},  {28, 1}, {33, 1},  {40, 1}, {50, 1}};
+// The bookmakers' margin: their chances add up to this much over 1.
+constexpr double SP_OVERROUND = 1.15;
+// The exchange pays a little more than the bookmakers, before its commission.
+constexpr double EXCHANGE_LONGER = 1.08;
+
+// The SP and the exchange's price of each named runner of the race.
+void add_prices(BookWrite& write, const Model& model, const RaceMarket& race) {
+    const std::optional<RaceKey> key = race_key(model, race.position);
+    if (!key)
+        return;
+    double total = 0;
+    for (const double market : race.market)
+        total += std::exp(1.5 * market);
+    const Position& entry = model.list[race.position];
+    for (std::size_t i = 0; i < race.market.size(); ++i) {
+        const auto horse = static_cast<int16_t>(i + 1);
+        if (entry.runners[horse].name.empty())
+            continue;
+        const double chance = std::exp(1.5 * race.market[i]) / total;
+        // The longest price on the ladder that keeps the bookmakers' margin, odds-on at least.
+        const double fair = 1 / (chance * SP_OVERROUND);
+        std::pair<int, int> sp = SP_LADDER[0];
+        for (const auto& step : SP_LADDER)
+            if (1.0 + static_cast<double>(step.first) / step.second <= fair)
+                sp = step;
+        PriceRecord price;
+        price.key = RunnerKey{*key, horse};
+        price.meeting_name = meeting_name_of(model, race.position);
+        price.horse_name = entry.runners[horse].name;
+        price.kind = PriceKind::Sp;
+        price.odds = 1.0 + static_cast<double>(sp.first) / sp.second;
+        price.text = sp == std::pair{1, 1}
+                         ? "Evs"
+                         : std::to_string(sp.first) + "/" + std::to_string(sp.second);
+        write.prices.push_back(price);
+        price.kind = PriceKind::Exchange;
+        price.odds = std::round((1 + (1 / chance - 1) * EXCHANGE_LONGER) * 100) / 100;
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", price.odds);
+        price.text = text;
+        write.prices.push_back(price);
+    }
+}
+
 void add_race(Model& model, Draw& draw, const std::string& meeting, const std::string& date,
-              const std::string& time) {
+              const std::string& time, std::vector<RaceMarket>& markets) {
     const int16_t runners =
         static_cast<int16_t>(draw.between(0, 3) == 0 ? draw.between(13, 20) : draw.between(5, 14));
     const double top_weight = draw.between(140, 168);
@@ -87,9 +153,12 @@ void add_race(Model& model, Draw& draw, const std::string& meeting, const std::s
     ++model.state.next_free;
 
     std::vector<Entrant> field(static_cast<size_t>(runners));
+    RaceMarket& market = markets.emplace_back();
+    market.position = static_cast<int16_t>(model.state.next_free - 1);
     for (Entrant& entrant : field) {
         entrant.ability = draw.normal();
         entrant.market = entrant.ability + 0.6 * draw.normal();
+        market.market.push_back(entrant.market);
     }
     // Betting positions: the market's order.
     std::vector<int> order(field.size());
@@ -145,7 +214,7 @@ void add_race(Model& model, Draw& draw, const std::string& meeting, const std::s
     }
 }
 
-std::unique_ptr<Model> evening(Draw& draw, const Date& day) {
+std::unique_ptr<Model> evening(Draw& draw, const Date& day, std::vector<RaceMarket>& markets) {
     auto model = std::make_unique<Model>();
     reset_model(*model);
     const std::string date = datecreate_text(day);
@@ -163,7 +232,7 @@ std::unique_ptr<Model> evening(Draw& draw, const Date& day) {
             const int minute = minutes % 60;
             const std::string time =
                 std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
-            add_race(*model, draw, course, date, time);
+            add_race(*model, draw, course, date, time, markets);
             minutes += 30 + draw.between(0, 1) * 5;
         }
     }
@@ -187,7 +256,8 @@ Date next_day(Date day, int days) {
 }
 
 int usage() {
-    std::fputs("Usage: make_season FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD]\n",
+    std::fputs("Usage: make_season FOLDER [--evenings N] [--seed S] [--first YYYY-MM-DD] "
+               "[--prices]\n",
                stderr);
     return 64;
 }
@@ -201,6 +271,17 @@ int main(int argc, char* argv[]) {
     int evenings = 90;
     uint32_t seed = 20250301;
     Date day{2025, 3, 1};
+    bool prices = false;
+    std::vector<char*> options;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--prices") == 0)
+            prices = true;
+        else
+            options.push_back(argv[i]);
+    }
+    argc = static_cast<int>(options.size()) + 2;
+    for (std::size_t o = 0; o < options.size(); ++o)
+        argv[o + 2] = options[o];
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--evenings") == 0)
             evenings = std::atoi(argv[i + 1]);
@@ -216,8 +297,13 @@ int main(int argc, char* argv[]) {
         return usage();
 
     Draw draw(seed);
+    BookWrite book;
     for (int n = 0; n < evenings; ++n) {
-        const std::unique_ptr<Model> model = evening(draw, day);
+        std::vector<RaceMarket> markets;
+        const std::unique_ptr<Model> model = evening(draw, day, markets);
+        if (prices)
+            for (const RaceMarket& race : markets)
+                add_prices(book, *model, race);
         // The name Save Database As offers for the day.
         const std::string name = folder + "/Races - " + std::to_string(day.day) + " " +
                                  std::string(month_abbreviation(day.month)) + " " +
@@ -227,6 +313,17 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         day = next_day(day, draw.between(1, 3));
+    }
+    if (prices) {
+        const BookOpening opening = open_book(folder);
+        std::optional<BookError> error = opening.error;
+        if (!error)
+            error = opening.book->write(book).error;
+        if (error) {
+            std::fprintf(stderr, "make_season: the book: %s\n", error->message.c_str());
+            return 2;
+        }
+        std::printf("%zu prices written to the book\n", book.prices.size());
     }
     std::printf("%d evenings written to %s\n", evenings, folder.c_str());
     return 0;

@@ -1,4 +1,5 @@
-# Sourced by the scripts that drive the program's windows with xdotool.
+# Sourced by the scripts that drive the program's windows with xdotool: finding a window,
+# pressing keys in it and typing.
 #
 # wait_for_window PATTERN [TENTHS]: prints the id of the first visible window whose title
 # matches PATTERN, waiting for it up to TENTHS tenths of a second (default 100); prints

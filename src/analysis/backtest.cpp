@@ -143,6 +143,14 @@ int filters_combined(const BacktestFilters& f) {
            (f.value_at_least ? 1 : 0) + (f.bets ? 1 : 0);
 }
 
+std::vector<OwnBet> own_bets(const std::vector<LedgerBet>& ledger) {
+    std::vector<OwnBet> bets;
+    for (const LedgerBet& entry : ledger)
+        if (entry.bet.origin == BetOrigin::Own && entry.race && entry.problem.empty())
+            bets.push_back(OwnBet{*entry.race, entry.bet.key.horseno, entry.bet.terms.stake});
+    return bets;
+}
+
 BacktestResult run_backtest(const BacktestSeason& season, const BacktestFilters& filters,
                             const MoneyOptions& options) {
     BacktestResult result;

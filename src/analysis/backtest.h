@@ -14,6 +14,7 @@
 #pragma once
 
 #include "analysis/bank_series.h"
+#include "analysis/bet_ledger.h"
 #include "analysis/money_figures.h"
 #include "analysis/money_tally.h"
 #include "model/backtest_filters.h"
@@ -31,6 +32,10 @@ struct OwnBet {
     int16_t horseno = 0;
     double stake = 1;
 };
+
+// The user's own bets of `ledger` that a saved evening settles: on its race, under the
+// runner's name, at their stakes.
+std::vector<OwnBet> own_bets(const std::vector<LedgerBet>& ledger);
 
 // What the back-tester reads: the season's races, and for the value filter the walk-forward
 // beta of each (walk_forward_betas of chance_races_of(races)), and the own bets.

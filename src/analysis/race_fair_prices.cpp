@@ -65,8 +65,8 @@ FairPriceModel fair_price_model(std::span<const KeptFit> fits) {
             kept = &fit;
     FairPriceModel model;
     if (!kept) {
-        model.note = "No model fitted yet: fit one with Chances... in the season figures, or "
-                     "with gallopex-cli model.";
+        model.note = "No model fitted yet: fit one with Analyse > Chances and Checks in the season "
+                     "figures, or with gallopex-cli model.";
         return model;
     }
     model.races = kept->races;

@@ -7,10 +7,9 @@
 #include "season_output.h"
 
 #include "analysis/backtest_output.h"
-#include "analysis/walk_forward_chances.h"
 #include "commands/book_reading.h"
 #include "commands/season_reading.h"
-#include "import/season_chances.h"
+#include "import/season_backtest.h"
 #include "model/runner_key.h"
 #include "model/text.h"
 #include "qt_text/latin1.h"
@@ -197,15 +196,6 @@ QByteArray backtest_json(const BacktestResult& result, const BacktestFilters& fi
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
-// The user's own bets that a saved evening settles: on its race, under the runner's name.
-std::vector<OwnBet> own_bets(const std::vector<LedgerBet>& ledger) {
-    std::vector<OwnBet> bets;
-    for (const LedgerBet& entry : ledger)
-        if (entry.bet.origin == BetOrigin::Own && entry.race && entry.problem.empty())
-            bets.push_back(OwnBet{*entry.race, entry.bet.key.horseno, entry.bet.terms.stake});
-    return bets;
-}
-
 ExitStatus list_saved_filters(const CommandLine& line) {
     const OpenedBook opened = open_book_option(line, false);
     if (opened.status != ExitStatus::Done)
@@ -289,16 +279,8 @@ ExitStatus run_backtest_command(const CommandLine& line) {
         read != ExitStatus::Done)
         return read;
 
-    // Value is judged by each race's walk-forward chances, worked out only when asked for.
-    std::vector<std::optional<double>> betas;
-    if (filters.value_at_least) {
-        const std::vector<ChanceRace> races = season.chance_races();
-        betas = walk_forward_betas(races, walk_forward_ratings(races));
-    }
-    const std::vector<OwnBet> own = own_bets(season.money().ledger());
     const BacktestResult result =
-        run_backtest(BacktestSeason{season.money().races(), betas, own}, filters,
-                     MoneyOptions{commission.value_or(contents.commission)});
+        backtest_season(season, filters, MoneyOptions{commission.value_or(contents.commission)});
     if (chosen == "json")
         write_out(stdout, backtest_json(result, filters, skipped));
     else if (chosen == "csv")

@@ -7,7 +7,9 @@
 #include "season_output.h"
 
 #include "analysis/chance_figures.h"
+#include "analysis/chance_text.h"
 #include "commands/book_reading.h"
+#include "commands/chance_fits.h"
 #include "commands/season_reading.h"
 #include "import/season_chances.h"
 #include "qt_text/latin1.h"
@@ -105,25 +107,6 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
-// Four decimals, and no "-0.0000" for what rounds to nothing.
-std::string four_places(double value) {
-    return formatted("%.4f", std::abs(value) < 0.00005 ? 0.0 : value);
-}
-
-std::string status_words(FitStatus status) {
-    switch (status) {
-    case FitStatus::Fitted:
-        return "";
-    case FitStatus::NoRaces:
-        return "no race to fit on";
-    case FitStatus::NoInformation:
-        return "the races cannot tell the runners apart";
-    case FitStatus::Unbounded:
-        return "the winner was always at the very top (or bottom): no finite fit";
-    }
-    return "";
-}
-
 void add_line(std::string& out, const std::string& label, const std::string& value) {
     out += "  " + label + ":" + std::string(label.size() < 26 ? 26 - label.size() : 1, ' ') +
            value + "\n";
@@ -136,8 +119,8 @@ std::string model_text(const ChanceFigures& figures, const std::string& book) {
                       "be (p proportional to exp(beta x rating / 100))\n";
     add_line(out, "Races", std::to_string(fit.races));
     add_line(out, "Beta", fit.races > 0 ? four_places(fit.beta) : "-");
-    if (!status_words(fit.status).empty())
-        add_line(out, "Note", status_words(fit.status));
+    if (!fit_status_words(fit.status).empty())
+        add_line(out, "Note", fit_status_words(fit.status));
     add_line(out, "Log loss (in sample)", fit.races > 0 ? formatted("%.4f", fit.log_loss) : "-");
 
     out += "\nWith the market (p proportional to exp(beta1 x rating / 100 + beta2 x ln q), q "
@@ -146,8 +129,8 @@ std::string model_text(const ChanceFigures& figures, const std::string& book) {
     const bool market_fitted = market.races > 0 && std::isfinite(market.beta_rating);
     add_line(out, "Beta1 (ratings)", market_fitted ? four_places(market.beta_rating) : "-");
     add_line(out, "Beta2 (market)", market_fitted ? four_places(market.beta_market) : "-");
-    if (!status_words(market.status).empty())
-        add_line(out, "Note", status_words(market.status));
+    if (!fit_status_words(market.status).empty())
+        add_line(out, "Note", fit_status_words(market.status));
     add_line(out, "Log loss (in sample)", market_fitted ? formatted("%.4f", market.log_loss) : "-");
 
     const WalkForward& check = figures.ratings.walk_forward;
@@ -183,9 +166,7 @@ std::string model_text(const ChanceFigures& figures, const std::string& book) {
     out += "\nCalibration of the walk-forward chances\n";
     out += "  Chance        Runners  Expected   Won  Winners' 95% interval\n";
     for (const CalibrationBand& band : f.calibration) {
-        const std::string range =
-            formatted("%.0f", band.from * 100) +
-            (band.to < 1 ? "-" + formatted("%.0f%%", band.to * 100) : "% and over");
+        const std::string range = calibration_band_text(band);
         char line[160];
         std::snprintf(line, sizeof line, "  %-12s %7d  %8.2f  %4d  %s\n", range.c_str(),
                       band.runners, band.expected, band.wins,
@@ -229,13 +210,11 @@ ExitStatus run_model(const CommandLine& line) {
     const ChanceFigures figures = chance_figures(races);
     const std::string fitted_at =
         QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-    for (const KeptFit& fit :
-         {kept_fit(figures.ratings.fit, races, season.keyed_races(), fitted_at),
-          kept_fit(figures.market, races, season.keyed_races(), fitted_at)})
-        if (const std::optional<BookError> error = opened.book->keep_fit(fit)) {
-            print_book_error(*error);
-            return ExitStatus::FileError;
-        }
+    if (const std::optional<BookError> error =
+            keep_chance_fits(*opened.book, figures, races, season, fitted_at)) {
+        print_book_error(*error);
+        return ExitStatus::FileError;
+    }
 
     if (chosen == "json")
         write_out(stdout, model_json(figures, fitted_at, skipped));

@@ -1,11 +1,10 @@
 #include "commands/book_reading.h"
 
-#include "import/import_text.h"
+#include "commands/csv_files.h"
+
 #include "model/runner_key.h"
-#include "storage/atomic_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -74,10 +73,7 @@ std::optional<BookError> read_races_contents(Book& book, const std::set<RaceKey>
 
 std::optional<FileError> save_ledger_csv(const std::string& path,
                                          const std::vector<LedgerBet>& ledger) {
-    // The book's names are single-byte text like the database's; spreadsheets read UTF-8.
-    const std::string csv = utf8_text(ledger_csv(ledger));
-    return write_file_atomically(
-        path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
+    return save_csv_file(path, ledger_csv(ledger));
 }
 
 } // namespace gallopex

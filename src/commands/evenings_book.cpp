@@ -1,5 +1,6 @@
 #include "commands/evenings_book.h"
 
+#include "book/book_messages.h"
 #include "storage/file_path.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,15 @@ bool book_in_folder(const std::string& folder) {
         return false;
     struct stat status {};
     return ::lstat(book_path(folder).c_str(), &status) == 0;
+}
+
+BookOpening open_book_to_change(const std::string& folder) {
+    BookOpening opening = open_book(folder);
+    if (!opening.error && opening.book->read_only()) {
+        opening.error = book_messages::read_only(opening.book->path());
+        opening.book.reset();
+    }
+    return opening;
 }
 
 Message book_error_message(const BookError& error) {

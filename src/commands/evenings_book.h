@@ -22,6 +22,10 @@ std::string evenings_folder(Platform& platform, const Model& model);
 // opening it will refuse with its reason).
 bool book_in_folder(const std::string& folder);
 
+// The book of `folder` opened for a change, made when there is none. A book that can only
+// be read is refused with that reason: nothing done could be kept.
+BookOpening open_book_to_change(const std::string& folder);
+
 // The book's reason in a message box: "Gallopex could not use the book." and the reason.
 Message book_error_message(const BookError& error);
 

@@ -1,9 +1,9 @@
 #include "commands/season_reading.h"
 
+#include "commands/csv_files.h"
+
 #include "analysis/money_tables.h"
 #include "analysis/season_tables.h"
-#include "import/import_text.h"
-#include "storage/atomic_file.h"
 #include "storage/database_file.h"
 #include "storage/file_path.h"
 #include "storage/regular_file.h"
@@ -196,11 +196,7 @@ SeasonRead read_databases(const std::vector<std::string>& files, const DatabaseV
 
 std::optional<FileError> save_season_csv(const std::string& path, const SeasonFigures& figures,
                                          const MoneyFigures* money) {
-    // The tables are single-byte text like the database; spreadsheets read UTF-8.
-    const std::string csv =
-        utf8_text(money ? season_money_csv(figures, *money) : season_csv(figures));
-    return write_file_atomically(
-        path, [&](std::FILE* file) { std::fwrite(csv.data(), 1, csv.size(), file); });
+    return save_csv_file(path, money ? season_money_csv(figures, *money) : season_csv(figures));
 }
 
 } // namespace gallopex

@@ -102,6 +102,8 @@ public:
 
     // --- Time and chance ---
     virtual Date today() = 0;
+    // The moment now in UTC, to the second: "2026-12-16T22:05:31Z".
+    virtual std::string now_utc() = 0;
     virtual int random_variant() = 0; // 1 or 2, each equally likely
     // Runs `action` once, `milliseconds` later, on the user-interface thread.
     virtual void single_shot(int milliseconds, std::function<void()> action) = 0;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -359,6 +360,10 @@ std::string QtPlatform::options_file_path() {
 Date QtPlatform::today() {
     const QDate date = QDate::currentDate();
     return Date{date.year(), date.month(), date.day()};
+}
+
+std::string QtPlatform::now_utc() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
 }
 
 int QtPlatform::random_variant() {

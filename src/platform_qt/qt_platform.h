@@ -43,6 +43,7 @@ public:
     std::string options_file_path() override;
 
     Date today() override;
+    std::string now_utc() override;
     int random_variant() override;
     void single_shot(int milliseconds, std::function<void()> action) override;
 

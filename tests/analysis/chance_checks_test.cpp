@@ -2,6 +2,7 @@
 // predicted by the fit on the earlier months alone, and scored against the winners, the
 // plain chance and the market.
 #include "analysis/chance_checks.h"
+#include "analysis/chance_figures.h"
 #include "chance_test_races.h"
 
 #include <gtest/gtest.h>
@@ -312,3 +313,40 @@ TEST(PredictionTally, ScoresARaceByHand) {
 }
 
 } // namespace
+
+// The model's window works the figures out step by step, so that it can show how far it
+// got and stop: the steps are heard in order, a stop gives nothing, and the figures of a
+// run to the end are those of chance_figures in one go.
+TEST(ChanceFigures, StepByStepAndStoppedOnTheWay) {
+    std::vector<ChanceRace> races = three_months();
+    for (ChanceRace& race : races) {
+        race.runners[0].sp = 1.5;
+        race.runners[1].sp = 3.0;
+    }
+    std::vector<int> heard;
+    const std::optional<ChanceFigures> whole = chance_figures(races, [&](int done, int steps) {
+        EXPECT_EQ(steps, CHANCE_STEPS);
+        heard.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(whole);
+    const ChanceFigures at_once = chance_figures(races);
+    // 40 of the 65 races went to the higher rated: beta = ln(40 / 25) on a rating gap of 1.
+    EXPECT_NEAR(whole->ratings.fit.beta, std::log(40.0 / 25), 1e-12);
+    EXPECT_EQ(whole->ratings.fit.beta, at_once.ratings.fit.beta);
+    EXPECT_EQ(whole->ratings.walk_forward.figures.log_loss,
+              at_once.ratings.walk_forward.figures.log_loss);
+    EXPECT_EQ(whole->market.races, 65);
+    EXPECT_EQ(whole->market_walk_forward.figures.races, at_once.market_walk_forward.figures.races);
+
+    for (int stop_at : {0, 1, 2}) {
+        int steps_heard = 0;
+        const std::optional<ChanceFigures> stopped = chance_figures(races, [&](int done, int) {
+            ++steps_heard;
+            return done < stop_at;
+        });
+        EXPECT_FALSE(stopped) << "stopped at step " << stop_at;
+        EXPECT_EQ(steps_heard, stop_at + 1) << "stopped at step " << stop_at;
+    }
+}

@@ -130,8 +130,10 @@ TEST(FairPriceModel, TheKeptRatingsFitOrWhyThereIsNone) {
 
     const FairPriceModel none = fair_price_model({});
     EXPECT_FALSE(none.beta);
-    EXPECT_EQ(none.note, "No model fitted yet: fit one with Chances... in the season figures, "
-                         "or with gallopex-cli model.");
+    EXPECT_EQ(
+        none.note,
+        "No model fitted yet: fit one with Analyse > Chances and Checks in the season figures, "
+        "or with gallopex-cli model.");
     // The market's fit alone is no ratings-only fit.
     EXPECT_FALSE(fair_price_model(std::vector<KeptFit>{market}).beta);
 

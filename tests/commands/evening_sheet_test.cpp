@@ -225,15 +225,17 @@ TEST(EveningSheet, WithoutAFitNoRunnerIsMarkedAndTheKeySaysWhy) {
     const auto model = two_meetings();
     const BookIndex book = four_ten_forecasts();
     FairPriceSetup unfitted;
-    unfitted.model.note = "No model fitted yet: fit one with Chances... in the season figures, or "
-                          "with gallopex-cli model.";
+    unfitted.model.note =
+        "No model fitted yet: fit one with Analyse > Chances and Checks in the season figures, or "
+        "with gallopex-cli model.";
     const EveningSheet sheet = evening_sheet(*model, &book, &unfitted);
     for (const SheetRace& race : sheet.races)
         for (const SheetRunner& runner : race.runners)
             EXPECT_FALSE(runner.value) << race.time << " " << runner.name;
     ASSERT_EQ(sheet.key.size(), 2u);
-    EXPECT_NE(sheet.key[1].words.find("No model fitted yet: fit one with Chances... in the season "
-                                      "figures, or with gallopex-cli model. No runner is marked."),
+    EXPECT_NE(sheet.key[1].words.find(
+                  "No model fitted yet: fit one with Analyse > Chances and Checks in the season "
+                  "figures, or with gallopex-cli model. No runner is marked."),
               std::string::npos);
     // Without the book's setup at all, only the unrated favourite's mark is in the key.
     const EveningSheet plain = evening_sheet(*model, &book);

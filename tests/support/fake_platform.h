@@ -35,6 +35,7 @@ public:
     std::deque<int> variants;                    // random_variant answers; 1 when empty
     std::string clipboard;                       // UTF-8, as the platform hands it over
     Date today_date{2026, 12, 16};
+    std::string now_text = "2026-12-16T22:05:31Z";
     std::string program_folder_path = "/tmp/gallopex-test";
     std::string data_folder_path = "/tmp/gallopex-test";
     std::string options_path = "/tmp/gallopex-test/glpx.ini";
@@ -82,6 +83,7 @@ public:
     std::string data_folder() override { return data_folder_path; }
     std::string options_file_path() override { return options_path; }
     Date today() override { return today_date; }
+    std::string now_utc() override { return now_text; }
     int random_variant() override;
     void single_shot(int milliseconds, std::function<void()> action) override {
         timers.emplace_back(milliseconds, std::move(action));

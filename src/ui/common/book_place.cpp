@@ -1,6 +1,5 @@
 #include "ui/common/book_place.h"
 
-#include "book/book_messages.h"
 #include "commands/evenings_book.h"
 
 namespace gallopex::ui {
@@ -18,9 +17,7 @@ std::string evenings_folder_or_ask(Platform& platform, const Model& model) {
 }
 
 std::unique_ptr<Book> book_for_writing(Platform& platform, const std::string& folder) {
-    BookOpening opening = open_book(folder);
-    if (!opening.error && opening.book->read_only())
-        opening.error = book_messages::read_only(opening.book->path());
+    BookOpening opening = open_book_to_change(folder);
     if (report_book_error(platform, opening.error))
         return nullptr;
     return std::move(opening.book);

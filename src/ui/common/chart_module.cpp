@@ -129,7 +129,8 @@ QChart* make_bank_chart(const BankChartData& data) {
             continue;
         auto* series = new QLineSeries;
         series->setName(line.name);
-        series->append(0, 0); // every bank starts at nothing
+        if (line.from_nothing)
+            series->append(0, 0); // every bank starts at nothing
         for (const QPointF& point : line.points) {
             series->append(point);
             low = std::min(low, point.y());

@@ -33,11 +33,14 @@ struct SeasonChartData {
 };
 
 // One bank: its profit in points after each race it had a bet in, the race counted along
-// the chart's axis of races from 1; the line starts at (0, 0).
+// the chart's axis of races from 1; the line starts at (0, 0) unless said otherwise.
 struct BankChartLine {
     QString name; // in the legend
     QColor colour;
     QList<QPointF> points;
+    // A bank starts at (0, 0); a part of one drawn over it (a hold-out) starts at its own
+    // first point.
+    bool from_nothing = true;
 };
 
 struct BankChartData {

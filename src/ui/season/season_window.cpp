@@ -12,6 +12,8 @@
 #include "ui/common/menu_keys.h"
 #include "ui/common/page_image.h"
 #include "ui/common/pictures.h"
+#include "ui/season/backtest_window.h"
+#include "ui/season/chances_window.h"
 #include "ui/season/season_chart.h"
 #include "ui/season/season_tables_view.h"
 
@@ -68,26 +70,25 @@ struct SeasonWindow::Job {
     SourcesRead read;
     SeasonFigures figures;
 
-    // The book of the folder, when there is one there.
-    std::string book_folder;
+    // The book of the folder, when there is one there, and the races with their prices.
+    std::shared_ptr<ReadSeason> season;
     std::atomic<bool> reading_book = false;
     bool book_found = false;
     std::optional<BookError> book_error;
-    std::unique_ptr<BookContents> contents;
-    std::unique_ptr<SeasonMoney> money;
 
     // On the reading's thread: the book first (a book that cannot be read leaves the figures
-    // without money), then the databases into the figures and the money.
+    // without money), then the databases into the figures and the season's races.
     void run() {
         read_book();
+        season->chances =
+            std::make_unique<SeasonChances>(season->contents.index, season->contents.bets);
         SeasonTally tally;
-        SeasonMoney* in_money = money.get();
+        SeasonChances& races = *season->chances;
         read = read_season_sources(
             sources,
             [&](const Model& model, const std::string& source) {
                 tally.add_database(model, source);
-                if (in_money)
-                    in_money->add_database(model);
+                races.add_database(model);
             },
             [this](int so_far, int of) {
                 total = of;
@@ -98,21 +99,15 @@ struct SeasonWindow::Job {
     }
 
     void read_book() {
-        if (!book_in_folder(book_folder))
+        if (!book_in_folder(season->folder))
             return;
         book_found = true;
         reading_book = true;
-        const BookOpening opening = open_book(book_folder, {BookAccess::ReadOnly, false});
-        if (opening.error) {
-            book_error = opening.error;
-        } else {
-            contents = std::make_unique<BookContents>();
-            book_error = read_book_contents(*opening.book, *contents);
-            if (book_error)
-                contents.reset();
-            else
-                money = std::make_unique<SeasonMoney>(contents->index, contents->bets);
-        }
+        const BookOpening opening = open_book(season->folder, {BookAccess::ReadOnly, false});
+        book_error = opening.error;
+        if (!book_error)
+            book_error = read_book_contents(*opening.book, season->contents);
+        season->book_read = !book_error;
         reading_book = false;
     }
 };
@@ -156,7 +151,8 @@ SeasonWindow::SeasonWindow(const Model& model, Platform& platform, QWidget* pare
     setCentralWidget(central);
     build_menus();
     let_menu_keys_win(*this);
-    for (QAction* action : {print_action_, pdf_action_, csv_action_}) {
+    for (QAction* action :
+         {print_action_, pdf_action_, csv_action_, chances_action_, backtest_action_}) {
         auto* button = new QPushButton(action->text(), central);
         button->setObjectName(action->objectName() + QStringLiteral("_button"));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -203,7 +199,7 @@ QWidget* SeasonWindow::build_top(QWidget* parent) {
     folder_label_->setObjectName(QStringLiteral("season_folder"));
     folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    choose_button_ = new QPushButton(QStringLiteral("Choose &Folder..."), top);
+    choose_button_ = new QPushButton(QStringLiteral("Choose F&older..."), top);
     connect(choose_button_, &QPushButton::clicked, this, &SeasonWindow::choose_folder);
     read_button_ = new QPushButton(QStringLiteral("&Read Again"), top);
     connect(read_button_, &QPushButton::clicked, this, &SeasonWindow::read_again);
@@ -299,6 +295,15 @@ void SeasonWindow::build_menus() {
     QAction* close_action =
         add(file, QStringLiteral("&Close"), "season_close", QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(close_action, &QAction::triggered, this, &QWidget::close);
+
+    // The windows over the season read, after what the figures themselves offer.
+    QMenu* analyse = menuBar()->addMenu(QStringLiteral("&Analyse"));
+    chances_action_ =
+        add(analyse, QStringLiteral("Cha&nces and Checks..."), "season_chances", QKeySequence());
+    connect(chances_action_, &QAction::triggered, this, &SeasonWindow::open_chances);
+    backtest_action_ =
+        add(analyse, QStringLiteral("Back-Te&ster..."), "season_backtest", QKeySequence());
+    connect(backtest_action_, &QAction::triggered, this, &SeasonWindow::open_backtest);
 }
 
 // --- Reading -----------------------------------------------------------------------------
@@ -313,7 +318,8 @@ void SeasonWindow::read_again() {
         return;
     job_ = std::make_shared<Job>();
     job_->sources = SeasonSources{model_.get(), open_database_name(), folder_};
-    job_->book_folder = folder_;
+    job_->season = std::make_shared<ReadSeason>();
+    job_->season->folder = folder_;
     // The thread holds the job; the model it reads lives as long as the window, which
     // waits for the thread before it goes.
     progress_->setRange(0, 0); // busy until the first file is counted
@@ -380,13 +386,12 @@ void SeasonWindow::reading_finished() {
     if (folder_.empty())
         status += QStringLiteral(" Choose a folder of saved evenings to see the whole season.");
 
-    book_contents_ = std::move(job_->contents);
-    money_ = std::move(job_->money);
-    book_folder_ = job_->book_folder;
+    season_ = job_->season;
+    season_->read_from = read_from_;
     money_figures_.reset();
-    if (money_)
-        money_figures_ = money_->figures({book_contents_->commission});
-    if (money_)
+    if (const SeasonMoney* money = this->money())
+        money_figures_ = money->figures({season_->contents.commission});
+    if (money_figures_)
         status += QStringLiteral(" In money with the book's prices and bets.");
     else if (job_->book_error)
         status += QStringLiteral(" The book could not be read (see Money).");
@@ -401,6 +406,11 @@ void SeasonWindow::reading_finished() {
         show_book_state(QString());
     show_skipped(skipped_files_);
     set_reading(false);
+    // The windows over the season follow it.
+    if (chances_window_)
+        chances_window_->set_season(season_);
+    if (backtest_window_)
+        backtest_window_->set_season(season_);
     emit figures_shown();
 }
 
@@ -417,6 +427,8 @@ void SeasonWindow::set_reading(bool reading) {
     folder_label_->setText(folder_.empty() ? QStringLiteral("(none chosen)") : path_to_qt(folder_));
     folder_label_->setToolTip(path_to_qt(folder_));
     commission_->setEnabled(money_figures_.has_value() && !reading);
+    for (QAction* action : {chances_action_, backtest_action_})
+        action->setEnabled(season_ && !reading);
     if (reading)
         cancel_button_->setFocus();
 }
@@ -439,6 +451,10 @@ void SeasonWindow::choose_folder() {
 }
 
 // --- Showing -----------------------------------------------------------------------------
+
+const SeasonMoney* SeasonWindow::money() const {
+    return season_ && season_->book_read ? &season_->chances->money() : nullptr;
+}
 
 QChartView* SeasonWindow::chart() const {
     return chart_view_of(chart_);
@@ -467,18 +483,18 @@ void SeasonWindow::show_money() {
     money_table_->setVisible(money);
     money_note_->setVisible(money);
     refused_->clear();
-    refused_->setVisible(money && !money_->refused().empty());
+    refused_->setVisible(money && !this->money()->refused().empty());
     if (!money)
         return;
     show_book_state(QStringLiteral("Prices and bets from the book %1, at level stakes of one "
                                    "point.")
-                        .arg(path_to_qt(book_path(book_folder_))));
+                        .arg(path_to_qt(book_path(season_->folder))));
     {
         const QSignalBlocker quiet(commission_);
         commission_->setValue(money_figures_->commission * 100);
     }
     fill_money(money_table_, *money_figures_);
-    for (const RefusedEntry& entry : money_->refused())
+    for (const RefusedEntry& entry : this->money()->refused())
         new QListWidgetItem(to_qt(refused_text(entry)), refused_);
 
     LedgerFilter own;
@@ -487,7 +503,7 @@ void SeasonWindow::show_money() {
         {QStringLiteral("Suggested bets at SP"), money_figures_->suggested_bank_sp, BANK_SP_COLOUR},
         {QStringLiteral("Suggested bets at the exchange's price"),
          money_figures_->suggested_bank_exchange, BANK_EXCHANGE_COLOUR},
-        {QStringLiteral("Own bets"), ledger_bank(money_->ledger(), own), BANK_OWN_COLOUR},
+        {QStringLiteral("Own bets"), ledger_bank(this->money()->ledger(), own), BANK_OWN_COLOUR},
     };
     show_bank_chart(bank_chart_, bank_chart_data(lines, QStringLiteral("The bank, race by race")));
 }
@@ -504,14 +520,14 @@ void SeasonWindow::show_book_state(const QString& state) {
 }
 
 void SeasonWindow::set_commission(double percent) {
-    if (!money_ || reading())
+    if (!money() || reading())
         return;
     const double fraction = percent / 100;
-    money_figures_ = money_->figures({fraction});
+    money_figures_ = money()->figures({fraction});
     show_figures(*figures_);
     show_money();
     // The book keeps it for the next time, and for gallopex-cli.
-    const BookOpening opening = open_book(book_folder_, {BookAccess::ReadWrite, false});
+    const BookOpening opening = open_book(season_->folder, {BookAccess::ReadWrite, false});
     std::optional<BookError> error = opening.error;
     if (!error && opening.book->read_only())
         error = book_messages::read_only(opening.book->path());
@@ -520,7 +536,39 @@ void SeasonWindow::set_commission(double percent) {
     if (error)
         platform_.show_message(book_error_message(*error));
     else
-        book_contents_->commission = fraction;
+        season_->contents.commission = fraction;
+}
+
+// --- The windows over the season ----------------------------------------------------------
+
+ChancesWindow* SeasonWindow::chances_window() const {
+    return chances_window_;
+}
+
+BacktestWindow* SeasonWindow::backtest_window() const {
+    return backtest_window_;
+}
+
+void SeasonWindow::open_chances() {
+    if (!season_ || reading())
+        return;
+    if (!chances_window_) {
+        chances_window_ = new ChancesWindow(season_, platform_, this);
+        chances_window_->show();
+    }
+    chances_window_->raise();
+    chances_window_->activateWindow();
+}
+
+void SeasonWindow::open_backtest() {
+    if (!season_ || reading())
+        return;
+    if (!backtest_window_) {
+        backtest_window_ = new BacktestWindow(season_, platform_, this);
+        backtest_window_->show();
+    }
+    backtest_window_->raise();
+    backtest_window_->activateWindow();
 }
 
 void SeasonWindow::show_skipped(const std::vector<SkippedFile>& skipped) {

@@ -8,6 +8,9 @@
 // the tables' rows, the money's own tables at the exchange's commission (the book's
 // setting, changed here), and the bank chart of the suggested bets and the user's own.
 //
+// Its Analyse menu opens, over the same evenings and book, the model's chances and checks
+// and the back-tester; a new reading goes to them too.
+//
 // Opened from the main window's Graph menu, it locks the main window as the graph does
 // (`window_level` 1, entry commands off) and gives it back as it was when it closes.
 #pragma once
@@ -21,8 +24,10 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "printing/season_printout.h"
+#include "ui/season/read_season.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -41,6 +46,8 @@ class QTableWidget;
 namespace gallopex::ui {
 
 class BackgroundWork;
+class BacktestWindow;
+class ChancesWindow;
 
 class SeasonWindow : public QMainWindow {
     Q_OBJECT
@@ -65,6 +72,9 @@ public:
     void save_csv();
     // The exchange's commission in percent: the money figures again, and the book keeps it.
     void set_commission(double percent);
+    // The windows over the season read (raised when open already).
+    void open_chances();
+    void open_backtest();
 
     bool reading() const;
     const std::string& folder() const { return folder_; }
@@ -73,7 +83,12 @@ public:
     SeasonPrintContent print_content() const;
     // The money, when the folder's book was read with the figures.
     const std::optional<MoneyFigures>& money_figures() const { return money_figures_; }
-    const SeasonMoney* money() const { return money_.get(); }
+    const SeasonMoney* money() const;
+    // The season read last, for the windows over it; none before a reading has finished.
+    std::shared_ptr<const ReadSeason> season() const { return season_; }
+    // The windows over the season, while they are open.
+    ChancesWindow* chances_window() const;
+    BacktestWindow* backtest_window() const;
 
     QTableWidget* tables() const { return tables_; }
     QTableWidget* summary() const { return summary_; }
@@ -129,11 +144,12 @@ private:
     std::optional<SeasonFigures> figures_;
     std::vector<SkippedFile> skipped_files_;
     std::string read_from_;
-    // The book read with the figures: its contents outlive the money, which refers to them.
-    std::unique_ptr<BookContents> book_contents_;
-    std::unique_ptr<SeasonMoney> money_;
+    // The evenings and the book read with the figures: the money, when the book was read,
+    // and the races of the windows over the season.
+    std::shared_ptr<ReadSeason> season_;
     std::optional<MoneyFigures> money_figures_;
-    std::string book_folder_;
+    QPointer<ChancesWindow> chances_window_;
+    QPointer<BacktestWindow> backtest_window_;
 
     QLabel* folder_label_ = nullptr;
     QPushButton* choose_button_ = nullptr;
@@ -159,6 +175,8 @@ private:
     QAction* csv_action_ = nullptr;
     QAction* choose_action_ = nullptr;
     QAction* read_action_ = nullptr;
+    QAction* chances_action_ = nullptr;
+    QAction* backtest_action_ = nullptr;
 };
 
 } // namespace gallopex::ui

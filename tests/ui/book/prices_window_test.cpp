@@ -558,9 +558,9 @@ void PricesWindowTest::withoutAFitItSaysSoAndShowsNoFigures() {
     BookWindowsFixture f(evening.dir.path());
     PricesWindow* window = open_prices_window(*f.model, f.platform, RACE_440, 0, f.main.get());
     QVERIFY(window);
-    QCOMPARE(window->fair_note()->text(),
-             QString("No model fitted yet: fit one with Chances... in the season figures, or "
-                     "with gallopex-cli model."));
+    QCOMPARE(window->fair_note()->text(), QString("No model fitted yet: fit one with Analyse > "
+                                                  "Chances and Checks in the season figures, or "
+                                                  "with gallopex-cli model."));
     for (int column = PricesWindow::CHANCE; column < PricesWindow::COLUMNS; ++column)
         QVERIFY(window->runners()->isColumnHidden(column));
     QVERIFY(!window->runners()->isColumnHidden(PricesWindow::OUTCOME));

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "import/csv_reader.h"
 #include "import/results_plan.h"
+#include "season_opening.h"
 #include "storage/database_file.h"
 #include "ui/season/season_window.h"
 #include "window_harness.h"
@@ -78,19 +79,7 @@ struct Fixture : WindowHarness<MainWindow> {
     Fixture() { main->menu_redraw(); }
 
     SeasonWindow* open_and_read(const std::string& folder) {
-        platform.settings[SeasonWindow::FOLDER_SETTING] = folder;
-        emit main->menuBar()->actions().at(1)->menu()->aboutToShow();
-        main->findChild<QAction*>(QStringLiteral("graph_season_menu"))->trigger();
-        SeasonWindow* season = nullptr;
-        for (SeasonWindow* window : main->findChildren<SeasonWindow*>())
-            if (window->isVisible())
-                season = window;
-        if (!season)
-            return nullptr;
-        QSignalSpy shown(season, &SeasonWindow::figures_shown);
-        if (!shown.wait(20000))
-            qWarning("the figures were not shown");
-        return season;
+        return open_season_figures(*main, platform, folder);
     }
 };
 
