@@ -813,3 +813,5 @@ void BacktestWindow::export_csv() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_backtest_window.cpp"

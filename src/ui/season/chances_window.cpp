@@ -494,3 +494,5 @@ void ChancesWindow::show_figures() {
 }
 
 } // namespace gallopex::ui
+
+#include "moc_chances_window.cpp"
