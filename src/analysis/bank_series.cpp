@@ -23,11 +23,19 @@ bool runs_before(const RaceTime& a, const RaceTime& b) {
            std::forward_as_tuple(day_order(b.day), minute_order(b.minutes), b.course);
 }
 
+int64_t running_minute(const RaceTime& race) {
+    return (int64_t{day_order(race.day)} << 32) + minute_order(race.minutes);
+}
+
 std::vector<BankPoint> bank_series(std::vector<BankEntry> entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const BankEntry& a, const BankEntry& b) {
+    // The money figures add their entries in running order already.
+    const auto before = [](const BankEntry& a, const BankEntry& b) {
         return runs_before(a.race, b.race);
-    });
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
     std::vector<BankPoint> series;
+    series.reserve(entries.size());
     double bank = 0;
     for (const BankEntry& entry : entries) {
         bank += entry.change;

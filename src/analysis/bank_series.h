@@ -2,6 +2,7 @@
 // (date, then time on the 24-hour clock), as the bank chart draws it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct RaceTime {
 // True when `a` runs before `b`: by date, then time, then course (so that two meetings'
 // races at the same time keep one order).
 bool runs_before(const RaceTime& a, const RaceTime& b);
+
+// Where a race stands in running order by its date and time alone: a race with a smaller
+// number runs before; races with the same number run in the order of their course.
+int64_t running_minute(const RaceTime& race);
 
 // What one race did to the bank.
 struct BankEntry {
