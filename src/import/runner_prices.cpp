@@ -6,6 +6,8 @@
 #include "model/horse_names.h"
 #include "model/runner_key.h"
 
+#include <algorithm>
+
 namespace gallopex {
 
 namespace {
@@ -76,13 +78,58 @@ std::optional<DayAndMinutes> day_and_minutes(const RaceKey& key) {
 
 } // namespace
 
-std::size_t BookIndex::CodeHash::operator()(const RaceCode& code) const {
-    uint64_t mixed = (uint64_t{code.meeting} << 38) ^ (uint64_t{uint32_t(code.day)} << 11) ^
-                     uint32_t(code.minutes);
+namespace {
+
+std::size_t slot_of(uint32_t meeting, int32_t day, int32_t minutes, std::size_t slots) {
+    // The numbers mixed so that every bit of them moves the low bits (MurmurHash3's
+    // finish).
+    uint64_t mixed =
+        (uint64_t{meeting} << 38) ^ (uint64_t{uint32_t(day)} << 11) ^ uint32_t(minutes);
     mixed ^= mixed >> 33;
     mixed *= 0xff51afd7ed558ccdULL;
     mixed ^= mixed >> 33;
-    return static_cast<std::size_t>(mixed);
+    mixed *= 0xc4ceb9fe1a85ec53ULL;
+    mixed ^= mixed >> 33;
+    return static_cast<std::size_t>(mixed) & (slots - 1);
+}
+
+} // namespace
+
+uint32_t BookIndex::race_number(const RaceCode& code) const {
+    if (slots_.empty())
+        return 0;
+    for (std::size_t at = slot_of(code.meeting, code.day, code.minutes, slots_.size());
+         slots_[at].race != 0; at = (at + 1) & (slots_.size() - 1))
+        if (slots_[at].code == code)
+            return slots_[at].race;
+    return 0;
+}
+
+const std::vector<BookIndex::Entry>* BookIndex::coded_race(const RaceCode& code) const {
+    const uint32_t race = race_number(code);
+    return race != 0 ? &races_[race - 1] : nullptr;
+}
+
+std::vector<BookIndex::Entry>& BookIndex::coded_race_entries(const RaceCode& code) {
+    if (const uint32_t race = race_number(code))
+        return races_[race - 1];
+    if ((races_.size() + 1) * 4 > slots_.size() * 3) {
+        std::vector<Slot> old(std::max<std::size_t>(slots_.size() * 2, 1024));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.race != 0)
+                place(slot);
+    }
+    races_.emplace_back();
+    place(Slot{code, static_cast<uint32_t>(races_.size())});
+    return races_.back();
+}
+
+void BookIndex::place(const Slot& slot) {
+    std::size_t at = slot_of(slot.code.meeting, slot.code.day, slot.code.minutes, slots_.size());
+    while (slots_[at].race != 0)
+        at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = slot;
 }
 
 std::size_t BookIndex::TextHash::operator()(std::string_view text) const {
@@ -106,7 +153,7 @@ std::vector<BookIndex::Entry>& BookIndex::race_entries(const RaceKey& key) {
         meeting_keys_.push_back(key.meeting);
     }
     if (const std::optional<DayAndMinutes> when = day_and_minutes(key)) {
-        last_race_ = &races_[RaceCode{meeting->second, when->day, when->minutes}];
+        last_race_ = &coded_race_entries(RaceCode{meeting->second, when->day, when->minutes});
     } else {
         last_race_ = &odd_races_[key];
     }
@@ -186,8 +233,7 @@ const std::vector<BookIndex::Entry>* BookIndex::race(const RaceKey& key) const {
         const auto meeting = meetings_.find(key.meeting);
         if (meeting == meetings_.end())
             return nullptr;
-        const auto found = races_.find(RaceCode{meeting->second, when->day, when->minutes});
-        return found == races_.end() ? nullptr : &found->second;
+        return coded_race(RaceCode{meeting->second, when->day, when->minutes});
     }
     const auto found = odd_races_.find(key);
     return found == odd_races_.end() ? nullptr : &found->second;
@@ -202,9 +248,7 @@ const std::vector<BookIndex::Entry>* BookIndex::race(uint32_t meeting, const Dat
         return meeting < meeting_keys_.size()
                    ? race(RaceKey{meeting_keys_[meeting], date_key(date), clock_text(minutes)})
                    : nullptr;
-    const auto found =
-        races_.find(RaceCode{meeting, date.year * 10000 + date.month * 100 + date.day, minutes});
-    return found == races_.end() ? nullptr : &found->second;
+    return coded_race(RaceCode{meeting, date.year * 10000 + date.month * 100 + date.day, minutes});
 }
 
 std::optional<uint32_t> BookIndex::meeting_number(std::string_view meeting_key) const {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -69,8 +70,10 @@ private:
 
         bool operator==(const RaceCode&) const = default;
     };
-    struct CodeHash {
-        std::size_t operator()(const RaceCode& code) const;
+    // Where a race's entries are: a race's numbers and 1 + its place in races_ (0: free).
+    struct Slot {
+        RaceCode code;
+        uint32_t race = 0;
     };
     struct TextHash {
         using is_transparent = void;
@@ -78,13 +81,20 @@ private:
     };
 
     std::vector<Entry>& race_entries(const RaceKey& key);
+    uint32_t race_number(const RaceCode& code) const; // 0 for none
+    const std::vector<Entry>* coded_race(const RaceCode& code) const;
+    std::vector<Entry>& coded_race_entries(const RaceCode& code);
+    void place(const Slot& slot);
     Entry& entry_for(std::vector<Entry>& entries, int16_t horseno, int8_t what,
                      std::string_view horse_name);
     int source_index(std::string_view file);
 
     std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> meetings_;
     std::vector<std::string> meeting_keys_; // by number
-    std::unordered_map<RaceCode, std::vector<Entry>, CodeHash> races_;
+    // An open table of slots, a power of two at most three quarters full: a season's
+    // races are looked up by the hundred thousand.
+    std::vector<Slot> slots_;
+    std::deque<std::vector<Entry>> races_; // in the order they came; never moved
     // Races whose date or time is not written as the program writes them (a book another
     // tool wrote): by their key's texts.
     std::map<RaceKey, std::vector<Entry>> odd_races_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace gallopex;
@@ -204,6 +205,33 @@ TEST(RunnerPrices, ARaceIsFoundByItsKeyAndByItsNumbers) {
     }
     EXPECT_EQ(index.race(*kempton, DECEMBER_16, 11 * 60 + 15), index.race(quarter_past));
     EXPECT_EQ(index.race(RaceKey{"kempton", "2026-12-16", "10:7"}), nullptr);
+}
+
+TEST(RunnerPrices, EachOfASeasonsRacesIsFoundAgainAndNoOther) {
+    // Three meetings racing every day for a year and a half, two races a day each.
+    BookIndex index;
+    const char* const meetings[] = {"kempton", "ascot", "sandown"};
+    std::vector<std::pair<RaceKey, Date>> keys;
+    for (int day = 0; day < 540; ++day) {
+        const Date date{2025 + day / 360, 1 + day / 30 % 12, 1 + day % 30};
+        for (const char* meeting : meetings)
+            for (const int minutes : {14 * 60, 14 * 60 + 35})
+                keys.emplace_back(RaceKey{meeting, date_key(date), clock_text(minutes)}, date);
+    }
+    for (std::size_t n = 0; n < keys.size(); ++n)
+        index.add_price(keys[n].first, 1, PriceKind::Sp, 2.0, "A", std::to_string(n), "x.csv", 1);
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        const auto& [key, date] = keys[n];
+        const std::vector<BookIndex::Entry>* race = index.race(key);
+        ASSERT_NE(race, nullptr) << n;
+        ASSERT_EQ(race->size(), 1u);
+        EXPECT_EQ(index.text_of((*race)[0]), std::to_string(n));
+        EXPECT_EQ(index.race(*index.meeting_number(key.meeting), date, *race_minutes(key.time)),
+                  race);
+        // A minute later there is no race.
+        EXPECT_EQ(index.race(*index.meeting_number(key.meeting), date, *race_minutes(key.time) + 1),
+                  nullptr);
+    }
 }
 
 TEST(RunnerPrices, EachRaceTakesItsOwnMeetingsPricesAndEveryWrongNameIsListed) {
