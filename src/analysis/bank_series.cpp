@@ -28,7 +28,7 @@ int64_t running_minute(const RaceTime& race) {
 }
 
 std::vector<BankPoint> bank_series(std::vector<BankEntry> entries) {
-    // The money figures add their entries in running order already.
+    // Entries are mostly added in running order already.
     const auto before = [](const BankEntry& a, const BankEntry& b) {
         return runs_before(a.race, b.race);
     };
@@ -36,17 +36,20 @@ std::vector<BankPoint> bank_series(std::vector<BankEntry> entries) {
         std::stable_sort(entries.begin(), entries.end(), before);
     std::vector<BankPoint> series;
     series.reserve(entries.size());
-    double bank = 0;
-    for (const BankEntry& entry : entries) {
-        bank += entry.change;
-        if (!series.empty() && series.back().race == entry.race) {
-            series.back().change += entry.change;
-            series.back().bank = bank;
-        } else {
-            series.push_back(BankPoint{entry.race, entry.change, bank});
-        }
-    }
+    for (const BankEntry& entry : entries)
+        add_to_bank(series, entry);
     return series;
+}
+
+void add_to_bank(std::vector<BankPoint>& series, const BankEntry& entry) {
+    // The bank so far is the last point's.
+    const double bank = (series.empty() ? 0 : series.back().bank) + entry.change;
+    if (!series.empty() && series.back().race == entry.race) {
+        series.back().change += entry.change;
+        series.back().bank = bank;
+    } else {
+        series.push_back(BankPoint{entry.race, entry.change, bank});
+    }
 }
 
 } // namespace gallopex

@@ -43,4 +43,8 @@ struct BankPoint {
 // that run at the same time keep their order) with the bank after each race.
 std::vector<BankPoint> bank_series(std::vector<BankEntry> entries);
 
+// Adds an entry to the end of a series, as bank_series does: for entries that come in
+// running order.
+void add_to_bank(std::vector<BankPoint>& series, const BankEntry& entry);
+
 } // namespace gallopex

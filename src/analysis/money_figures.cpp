@@ -69,6 +69,13 @@ void RaceBank::close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& ba
         bank_exchange.push_back(at_exchange_);
 }
 
+void RaceBank::close(std::vector<BankPoint>& bank_sp, std::vector<BankPoint>& bank_exchange) const {
+    if (settled_)
+        add_to_bank(bank_sp, at_sp_);
+    if (on_exchange_)
+        add_to_bank(bank_exchange, at_exchange_);
+}
+
 std::array<SuggestedLeg, 2> suggested_legs(const PredictionList& ranking) {
     const SuggestedBet bet = suggested_bet(ranking);
     if (bet.kind == BetKind::FourPoint)
@@ -227,8 +234,9 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
     std::vector<MoneyCounter> by_lead(LEAD_LABELS.size(), MoneyCounter(commission));
     Breakdown by_course(commission);
     Breakdown by_month(commission);
-    std::vector<BankEntry> bank_sp;
-    std::vector<BankEntry> bank_exchange;
+    // The races come in running order: their banks are built as they come.
+    std::vector<BankPoint>& bank_sp = figures.suggested_bank_sp;
+    std::vector<BankPoint>& bank_exchange = figures.suggested_bank_exchange;
     bank_sp.reserve(races.size());
     bank_exchange.reserve(races.size());
 
@@ -274,8 +282,6 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
     figures.by_lead = fixed_rows(by_lead, LEAD_LABELS.data(), LEAD_LABELS.size());
     figures.by_course = by_course.rows();
     figures.by_month = by_month.rows();
-    figures.suggested_bank_sp = bank_series(std::move(bank_sp));
-    figures.suggested_bank_exchange = bank_series(std::move(bank_exchange));
     return figures;
 }
 
