@@ -43,7 +43,7 @@ bool kept_name_fits(std::string_view kept, const std::string& runner) {
 namespace {
 
 // The number `text` writes in decimal digits; nothing when it holds anything else.
-std::optional<int> digits_value(std::string_view text) {
+std::optional<int> key_number(std::string_view text) {
     int value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
@@ -66,11 +66,11 @@ std::optional<DayAndMinutes> day_and_minutes(const RaceKey& key) {
     const std::string_view time = key.time;
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || time.size() != 5 || time[2] != ':')
         return std::nullopt;
-    const std::optional<int> year = digits_value(date.substr(0, 4));
-    const std::optional<int> month = digits_value(date.substr(5, 2));
-    const std::optional<int> day = digits_value(date.substr(8, 2));
-    const std::optional<int> hours = digits_value(time.substr(0, 2));
-    const std::optional<int> minutes = digits_value(time.substr(3, 2));
+    const std::optional<int> year = key_number(date.substr(0, 4));
+    const std::optional<int> month = key_number(date.substr(5, 2));
+    const std::optional<int> day = key_number(date.substr(8, 2));
+    const std::optional<int> hours = key_number(time.substr(0, 2));
+    const std::optional<int> minutes = key_number(time.substr(3, 2));
     if (!year || !month || !day || !hours || !minutes || *minutes > 59)
         return std::nullopt;
     return DayAndMinutes{*year * 10000 + *month * 100 + *day, *hours * 60 + *minutes};
