@@ -143,6 +143,7 @@ void BM_ReadTheEveningsForTheModel(benchmark::State& state) {
     const BookIndex no_book;
     for (auto _ : state) {
         SeasonChances season(no_book);
+        season.expect_databases(made.files.size());
         const SeasonRead read =
             read_databases(made.files, [&](const Model& model, const std::string&) {
                 season.add_database(model);

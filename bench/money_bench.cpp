@@ -1,16 +1,18 @@
 // The money figures over ten seasons: 850 full databases (137,700 races of 20 runners) and
 // a book of 1,377,000 prices (SP and exchange price for the five top-rated runners of every
-// race), against the season figures over the same files without the book. After the run
-// the times are printed as multiples of the season figures'.
+// race), against the season figures over the same files without the book, both read as
+// gallopex-cli season reads them. After the run the times are printed as multiples of the
+// season figures'.
 //
 // The files and the book are written once, into a scratch folder removed at the end; the
 // first run takes a minute or two for that.
 #include "analysis/money_figures.h"
 #include "analysis/season_figures.h"
 #include "book/book.h"
+#include "commands/book_reading.h"
 #include "commands/season_reading.h"
 #include "full_database.h"
-#include "import/runner_prices.h"
+#include "import/season_money.h"
 #include "model/runner_key.h"
 #include "ratio_reporter.h"
 #include "storage/database_file.h"
@@ -98,12 +100,10 @@ const Season& season() {
     return season;
 }
 
-void read_book(const std::string& folder, BookIndex& index) {
-    const BookOpening opening = open_book(folder, {BookAccess::ReadOnly});
-    if (!opening.book || opening.book->for_each_price([&](const PriceView& price) {
-            index.add_price(price.race->key, price.horseno, price.kind, price.odds,
-                            price.horse_name, price.text, price.source_file, price.source_line);
-        }))
+// The book as the season command reads it.
+void read_book(const std::string& folder, BookContents& contents) {
+    const BookOpening opening = open_book(folder, {BookAccess::ReadOnly, false});
+    if (!opening.book || read_book_contents(*opening.book, contents))
         std::abort();
 }
 
@@ -119,73 +119,74 @@ void BM_SeasonFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_SeasonFigures)->Unit(benchmark::kMillisecond);
 
-// The same files read once for both, the book read, and the season and money figures.
+// The season figures and their races with the book's prices, every file read once for
+// both, as gallopex-cli season does with --book; the book read beforehand.
+void season_with_money(const Season& files, SeasonTally& tally, SeasonMoney& money,
+                       benchmark::State& state) {
+    money.expect_databases(files.files.size());
+    const SeasonRead read =
+        read_databases(files.files, [&](const Model& model, const std::string& source) {
+            tally.add_database(model, source);
+            money.add_database(model);
+        });
+    if (read.read != EVENINGS || !money.refused().empty())
+        state.SkipWithError("a database did not load, or a price was refused");
+}
+
+// The whole: the book read, the files read once for both, the season and money figures.
 void BM_SeasonAndMoneyFigures(benchmark::State& state) {
     const Season& files = season();
     for (auto _ : state) {
-        BookIndex index;
-        read_book(files.folder, index);
+        BookContents contents;
+        read_book(files.folder, contents);
         SeasonTally tally;
-        std::vector<MoneyRace> races;
-        std::vector<RefusedEntry> refused;
-        auto image = std::make_unique<DatabaseImage>();
-        auto model = std::make_unique<Model>();
-        reset_model(*model);
-        for (const std::string& file : files.files) {
-            if (read_database_file(file, *image).outcome != ReadOutcome::Loaded)
-                state.SkipWithError("a database did not load");
-            std::swap(model->list, image->list);
-            tally.add_database(*model, file);
-            add_money_races(*model, index, races, refused);
-        }
+        SeasonMoney money(contents.index);
+        season_with_money(files, tally, money, state);
         benchmark::DoNotOptimize(tally.figures().counted);
-        benchmark::DoNotOptimize(money_figures(std::move(races)).races);
+        benchmark::DoNotOptimize(money.figures({contents.commission}).races);
     }
 }
 BENCHMARK(BM_SeasonAndMoneyFigures)->Unit(benchmark::kMillisecond);
 
-// Its parts: the book read into an index ...
-void BM_BookReadIntoIndex(benchmark::State& state) {
+// Its parts: the book read ...
+void BM_BookRead(benchmark::State& state) {
     const Season& files = season();
     for (auto _ : state) {
-        BookIndex index;
-        read_book(files.folder, index);
-        benchmark::DoNotOptimize(&index);
+        BookContents contents;
+        read_book(files.folder, contents);
+        benchmark::DoNotOptimize(&contents);
     }
     state.counters["prices"] = static_cast<double>(files.prices);
 }
-BENCHMARK(BM_BookReadIntoIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookRead)->Unit(benchmark::kMillisecond);
 
-// ... the races of 850 databases in memory joined to it, names checked ...
-void BM_MoneyRacesFromDatabases(benchmark::State& state) {
+// ... the files read for the season figures and for the money races, the races joined to
+// the book's prices with the names checked (over BM_SeasonFigures: the joining) ...
+void BM_SeasonFiguresAndMoneyRaces(benchmark::State& state) {
     const Season& files = season();
-    BookIndex index;
-    read_book(files.folder, index);
-    std::vector<std::unique_ptr<Model>> models;
-    for (int n = 0; n < EVENINGS; ++n)
-        models.push_back(evening(n));
+    BookContents contents;
+    read_book(files.folder, contents);
     for (auto _ : state) {
-        std::vector<MoneyRace> races;
-        std::vector<RefusedEntry> refused;
-        for (const auto& model : models)
-            add_money_races(*model, index, races, refused);
-        benchmark::DoNotOptimize(races.data());
+        SeasonTally tally;
+        SeasonMoney money(contents.index);
+        season_with_money(files, tally, money, state);
+        benchmark::DoNotOptimize(tally.figures().counted);
+        benchmark::DoNotOptimize(money.races().data());
     }
 }
-BENCHMARK(BM_MoneyRacesFromDatabases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeasonFiguresAndMoneyRaces)->Unit(benchmark::kMillisecond);
 
-// ... and the figures themselves over the 137,700 races.
+// ... and the money figures themselves over the 137,700 races.
 void BM_MoneyFiguresAlone(benchmark::State& state) {
     const Season& files = season();
-    BookIndex index;
-    read_book(files.folder, index);
-    std::vector<MoneyRace> races;
-    std::vector<RefusedEntry> refused;
-    for (int n = 0; n < EVENINGS; ++n)
-        add_money_races(*evening(n), index, races, refused);
+    BookContents contents;
+    read_book(files.folder, contents);
+    SeasonTally tally;
+    SeasonMoney money(contents.index);
+    season_with_money(files, tally, money, state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(money_figures(races).races);
-    state.counters["races"] = static_cast<double>(races.size());
+        benchmark::DoNotOptimize(money.figures({contents.commission}).races);
+    state.counters["races"] = static_cast<double>(money.races().size());
 }
 BENCHMARK(BM_MoneyFiguresAlone)->Unit(benchmark::kMillisecond);
 

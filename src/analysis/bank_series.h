@@ -2,6 +2,7 @@
 // (date, then time on the 24-hour clock), as the bank chart draws it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct RaceTime {
 // races at the same time keep one order).
 bool runs_before(const RaceTime& a, const RaceTime& b);
 
+// Where a race stands in running order by its date and time alone: a race with a smaller
+// number runs before; races with the same number run in the order of their course.
+int64_t running_minute(const RaceTime& race);
+
 // What one race did to the bank.
 struct BankEntry {
     RaceTime race;
@@ -37,5 +42,9 @@ struct BankPoint {
 // The entries in running order (entries of one race, however many, make one point; entries
 // that run at the same time keep their order) with the bank after each race.
 std::vector<BankPoint> bank_series(std::vector<BankEntry> entries);
+
+// Adds an entry to the end of a series, as bank_series does: for entries that come in
+// running order.
+void add_to_bank(std::vector<BankPoint>& series, const BankEntry& entry);
 
 } // namespace gallopex

@@ -30,6 +30,10 @@ std::optional<Date> date_of(int day) {
 ChanceRace chance_race_of(const MoneyRace& race) {
     ChanceRace chance;
     chance.date = date_of(race.when.day);
+    // A season's races are many: each takes the room it needs at once.
+    std::size_t runners = 0;
+    each_runner(race, [&](const PredictionItem&) { ++runners; });
+    chance.runners.reserve(runners);
     each_runner(race, [&](const PredictionItem& ranked) {
         ChanceRunner runner;
         runner.rating = ranked.rating;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 namespace gallopex {
@@ -66,6 +67,13 @@ void RaceBank::close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& ba
         bank_sp.push_back(at_sp_);
     if (on_exchange_)
         bank_exchange.push_back(at_exchange_);
+}
+
+void RaceBank::close(std::vector<BankPoint>& bank_sp, std::vector<BankPoint>& bank_exchange) const {
+    if (settled_)
+        add_to_bank(bank_sp, at_sp_);
+    if (on_exchange_)
+        add_to_bank(bank_exchange, at_exchange_);
 }
 
 std::array<SuggestedLeg, 2> suggested_legs(const PredictionList& ranking) {
@@ -135,10 +143,30 @@ class Breakdown {
 public:
     explicit Breakdown(double commission) : commission_(commission) {}
 
-    MoneyCounter& row(const std::string& key, const std::string& spelling) {
-        Row& row = rows_.try_emplace(key, commission_).first->second;
-        row.spellings.add(spelling);
-        return row.counter;
+    // The row of a course, found by its spelling: a season's races name a few courses many
+    // thousand times.
+    MoneyCounter& course_row(const std::string& course) {
+        auto known = by_spelling_.find(course);
+        if (known == by_spelling_.end())
+            known = by_spelling_.emplace(course, &row(course_group_key(course))).first;
+        known->second->spellings.add(course);
+        return known->second->counter;
+    }
+
+    // The row of the month of `day` (yyyymmdd; 0 when unknown). Races come in running
+    // order, so the races of a month come together.
+    MoneyCounter& month_row(int day) {
+        const int month = day > 0 ? day / 100 : 0;
+        if (month_row_ == nullptr || month != month_) {
+            month_ = month;
+            month_label_ = day > 0 ? month_label(day / 10000, day / 100 % 100) : "Unknown";
+            // Keys that sort the months in date order, the unknown month after them.
+            char key[16];
+            std::snprintf(key, sizeof key, "%06d", day > 0 ? month : 999999);
+            month_row_ = &row(key);
+        }
+        month_row_->spellings.add(month_label_);
+        return month_row_->counter;
     }
 
     std::vector<MoneyRow> rows() const {
@@ -154,20 +182,16 @@ private:
         MoneyCounter counter;
         Spellings spellings;
     };
+
+    Row& row(const std::string& key) { return rows_.try_emplace(key, commission_).first->second; }
+
     double commission_;
     std::map<std::string, Row> rows_;
+    std::unordered_map<std::string, Row*> by_spelling_;
+    Row* month_row_ = nullptr;
+    int month_ = 0;
+    std::string month_label_;
 };
-
-// Keys that sort the months in date order, the unknown month after them.
-std::string month_key(int day) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%06d", day > 0 ? day / 100 : 999999);
-    return key;
-}
-
-std::string month_of(int day) {
-    return day > 0 ? month_label(day / 10000, day / 100 % 100) : "Unknown";
-}
 
 std::vector<MoneyRow> fixed_rows(const std::vector<MoneyCounter>& counters,
                                  const char* const* labels, std::size_t always) {
@@ -183,13 +207,22 @@ std::vector<MoneyRow> fixed_rows(const std::vector<MoneyCounter>& counters,
 } // namespace
 
 MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptions& options) {
-    std::vector<const MoneyRace*> running_order;
+    // Sorted by date and time as numbers, looking at the races themselves only for the
+    // course of races at the same minute.
+    struct InOrder {
+        int64_t minute;
+        const MoneyRace* race;
+    };
+    std::vector<InOrder> running_order;
     running_order.reserve(races.size());
     for (const MoneyRace& race : races)
-        running_order.push_back(&race);
-    std::stable_sort(
-        running_order.begin(), running_order.end(),
-        [](const MoneyRace* a, const MoneyRace* b) { return runs_before(a->when, b->when); });
+        running_order.push_back(InOrder{running_minute(race.when), &race});
+    std::stable_sort(running_order.begin(), running_order.end(),
+                     [](const InOrder& a, const InOrder& b) {
+                         if (a.minute != b.minute)
+                             return a.minute < b.minute;
+                         return a.race->when.course < b.race->when.course;
+                     });
     const double commission = options.commission;
     MoneyFigures figures;
     figures.commission = commission;
@@ -201,11 +234,14 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
     std::vector<MoneyCounter> by_lead(LEAD_LABELS.size(), MoneyCounter(commission));
     Breakdown by_course(commission);
     Breakdown by_month(commission);
-    std::vector<BankEntry> bank_sp;
-    std::vector<BankEntry> bank_exchange;
+    // The races come in running order: their banks are built as they come.
+    std::vector<BankPoint>& bank_sp = figures.suggested_bank_sp;
+    std::vector<BankPoint>& bank_exchange = figures.suggested_bank_exchange;
+    bank_sp.reserve(races.size());
+    bank_exchange.reserve(races.size());
 
-    for (const MoneyRace* counted : running_order) {
-        const MoneyRace& race = *counted;
+    for (const InOrder& counted : running_order) {
+        const MoneyRace& race = *counted.race;
         if (race.winner == 0 || race.ranking[1].rating == 0)
             continue;
         ++figures.races;
@@ -219,8 +255,7 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
         for (MoneyCounter* counter :
              {&by_field_size[field_size_band(race.field_size)],
               &by_lead[lead_band(rating_lead(race.ranking))],
-              &by_course.row(course_group_key(race.when.course), race.when.course),
-              &by_month.row(month_key(race.when.day), month_of(race.when.day))})
+              &by_course.course_row(race.when.course), &by_month.month_row(race.when.day)})
             count_bet(*counter, race, top, 1);
         if (fate_of(runner_of(race, top)) == Fate::Settled) {
             by_sp_band[sp_band(runner_of(race, top).sp)].add(leg_on(race, top, 1));
@@ -247,8 +282,6 @@ MoneyFigures money_figures(const std::vector<MoneyRace>& races, const MoneyOptio
     figures.by_lead = fixed_rows(by_lead, LEAD_LABELS.data(), LEAD_LABELS.size());
     figures.by_course = by_course.rows();
     figures.by_month = by_month.rows();
-    figures.suggested_bank_sp = bank_series(std::move(bank_sp));
-    figures.suggested_bank_exchange = bank_series(std::move(bank_exchange));
     return figures;
 }
 

@@ -100,6 +100,8 @@ public:
     void add(const MoneyLeg& leg);
     // Adds the race to the banks where it had a leg there.
     void close(std::vector<BankEntry>& bank_sp, std::vector<BankEntry>& bank_exchange) const;
+    // The same straight into the banks' series, for races closed in running order.
+    void close(std::vector<BankPoint>& bank_sp, std::vector<BankPoint>& bank_exchange) const;
 
 private:
     BankEntry at_sp_;

@@ -182,8 +182,11 @@ BookOpening open_book_file(const std::string& path, const BookOptions& options) 
     const bool read_only = options.access == BookAccess::ReadOnly ||
                            (exists && (::access(path.c_str(), W_OK) != 0 ||
                                        ::access(folder_of(path).c_str(), W_OK) != 0));
-    const int flags = read_only ? SQLite::OPEN_READONLY
-                                : SQLite::OPEN_READWRITE | (exists ? 0 : SQLite::OPEN_CREATE);
+    // A book is used by one thread at a time, so SQLite need not lock the connection for
+    // every column it hands over (a season's prices are millions of them).
+    const int flags = SQLite::OPEN_NOMUTEX |
+                      (read_only ? SQLite::OPEN_READONLY
+                                 : SQLite::OPEN_READWRITE | (exists ? 0 : SQLite::OPEN_CREATE));
     std::unique_ptr<Book::Impl> impl;
     try {
         impl = std::make_unique<Book::Impl>(path, flags, options.busy_timeout_ms);

@@ -9,6 +9,8 @@
 // A second program on the same book waits its turn. A book that is damaged, not a book,
 // or of a newer version is refused with a message and never written to; a book that
 // cannot be written is opened read-only.
+//
+// A Book is used by one thread at a time; threads that read at once each open their own.
 #pragma once
 
 #include "model/backtest_filters.h"

@@ -2,6 +2,7 @@
 #include "book/book.h"
 
 #include "book/book_connection.h"
+#include "book/book_rows.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -246,39 +247,51 @@ std::optional<BookError> Book::remove_outcome(const RunnerKey& key) {
 
 namespace {
 
-std::string_view text_of(const SQLite::Column& column) {
-    const char* text = column.getText();
-    return std::string_view(text, static_cast<std::size_t>(column.getBytes()));
-}
+// The races and source files of the book, by id. The rows of a reading are asked for in
+// the order of their race's id, and the races are read alongside them in that order: each
+// race's names once, when its first row comes, and none kept after (a season has a
+// hundred thousand races).
+class BookNames {
+public:
+    explicit BookNames(SQLite::Database& db)
+        : races_(db, "SELECT id, meeting_key, race_date, race_time, meeting FROM races "
+                     "ORDER BY id") {
+        more_ = races_.step();
+        BookRows sources(db, "SELECT id, file FROM sources");
+        while (sources.step())
+            sources_.emplace(sources.int64(0), sources.text(1));
+    }
 
-// The races and source files of the book, by id.
-struct BookNames {
-    std::unordered_map<int64_t, BookRace> races;
-    std::unordered_map<int64_t, std::string> sources;
+    // The race of `id`, asked for in the order of the ids; an empty race for an id the book
+    // does not have (a row another program left). Valid until the next call.
+    const BookRace& race(int64_t id) {
+        if (asked_ && id == asked_id_)
+            return race_;
+        asked_ = true;
+        asked_id_ = id;
+        while (more_ && races_.int64(0) < id)
+            more_ = races_.step();
+        const bool found = more_ && races_.int64(0) == id;
+        race_.key.meeting = found ? races_.text(1) : "";
+        race_.key.date = found ? races_.text(2) : "";
+        race_.key.time = found ? races_.text(3) : "";
+        race_.meeting_name = found ? races_.text(4) : "";
+        return race_;
+    }
+    const std::string& source(int64_t id) const {
+        static const std::string none;
+        const auto found = sources_.find(id);
+        return found == sources_.end() ? none : found->second;
+    }
+
+private:
+    BookRows races_; // at the first race not yet passed
+    bool more_ = false;
+    bool asked_ = false;
+    int64_t asked_id_ = 0;
+    BookRace race_;
+    std::unordered_map<int64_t, std::string> sources_;
 };
-
-BookNames read_names(SQLite::Database& db) {
-    BookNames names;
-    SQLite::Statement races(db, "SELECT id, meeting_key, race_date, race_time, meeting FROM "
-                                "races");
-    while (races.executeStep())
-        names.races.emplace(
-            races.getColumn(0).getInt64(),
-            BookRace{RaceKey{races.getColumn(1).getString(), races.getColumn(2).getString(),
-                             races.getColumn(3).getString()},
-                     races.getColumn(4).getString()});
-    SQLite::Statement sources(db, "SELECT id, file FROM sources");
-    while (sources.executeStep())
-        names.sources.emplace(sources.getColumn(0).getInt64(), sources.getColumn(1).getString());
-    return names;
-}
-
-template <typename Value>
-const Value& named(const std::unordered_map<int64_t, Value>& table, int64_t id) {
-    static const Value none{};
-    const auto found = table.find(id);
-    return found == table.end() ? none : found->second;
-}
 
 } // namespace
 
@@ -286,32 +299,32 @@ std::optional<BookError> Book::for_each_price(const std::function<void(const Pri
     try {
         // One snapshot: another program's write waits until the reading is done.
         SQLite::Transaction transaction(impl_->db, SQLite::TransactionBehavior::DEFERRED);
-        const BookNames names = read_names(impl_->db);
-        SQLite::Statement prices(impl_->db,
-                                 "SELECT race_id, horse_no, kind, horse_name, odds, price_text, "
-                                 "source_id, source_line FROM prices");
+        BookNames names(impl_->db);
+        BookRows prices(impl_->db, "SELECT race_id, horse_no, kind, horse_name, odds, price_text, "
+                                   "source_id, source_line FROM prices "
+                                   "ORDER BY race_id, horse_no, kind");
         int64_t race_id = -1;
         int64_t source_id = -1;
         PriceView view;
-        while (prices.executeStep()) {
-            // The table is in race order: a race is looked up once for all its prices.
-            if (const int64_t id = prices.getColumn(0).getInt64(); id != race_id) {
+        while (prices.step()) {
+            // A race is looked up once for all its prices.
+            if (const int64_t id = prices.int64(0); id != race_id) {
                 race_id = id;
-                view.race = &named(names.races, id);
+                view.race = &names.race(id);
             }
-            if (const int64_t id = prices.getColumn(6).getInt64(); id != source_id) {
+            if (const int64_t id = prices.int64(6); id != source_id) {
                 source_id = id;
-                view.source_file = named(names.sources, id);
+                view.source_file = names.source(id);
             }
-            const std::optional<PriceKind> kind = price_kind_named(text_of(prices.getColumn(2)));
+            const std::optional<PriceKind> kind = price_kind_named(prices.text(2));
             if (!kind)
                 throw SQLite::Exception("a price of an unknown kind", SQLITE_CORRUPT);
-            view.horseno = static_cast<int16_t>(prices.getColumn(1).getInt());
+            view.horseno = static_cast<int16_t>(prices.integer(1));
             view.kind = *kind;
-            view.horse_name = text_of(prices.getColumn(3));
-            view.odds = prices.getColumn(4).getDouble();
-            view.text = text_of(prices.getColumn(5));
-            view.source_line = prices.getColumn(7).getInt();
+            view.horse_name = prices.text(3);
+            view.odds = prices.real(4);
+            view.text = prices.text(5);
+            view.source_line = prices.integer(7);
             visit(view);
         }
         transaction.commit();
@@ -330,21 +343,20 @@ std::optional<BookError> Book::read_outcomes(std::vector<OutcomeRecord>& outcome
     outcomes.clear();
     try {
         SQLite::Transaction transaction(impl_->db, SQLite::TransactionBehavior::DEFERRED);
-        const BookNames names = read_names(impl_->db);
-        SQLite::Statement rows(impl_->db, "SELECT race_id, horse_no, horse_name, code, "
-                                          "source_id, source_line FROM outcomes");
-        while (rows.executeStep()) {
-            const std::optional<OutcomeCode> code = outcome_code_named(text_of(rows.getColumn(3)));
+        BookNames names(impl_->db);
+        BookRows rows(impl_->db, "SELECT race_id, horse_no, horse_name, code, source_id, "
+                                 "source_line FROM outcomes ORDER BY race_id, horse_no");
+        while (rows.step()) {
+            const std::optional<OutcomeCode> code = outcome_code_named(rows.text(3));
             if (!code)
                 throw SQLite::Exception("an outcome of an unknown code", SQLITE_CORRUPT);
-            const BookRace& race = named(names.races, rows.getColumn(0).getInt64());
+            const BookRace& race = names.race(rows.int64(0));
             OutcomeRecord outcome;
-            outcome.key = key_of(race, static_cast<int16_t>(rows.getColumn(1).getInt()));
+            outcome.key = key_of(race, static_cast<int16_t>(rows.integer(1)));
             outcome.meeting_name = race.meeting_name;
-            outcome.horse_name = rows.getColumn(2).getString();
+            outcome.horse_name = rows.text(2);
             outcome.code = *code;
-            outcome.source = SourceLine{named(names.sources, rows.getColumn(4).getInt64()),
-                                        rows.getColumn(5).getInt()};
+            outcome.source = SourceLine{names.source(rows.int64(4)), rows.integer(5)};
             outcomes.push_back(std::move(outcome));
         }
         transaction.commit();

@@ -176,6 +176,7 @@ ExitStatus run_bets(const CommandLine& line) {
     for (const QString& argument : line.positional())
         add_path(files, path_argument(argument));
     SeasonMoney money(contents.index, contents.bets);
+    money.expect_databases(files.databases.size());
     const SeasonRead read =
         read_databases(files.databases,
                        [&](const Model& model, const std::string&) { money.add_database(model); });

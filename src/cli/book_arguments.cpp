@@ -56,6 +56,7 @@ ExitStatus read_named_season(const CommandLine& line, const QString& command, Se
     SeasonFiles files;
     for (const QString& argument : line.positional())
         add_path(files, path_argument(argument));
+    season.expect_databases(files.databases.size());
     const SeasonRead read =
         read_databases(files.databases,
                        [&](const Model& model, const std::string&) { season.add_database(model); });

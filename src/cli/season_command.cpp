@@ -45,6 +45,8 @@ ExitStatus run_season(const CommandLine& line) {
     for (const QString& argument : line.positional())
         add_path(files, path_argument(argument));
     SeasonTally tally;
+    if (line.is_set("book"))
+        money.expect_databases(files.databases.size());
     const SeasonRead read =
         read_databases(files.databases, [&](const Model& model, const std::string& source) {
             tally.add_database(model, source);

@@ -20,6 +20,8 @@ public:
     // As SeasonMoney's: `index` must outlive this.
     explicit SeasonChances(const BookIndex& index, std::vector<BetRecord> bets = {});
 
+    // As SeasonMoney's.
+    void expect_databases(std::size_t databases) { money_.expect_databases(databases); }
     void add_database(const Model& model);
 
     const SeasonMoney& money() const { return money_; }

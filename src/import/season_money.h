@@ -7,9 +7,12 @@
 #include "analysis/money_figures.h"
 #include "import/runner_prices.h"
 #include "model/book_records.h"
+#include "model/fit_records.h"
 #include "model/model.h"
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace gallopex {
@@ -20,8 +23,13 @@ public:
     // book's bets, to be settled.
     explicit SeasonMoney(const BookIndex& index, std::vector<BetRecord> bets = {});
 
-    // Adds every race of the database in `model`, and settles the bets on its races.
-    void add_database(const Model& model);
+    // Makes room for the races of `databases` more databases. A season's races take tens
+    // of megabytes: kept where they are first put, none is moved as more come.
+    void expect_databases(std::size_t databases);
+
+    // Adds every race of the database in `model`, and settles the bets on its races. With
+    // `keys`, each race's key is added there too (as add_money_races adds them).
+    void add_database(const Model& model, std::vector<std::optional<KeyedRace>>* keys = nullptr);
 
     // The money figures over every race added, in running order.
     MoneyFigures figures(const MoneyOptions& options = {}) const;
@@ -41,6 +49,7 @@ private:
     std::vector<RefusedEntry> refused_;
     std::vector<LedgerBet> ledger_;
     std::map<RaceKey, std::vector<std::size_t>> bets_by_race_;
+    std::size_t databases_expected_ = 0;
 };
 
 } // namespace gallopex

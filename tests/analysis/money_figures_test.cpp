@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace gallopex;
@@ -210,6 +212,53 @@ TEST(MoneyFigures, TheTopRatedBrokenDownAsTheSeasonFiguresAndBySp) {
     ASSERT_EQ(figures.by_month.size(), 1u);
     EXPECT_EQ(figures.by_month[0].label, "Dec 2026");
     EXPECT_EQ(figures.by_month[0].tally, figures.by_rank[1]);
+}
+
+TEST(MoneyFigures, InRunningOrderWithTheCoursesAsMostRacesSpellThemAndTheMonthsInOrder) {
+    // Each race a 4-point bet on horse 1, which wins at 2/1 where horse 1 is the winner.
+    const auto priced = [](RaceTime when, int16_t winner) {
+        return race(std::move(when), 8, winner, {{1, 250, 3.0, 3.2}, {2, 100, 4.0, 4.1}});
+    };
+    const RaceTime november{20261130, 15 * 60, "Kempton"};
+    const RaceTime first_december{20261201, 14 * 60, "KEMPTON"};
+    const RaceTime ascot_410{20261216, 16 * 60 + 10, "Ascot"};
+    const RaceTime kempton_410{20261216, 16 * 60 + 10, "KEMPTON"};
+    const RaceTime untimed{20261216, -1, "KEMPTON"};
+    const RaceTime january{20270105, 14 * 60, "Kempton"};
+    const RaceTime undated{0, 14 * 60, "KEMPTON"};
+    const MoneyFigures figures = money_figures(
+        {priced(undated, 1), priced(kempton_410, 2), priced(january, 1), priced(untimed, 2),
+         priced(ascot_410, 1), priced(first_december, 1), priced(november, 2)});
+
+    // By date and time, an unknown time last of its day and an unknown day last of all;
+    // races at the same minute by their course.
+    std::vector<RaceTime> order;
+    std::vector<double> bank;
+    for (const BankPoint& point : figures.suggested_bank_sp) {
+        order.push_back(point.race);
+        bank.push_back(point.bank);
+    }
+    EXPECT_EQ(order, (std::vector<RaceTime>{november, first_december, ascot_410, kempton_410,
+                                            untimed, january, undated}));
+    EXPECT_EQ(bank, (std::vector<double>{-4, 4, 12, 8, 4, 12, 20}));
+    // Counted in that order: the 4:10 at Ascot won before the 4:10 at Kempton lost.
+    EXPECT_EQ(figures.suggested_bets.longest_losing_run, 2);
+    EXPECT_DOUBLE_EQ(figures.suggested_bets.largest_drawdown, 8);
+
+    ASSERT_EQ(figures.by_course.size(), 2u);
+    EXPECT_EQ(figures.by_course[0].label, "Ascot");
+    // Kempton twice, KEMPTON four times.
+    EXPECT_EQ(figures.by_course[1].label, "KEMPTON");
+    EXPECT_EQ(figures.by_course[1].tally.selections, 6);
+    EXPECT_EQ(figures.by_course[1].tally.wins, 3);
+    std::vector<std::string> months;
+    std::vector<int> selections;
+    for (const MoneyRow& row : figures.by_month) {
+        months.push_back(row.label);
+        selections.push_back(row.tally.selections);
+    }
+    EXPECT_EQ(months, (std::vector<std::string>{"Nov 2026", "Dec 2026", "Jan 2027", "Unknown"}));
+    EXPECT_EQ(selections, (std::vector<int>{1, 4, 1, 1}));
 }
 
 TEST(MoneyFigures, TheCommissionIsTheUsers) {

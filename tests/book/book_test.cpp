@@ -118,6 +118,43 @@ TEST(Book, ARunnerThatFinishedAfterAllLosesItsOutcomeInTheSameWrite) {
     EXPECT_EQ(outcomes, corrected.outcomes);
 }
 
+TEST(Book, ReadsEveryPriceAndOutcomeWithItsOwnRace) {
+    TempDir folder;
+    const std::string path = folder / "gallopex-book.sqlite";
+    {
+        const BookOpening opening = open_book(folder.path());
+        Book& book = *opening.book;
+        // The 17:10 is kept first, the 16:10 and the 18:10 later: the book's order is not
+        // the races' own.
+        ASSERT_FALSE(book.write({{sample_price("17:10", 2, PriceKind::Sp, 3.0, "2/1", "B", 2)},
+                                 {sample_outcome("17:10", 1, OutcomeCode::Fell, "A", 3)}})
+                         .error);
+        ASSERT_FALSE(
+            book.write({{sample_price("16:10", 1, PriceKind::Sp, 5.0, "4/1", "C", 4),
+                         sample_price("18:10", 1, PriceKind::Sp, 7.0, "6/1", "D", 5),
+                         sample_price("17:10", 1, PriceKind::Exchange, 2.2, "2.2", "A", 6)},
+                        {sample_outcome("18:10", 2, OutcomeCode::NonRunner, "E", 7)}})
+                .error);
+    }
+    // Another tool took the 16:10 out of the races, and left its price behind.
+    sqlite_exec(path, "DELETE FROM races WHERE race_time = '16:10'");
+
+    const BookOpening opening = open_book(folder.path(), {BookAccess::ReadOnly});
+    std::vector<PriceRecord> prices;
+    ASSERT_FALSE(opening.book->read_prices(prices));
+    std::vector<std::string> read;
+    for (const PriceRecord& price : prices)
+        read.push_back(price.key.race.time + " " + price.meeting_name + " " + price.horse_name +
+                       " " + price.text);
+    EXPECT_EQ(read, (std::vector<std::string>{"17:10 Kempton A 2.2", "17:10 Kempton B 2/1",
+                                              "  C 4/1", "18:10 Kempton D 6/1"}));
+    std::vector<OutcomeRecord> outcomes;
+    ASSERT_FALSE(opening.book->read_outcomes(outcomes));
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0], sample_outcome("17:10", 1, OutcomeCode::Fell, "A", 3));
+    EXPECT_EQ(outcomes[1], sample_outcome("18:10", 2, OutcomeCode::NonRunner, "E", 7));
+}
+
 TEST(Book, RefusesAWriteWithABadRecordAndWritesNothingOfIt) {
     TempDir folder;
     const BookOpening opening = open_book(folder.path());

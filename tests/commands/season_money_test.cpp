@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace gallopex;
@@ -207,6 +208,41 @@ TEST(SeasonMoney, SavedAsCsvWithTheMoneyColumns) {
     // The suggested bets' row: 4 bets, 1 won, 10 points staked, +5 at SP.
     EXPECT_NE(season_money_csv(figures, money).find("\r\nSuggested bets,Suggested bets,,,,,,,4,1,"),
               std::string::npos);
+}
+
+// Told how many databases are to come, a season keeps its races where they are first put,
+// and its figures, bets and refusals are those of a season told nothing; a number of
+// databases too large to be true is no failure.
+TEST(SeasonMoney, ExpectingDatabasesChangesOnlyWhereTheRacesAreKept) {
+    const Season season;
+    const Read told_nothing = read(season);
+    const auto model = book_evening();
+    SeasonMoney plain(told_nothing.contents.index, told_nothing.contents.bets);
+    SeasonMoney told(told_nothing.contents.index, told_nothing.contents.bets);
+    SeasonMoney told_too_much(told_nothing.contents.index, told_nothing.contents.bets);
+    told.expect_databases(3);
+    told_too_much.expect_databases(std::numeric_limits<std::size_t>::max());
+    const MoneyRace* first = nullptr;
+    for (int evening = 0; evening < 3; ++evening) {
+        for (SeasonMoney* money : {&plain, &told, &told_too_much})
+            money->add_database(*model);
+        if (!first)
+            first = told.races().data();
+        EXPECT_EQ(told.races().data(), first);
+    }
+    const MoneyFigures expected = plain.figures();
+    for (const SeasonMoney* money : {&told, &told_too_much}) {
+        ASSERT_EQ(money->races().size(), 12u);
+        const MoneyFigures figures = money->figures();
+        EXPECT_EQ(figures.by_rank, expected.by_rank);
+        EXPECT_EQ(figures.suggested_bets, expected.suggested_bets);
+        EXPECT_EQ(figures.favourites, expected.favourites);
+        EXPECT_EQ(figures.by_month, expected.by_month);
+        EXPECT_EQ(figures.suggested_bank_sp, expected.suggested_bank_sp);
+        EXPECT_EQ(ledger_csv(money->ledger()), ledger_csv(plain.ledger()));
+        EXPECT_EQ(money->refused(), plain.refused());
+    }
+    EXPECT_EQ(plain.refused().size(), 3u);
 }
 
 // What a window on one race reads: that race's prices, outcomes and bets, and the

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace gallopex;
@@ -169,4 +172,152 @@ TEST(RunnerPrices, AKeptNameFitsTheRunnerAsTheResultsImportMatchesIt) {
     EXPECT_TRUE(kept_name_fits("<No Name>", "<No Name>"));
     EXPECT_FALSE(kept_name_fits("Arkle", "Red Rum"));
     EXPECT_FALSE(kept_name_fits("A Very Long Horse", "A Very Long Horse Na"));
+}
+
+TEST(RunnerPrices, ARaceIsFoundByItsKeyAndByItsNumbers) {
+    BookIndex index;
+    index.add(book_price(1, PriceKind::Sp, 3.75, "11/4F", "Desert Orchid", 2));
+    // Keys another tool wrote otherwise: never mistaken for the program's own. "10:75" is
+    // no time, and is not 11:15.
+    const RaceKey odd_time{"kempton", "2026-12-16", "10:75"};
+    const RaceKey odd_date{"kempton", "2026-12-6", "16:10"};
+    const RaceKey quarter_past{"kempton", "2026-12-16", "11:15"};
+    for (const RaceKey& key : {odd_time, odd_date, quarter_past})
+        index.add_price(key, 1, PriceKind::Sp, 2.0, "Red Rum", key.time, "other.csv", 1);
+
+    const std::vector<BookIndex::Entry>* four_ten = index.race(kempton_410());
+    ASSERT_NE(four_ten, nullptr);
+    ASSERT_EQ(four_ten->size(), 1u);
+    EXPECT_EQ(index.text_of((*four_ten)[0]), "11/4F");
+    const std::optional<uint32_t> kempton = index.meeting_number("kempton");
+    ASSERT_TRUE(kempton);
+    EXPECT_EQ(index.race(*kempton, DECEMBER_16, TEN_PAST_FOUR), four_ten);
+    EXPECT_EQ(index.meeting_number("Kempton"), std::nullopt);
+    EXPECT_EQ(index.meeting_number("ascot"), std::nullopt);
+    EXPECT_EQ(index.race(*kempton, DECEMBER_16, TEN_PAST_FOUR + 1), nullptr);
+    EXPECT_EQ(index.race(*kempton, Date{2026, 12, 17}, TEN_PAST_FOUR), nullptr);
+
+    for (const RaceKey& key : {odd_time, odd_date, quarter_past}) {
+        const std::vector<BookIndex::Entry>* odd = index.race(key);
+        ASSERT_NE(odd, nullptr) << key.time;
+        ASSERT_EQ(odd->size(), 1u);
+        EXPECT_EQ(index.text_of((*odd)[0]), key.time);
+    }
+    EXPECT_EQ(index.race(*kempton, DECEMBER_16, 11 * 60 + 15), index.race(quarter_past));
+    EXPECT_EQ(index.race(RaceKey{"kempton", "2026-12-16", "10:7"}), nullptr);
+}
+
+TEST(RunnerPrices, EachOfASeasonsRacesIsFoundAgainAndNoOther) {
+    // Three meetings racing every day for a year and a half, two races a day each.
+    BookIndex index;
+    const char* const meetings[] = {"kempton", "ascot", "sandown"};
+    std::vector<std::pair<RaceKey, Date>> keys;
+    for (int day = 0; day < 540; ++day) {
+        const Date date{2025 + day / 360, 1 + day / 30 % 12, 1 + day % 30};
+        for (const char* meeting : meetings)
+            for (const int minutes : {14 * 60, 14 * 60 + 35})
+                keys.emplace_back(RaceKey{meeting, date_key(date), clock_text(minutes)}, date);
+    }
+    for (std::size_t n = 0; n < keys.size(); ++n)
+        index.add_price(keys[n].first, 1, PriceKind::Sp, 2.0, "A", std::to_string(n), "x.csv", 1);
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        const auto& [key, date] = keys[n];
+        const std::vector<BookIndex::Entry>* race = index.race(key);
+        ASSERT_NE(race, nullptr) << n;
+        ASSERT_EQ(race->size(), 1u);
+        EXPECT_EQ(index.text_of((*race)[0]), std::to_string(n));
+        EXPECT_EQ(index.race(*index.meeting_number(key.meeting), date, *race_minutes(key.time)),
+                  race);
+        // A minute later there is no race.
+        EXPECT_EQ(index.race(*index.meeting_number(key.meeting), date, *race_minutes(key.time) + 1),
+                  nullptr);
+    }
+}
+
+TEST(RunnerPrices, EachRaceTakesItsOwnMeetingsPricesAndEveryWrongNameIsListed) {
+    // A race above every meeting names its own meeting; Kempton's 4:10 is dated the 17th
+    // though its meeting is the 16th; Sandown races at the same time.
+    auto model = std::make_unique<Model>();
+    reset_model(*model);
+    Position& ascot = model->list[1];
+    ascot.entry = Entry{EntryKind::Race, "2:30", "15 Dec, 2026", 0};
+    ascot.details.meetname = "Ascot";
+    ascot.details.racetime = "2:30";
+    ascot.runners[1].name = "Mill House";
+    ascot.runners[1].rating = 120;
+    model->state.next_free = 2;
+    EntriesView& view = no_entries_view();
+    add_meeting_entry(*model, view, "Kempton", "16 Dec, 2026");
+    const int16_t kempton =
+        add_race_entry(*model, view, "Kempton", "4:10", 12, 140, "17 Dec, 2026");
+    add_meeting_entry(*model, view, "Sandown", "16 Dec, 2026");
+    const int16_t sandown =
+        add_race_entry(*model, view, "Sandown", "4:10", 12, 140, "16 Dec, 2026");
+    const char* const names[] = {"Desert Orchid", "Red Rum", "Arkle (IRE)"};
+    for (const int16_t race : {kempton, sandown})
+        for (int16_t slot = 1; slot <= 3; ++slot)
+            at(*model, race).runners[slot].name = names[slot - 1];
+
+    BookIndex index;
+    index.add_price(RaceKey{"ascot", "2026-12-15", "14:30"}, 1, PriceKind::Sp, 5.0, "Mill House",
+                    "4/1", "ascot.csv", 2);
+    index.add(book_price(1, PriceKind::Sp, 3.75, "11/4F", "Desert Orchid", 2));
+    // Horse 2's prices both carry Arkle's name; horse 3's SP and outcome are Arkle's, its
+    // exchange price another horse's.
+    index.add(book_price(2, PriceKind::Sp, 9.0, "8/1", "Arkle", 3));
+    index.add(book_price(2, PriceKind::Exchange, 9.4, "9.4", "Arkle", 0));
+    index.add(book_price(3, PriceKind::Sp, 6.0, "5/1", "Arkle", 4));
+    index.add(book_price(3, PriceKind::Exchange, 6.2, "6.2", "Mill House", 0));
+    index.add(OutcomeRecord{RunnerKey{kempton_410(), 3}, "Kempton", "ARKLE", OutcomeCode::Fell,
+                            SourceLine{"results.csv", 4}});
+    index.add_price(RaceKey{"sandown", "2026-12-16", "16:10"}, 1, PriceKind::Sp, 2.5,
+                    "Desert Orchid", "6/4", "sandown.csv", 2);
+
+    std::vector<MoneyRace> races;
+    std::vector<RefusedEntry> refused;
+    add_money_races(*model, index, races, refused);
+    ASSERT_EQ(races.size(), 3u);
+    EXPECT_EQ(races[0].when, (RaceTime{20261215, 14 * 60 + 30, "Ascot"}));
+    EXPECT_EQ(races[0].runners[1].sp, 5.0);
+    // Run on the 17th, found under its meeting's date.
+    EXPECT_EQ(races[1].when, (RaceTime{20261217, TEN_PAST_FOUR, "Kempton"}));
+    EXPECT_EQ(races[1].runners[1].sp, 3.75);
+    EXPECT_EQ(races[1].runners[2].sp, 0);
+    EXPECT_EQ(races[1].runners[2].exchange, 0);
+    EXPECT_EQ(races[1].runners[3].sp, 6.0);
+    EXPECT_EQ(races[1].runners[3].exchange, 0);
+    EXPECT_EQ(races[1].runners[3].outcome, OutcomeCode::Fell);
+    EXPECT_EQ(races[2].when, (RaceTime{20261216, TEN_PAST_FOUR, "Sandown"}));
+    EXPECT_EQ(races[2].runners[1].sp, 2.5);
+    EXPECT_EQ(races[2].runners[2].sp, 0);
+
+    std::vector<std::string> listed;
+    for (const RefusedEntry& entry : refused)
+        listed.push_back(refused_text(entry));
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "Kempton 16:10 on 2026-12-16, horse 2: the SP 8/1 (results.csv, line "
+                          "3) is for \"Arkle\", but the runner is \"Red Rum\": not used.",
+                          "Kempton 16:10 on 2026-12-16, horse 2: the exchange price 9.4 "
+                          "(results.csv) is for \"Arkle\", but the runner is \"Red Rum\": not "
+                          "used.",
+                          "Kempton 16:10 on 2026-12-16, horse 3: the exchange price 6.2 "
+                          "(results.csv) is for \"Mill House\", but the runner is \"Arkle "
+                          "(IRE)\": not used.",
+                      }));
+    // One race alone finds the same.
+    refused.clear();
+    EXPECT_EQ(money_race(*model, kempton, index, refused).runners[3].outcome, OutcomeCode::Fell);
+    EXPECT_EQ(refused.size(), 3u);
+
+    // Each race's key comes with it when asked for; a race whose time does not read has
+    // none, and nothing from the book.
+    at(*model, sandown).details.racetime = "4:1O";
+    races.clear();
+    std::vector<std::optional<KeyedRace>> keys;
+    add_money_races(*model, index, races, refused, &keys);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0], (KeyedRace{RaceKey{"ascot", "2026-12-15", "14:30"}, "Ascot"}));
+    EXPECT_EQ(keys[1], (KeyedRace{kempton_410(), "Kempton"}));
+    EXPECT_EQ(keys[2], std::nullopt);
+    EXPECT_EQ(races[2].runners[1].sp, 0);
 }
