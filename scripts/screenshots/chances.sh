@@ -22,10 +22,8 @@ export HOME=$folder XDG_CONFIG_HOME=$folder/.config
 . scripts/lib/wait-for-window.sh
 
 # The season lies where the pictures show the same path every time.
-parent=/tmp/gallopex-chances-screenshots
-evenings="$parent/Evenings 2025"
-rm -rf "$parent"
-trap 'stop_and_remove_scratch; rm -rf "$parent"' EXIT
+. scripts/lib/scratch-evenings.sh
+scratch_evenings /tmp/gallopex-chances-screenshots 2025
 tools/make-season.sh "$evenings" --prices >/dev/null
 
 # The first run writes the options; its welcome is closed at once.

@@ -24,11 +24,8 @@ export HOME=$folder XDG_CONFIG_HOME=$folder/.config
 . scripts/lib/wait-for-window.sh
 
 # The evenings lie where the pictures show the same path every time.
-parent=/tmp/gallopex-fair-screenshots
-evenings="$parent/Evenings 2026"
-rm -rf "$parent"
-trap 'stop_and_remove_scratch; rm -rf "$parent"' EXIT
-mkdir -p "$evenings"
+. scripts/lib/scratch-evenings.sh
+scratch_evenings /tmp/gallopex-fair-screenshots 2026
 evening="$evenings/Kempton and Wolverhampton 16 Dec 2026.gxd"
 
 # The season, the example evening with its prices in the book, and the model's fit.
